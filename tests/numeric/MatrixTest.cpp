@@ -1,0 +1,295 @@
+#include "numeric/Matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+using Rows = std::initializer_list<std::initializer_list<double>>;
+using ComplexRows = std::initializer_list<std::initializer_list<Complex>>;
+
+RealMatrix Real(Rows rows)
+{
+    RealMatrix a = NewRealMatrix(static_cast<int32_t>(rows.size()),
+                                 static_cast<int32_t>(rows.begin()->size()));
+    int i = 0;
+    for (auto& row : rows) {
+        int j = 0;
+        for (double v : row)
+            a[i][j++] = v;
+        i++;
+    }
+    return a;
+}
+
+ComplexMatrix Cplx(ComplexRows rows)
+{
+    ComplexMatrix z = NewComplexMatrix(static_cast<int32_t>(rows.size()),
+                                       static_cast<int32_t>(rows.begin()->size()));
+    int i = 0;
+    for (auto& row : rows) {
+        int j = 0;
+        for (Complex v : row)
+            z[i][j++] = v;
+        i++;
+    }
+    return z;
+}
+
+bool SameBits(double x, double y)
+{
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+TEST(MatrixStorage, NewMatricesAreZeroFilledAndCarryTheirRowCount)
+{
+    RealMatrix a = NewRealMatrix(3, 4);
+    ComplexMatrix z = NewComplexMatrix(2, 5);
+    double* v = NewVector(6);
+    EXPECT_EQ(StoredRowCount(a), 3);
+    EXPECT_EQ(StoredRowCount(z), 2);
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 4; j++)
+            EXPECT_TRUE(SameBits(a[i][j], 0.0));
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 5; j++)
+            EXPECT_EQ(z[i][j], Complex(0, 0));
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(v[i], 0.0);
+    DeleteRealMatrix(a);
+    DeleteComplexMatrix(z);
+    DeleteVector(v);
+}
+
+TEST(MatrixStorage, EmptyShapesAndNullHandlesAreHarmless)
+{
+    RealMatrix noRows = NewRealMatrix(0, 3);
+    EXPECT_EQ(StoredRowCount(noRows), 0);
+    DeleteRealMatrix(noRows);
+
+    RealMatrix noCols = NewRealMatrix(4, 0);
+    RealMatrix copy = CopyRealMatrix(4, 0, noCols);
+    EXPECT_EQ(AddRealMatrix(noCols, copy, 4, 0), 1);
+    EXPECT_EQ(MaxColumnNorm(noCols, 4, 0), 0.0);
+    EXPECT_EQ(ComplexMaxColumnNorm(nullptr, 0, 0), 0.0);
+    DeleteRealMatrix(copy);
+    DeletePointerMatrix(noCols);
+
+    DeleteRealMatrix(nullptr);
+    DeleteComplexMatrix(nullptr);
+    DeletePointerMatrix(nullptr);
+    DeleteVector(nullptr);
+    RealMatrix none = nullptr;
+    ComplexMatrix noneC = nullptr;
+    ToOneBased(&none);
+    FromOneBased(&none);
+    ComplexToOneBased(&noneC);
+    ComplexFromOneBased(&noneC);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(noneC, nullptr);
+}
+
+TEST(MatrixStorage, ColumnAndRowMatricesCopyTheirArray)
+{
+    double values[] = {1.5, -2, 7};
+    RealMatrix col = NewColumnMatrix(3, values);
+    RealMatrix row = NewRowMatrix(3, values);
+    values[0] = 99;
+    EXPECT_EQ(StoredRowCount(col), 3);
+    EXPECT_EQ(StoredRowCount(row), 1);
+    for (int i = 0; i < 3; i++) {
+        double expected = i == 0 ? 1.5 : (i == 1 ? -2 : 7);
+        EXPECT_EQ(col[i][0], expected);
+        EXPECT_EQ(row[0][i], expected);
+    }
+    DeleteRealMatrix(col);
+    DeleteRealMatrix(row);
+}
+
+TEST(MatrixStorage, OneBasedViewAddressesTheSameElementsAndRestoresExactly)
+{
+    RealMatrix a = Real({{1, 2, 3}, {4, 5, 6}});
+    RealMatrix original = a;
+    std::vector<double*> rows = {a[0], a[1]};
+    ToOneBased(&a);
+    for (int i = 1; i <= 2; i++)
+        for (int j = 1; j <= 3; j++)
+            EXPECT_EQ(a[i][j], 3 * (i - 1) + j);
+    a[2][3] = 60;
+    FromOneBased(&a);
+    EXPECT_EQ(a, original);
+    EXPECT_EQ(a[0], rows[0]);
+    EXPECT_EQ(a[1], rows[1]);
+    EXPECT_EQ(a[1][2], 60);
+    DeleteRealMatrix(a);
+
+    ComplexMatrix z = Cplx({{{1, 1}, {2, 2}}, {{3, 3}, {4, 4}}});
+    ComplexMatrix zOriginal = z;
+    Complex* zRow1 = z[1];
+    ComplexToOneBased(&z);
+    EXPECT_EQ(z[2][1], Complex(3, 3));
+    EXPECT_EQ(z[1][2], Complex(2, 2));
+    ComplexFromOneBased(&z);
+    EXPECT_EQ(z, zOriginal);
+    EXPECT_EQ(z[1], zRow1);
+    DeleteComplexMatrix(z);
+
+    RealMatrix empty = NewRealMatrix(0, 0);
+    RealMatrix emptyOriginal = empty;
+    ToOneBased(&empty);
+    FromOneBased(&empty);
+    EXPECT_EQ(empty, emptyOriginal);
+    DeleteRealMatrix(empty);
+}
+
+TEST(MatrixKernels, NegationFlipsEverySignBitAndTwiceRestoresIt)
+{
+    double nan = std::nan("7");
+    RealMatrix a = Real({{0.0, -1.5, nan}});
+    ASSERT_EQ(NegateRealMatrix(a, 1, 3), 1);
+    EXPECT_TRUE(SameBits(a[0][0], -0.0));
+    EXPECT_EQ(a[0][1], 1.5);
+    EXPECT_TRUE(std::signbit(a[0][2]));
+    NegateRealMatrix(a, 1, 3);
+    EXPECT_TRUE(SameBits(a[0][0], 0.0));
+    EXPECT_TRUE(SameBits(a[0][2], nan));
+    DeleteRealMatrix(a);
+
+    ComplexMatrix z = Cplx({{{0.0, 2.0}}});
+    ASSERT_EQ(NegateComplexMatrix(z, 1, 1), 1);
+    EXPECT_TRUE(SameBits(z[0][0].real(), -0.0));
+    EXPECT_EQ(z[0][0].imag(), -2.0);
+    DeleteComplexMatrix(z);
+}
+
+TEST(MatrixKernels, TransposeInPlaceSwapsShapeAndTransposedCopyDoesNotConjugate)
+{
+    RealMatrix a = Real({{1, 2, 3}});
+    int32_t rows = 1, cols = 3;
+    TransposeRealMatrix(&a, &rows, &cols);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(cols, 1);
+    EXPECT_EQ(StoredRowCount(a), 3);
+    EXPECT_EQ(a[2][0], 3);
+    DeleteRealMatrix(a);
+
+    ComplexMatrix z = Cplx({{{1, 2}, {3, 4}}});
+    ComplexMatrix t = TransposeComplexCopy(1, 2, z);
+    EXPECT_EQ(t[0][0], Complex(1, 2));
+    EXPECT_EQ(t[1][0], Complex(3, 4));
+    rows = 1, cols = 2;
+    TransposeComplexMatrix(&z, &rows, &cols);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(z[1][0], Complex(3, 4));
+    DeleteComplexMatrix(t);
+    DeleteComplexMatrix(z);
+}
+
+TEST(MatrixKernels, ProductsOfEveryTypePairing)
+{
+    RealMatrix a = Real({{1, 2}, {3, 4}, {5, 6}});  // 3 x 2
+    RealMatrix b = Real({{1, 0, -1}, {2, 1, 0}});  // 2 x 3
+    ComplexMatrix za = NewComplexFromParts(3, 2, a, a);          // (1 + i) a
+    ComplexMatrix zb = NewComplexFromReal(2, 3, b);
+    ScaleComplexByComplex(zb, Complex(0, 1), 2, 3);             // i b
+
+    RealMatrix rr = MultiplyRealReal(a, b, 3, 2, 3);
+    ComplexMatrix rc = MultiplyRealComplex(a, zb, 3, 2, 3);      // i ab
+    ComplexMatrix cr = MultiplyComplexReal(za, b, 3, 2, 3);      // (1 + i) ab
+    ComplexMatrix cc = MultiplyComplexComplex(za, zb, 3, 2, 3);  // (-1 + i) ab
+    const double ab[3][3] = {{5, 2, -1}, {11, 4, -3}, {17, 6, -5}};
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) {
+            EXPECT_EQ(rr[i][j], ab[i][j]);
+            EXPECT_EQ(rc[i][j], Complex(0, ab[i][j]));
+            EXPECT_EQ(cr[i][j], Complex(ab[i][j], ab[i][j]));
+            EXPECT_EQ(cc[i][j], Complex(-ab[i][j], ab[i][j]));
+        }
+    for (RealMatrix m : {a, b, rr})
+        DeleteRealMatrix(m);
+    for (ComplexMatrix m : {za, zb, rc, cr, cc})
+        DeleteComplexMatrix(m);
+}
+
+TEST(MatrixKernels, ProductWithNoInnerTermsIsZero)
+{
+    RealMatrix left = NewRealMatrix(2, 0);
+    RealMatrix right = NewRealMatrix(0, 3);
+    RealMatrix c = MultiplyRealReal(left, right, 2, 0, 3);
+    EXPECT_EQ(StoredRowCount(c), 2);
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 3; j++)
+            EXPECT_EQ(c[i][j], 0.0);
+    for (RealMatrix m : {left, right, c})
+        DeleteRealMatrix(m);
+}
+
+TEST(MatrixKernels, SumsDifferencesAndScaling)
+{
+    RealMatrix a = Real({{1, 2}, {3, 4}});
+    RealMatrix b = Real({{10, 20}, {30, 40}});
+    ComplexMatrix z = Cplx({{{1, 5}, {2, 6}}, {{3, 7}, {4, 8}}});
+    ComplexMatrix w = CopyComplexMatrix(2, 2, z);
+
+    AddRealMatrix(a, b, 2, 2);
+    EXPECT_EQ(a[1][0], 33);
+    SubtractRealMatrix(a, b, 2, 2);
+    EXPECT_EQ(a[1][0], 3);
+    ScaleRealMatrix(a, -2, 2, 2);
+    EXPECT_EQ(a[0][1], -4);
+
+    AddRealToComplexMatrix(z, b, 2, 2);
+    EXPECT_EQ(z[1][1], Complex(44, 8));
+    SubtractRealFromComplexMatrix(z, b, 2, 2);
+    SubtractRealFromComplexMatrix(z, b, 2, 2);
+    EXPECT_EQ(z[0][1], Complex(-18, 6));
+    AddComplexMatrix(z, w, 2, 2);
+    EXPECT_EQ(z[0][1], Complex(-16, 12));
+    SubtractComplexMatrix(z, w, 2, 2);
+    SubtractComplexMatrix(z, w, 2, 2);
+    EXPECT_EQ(z[0][1], Complex(-20, 0));
+    ScaleComplexByReal(w, 0.5, 2, 2);
+    EXPECT_EQ(w[1][0], Complex(1.5, 3.5));
+    ScaleComplexByComplex(w, Complex(2, -1), 2, 2);  // (1.5 + 3.5i)(2 - i)
+    EXPECT_EQ(w[1][0], Complex(6.5, 5.5));
+
+    RealMatrix re = RealPartMatrix(2, 2, w);
+    RealMatrix im = ImagPartMatrix(2, 2, w);
+    EXPECT_EQ(re[1][0], 6.5);
+    EXPECT_EQ(im[1][0], 5.5);
+    for (RealMatrix m : {a, b, re, im})
+        DeleteRealMatrix(m);
+    DeleteComplexMatrix(z);
+    DeleteComplexMatrix(w);
+}
+
+TEST(MatrixKernels, ColumnNormsTakeTheLargestColumn)
+{
+    RealMatrix a = Real({{3, 1}, {4, 1}});
+    EXPECT_EQ(MaxColumnNorm(a, 2, 2), 5.0);
+    RealMatrix b = Real({{0, -6}, {0, 8}});
+    EXPECT_EQ(MaxColumnNorm(b, 2, 2), 10.0);
+    ComplexMatrix z = Cplx({{{3, 4}}});
+    EXPECT_EQ(ComplexMaxColumnNorm(z, 1, 1), 5.0);
+    DeleteRealMatrix(a);
+    DeleteRealMatrix(b);
+    DeleteComplexMatrix(z);
+}
+
+TEST(MatrixKernels, IntPowFollowsTheRealPowerFunction)
+{
+    struct Case {
+        double x;
+        int32_t n;
+        double expected;
+    } cases[] = {{2, -2, 0.25}, {-2, 3, -8}, {0, 0, 1}, {10, 0, 1}, {0, -1, INFINITY},
+                 {-1.5, 2, 2.25}, {2, 1024, INFINITY}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IntPow(c.x, c.n), c.expected) << c.x << "^" << c.n;
+}
+
+}  // namespace
