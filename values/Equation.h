@@ -1,0 +1,90 @@
+// One compiled expression of the script language. Compile turns the text
+// into tokens in infix order and then, by a shunting-yard pass, into postfix
+// order; Evaluate runs the postfix list on a value stack kept inside the
+// equation, so an equation compiled once can be evaluated many times without
+// parsing, name look-up or per-token allocation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CVariable;
+
+// Text of the last compile or evaluation failure (also filled by every
+// failing CVariable operation). A failure that sets no text keeps the old one.
+extern std::string ErrorMessage;
+
+// Counters of the number being scanned by CEquation::CheckNumberChar.
+struct NumberScanCountersType {
+    int32_t points = 0;
+    int32_t mantissaDigits = 0;
+    int32_t exponentDigits = 0;
+};
+extern NumberScanCountersType NumberScanCounters;
+
+struct EquationToken {
+    int32_t code = 0;           // KeywordCode
+    int32_t variableIndex = 0;  // VariableTable position (codes 2 and 3)
+    double realValue = 0.0;     // code 1
+    int32_t integerValue = 0;   // code 0
+};
+
+class CEquation {
+public:
+    CEquation();
+    CEquation(const CEquation& other);
+    CEquation& operator=(const CEquation& other);
+    ~CEquation();
+
+    // Compile side. Every bool is true for success; failures leave their
+    // text in ErrorMessage (an empty text fails without one).
+    bool Compile(const std::string& text);
+    bool Tokenize();
+    bool CheckNumberChar(char c);
+    bool ParseLeftSide(const std::string& tokenText);
+    bool AddToken(const std::string& tokenText);
+    bool CheckFunctionArguments(int32_t& position);
+    bool SkipToBracket(int32_t& position);
+    bool DumpInfix(std::string& text) const;
+    bool DumpPostfix(std::string& text) const;
+
+    // Evaluation side. Evaluate sets Result, TargetRow and TargetColumn.
+    bool Evaluate();
+    bool EvaluateInteger(int32_t& value);
+    bool EvaluateReal(double& value);
+    // Evaluates, then makes the result (for a left-side equation: the named
+    // variable) the real x.
+    bool AssignReal(double x);
+
+    // Set by the caller before compiling: 1 when the argument ended with ";"
+    // (read only by MATRIX).
+    int32_t RowEndFlag = 0;
+    // Set by the caller before compiling: 1 when the text names an assignment
+    // target or the variable argument of a command.
+    int32_t LeftSideFlag = 0;
+    // Subscript of a subscripted target after Evaluate, else -1.
+    int32_t TargetRow = -1;
+    int32_t TargetColumn = -1;
+    // After Evaluate: the value of an ordinary expression (owned by this
+    // equation until its next Evaluate) or, for a left-side equation, the
+    // VariableTable entry it names. Null before.
+    CVariable* Result = nullptr;
+    // The source text, upper-cased by Tokenize.
+    std::string Text;
+    int32_t NumberScanState = -1;
+    std::vector<std::string> TokenTexts;
+    std::vector<EquationToken> Infix;
+    std::vector<EquationToken> Postfix;
+
+private:
+    bool ConvertToPostfix();
+    bool FailEvaluation(const char* message);
+    bool ApplyOperation(const EquationToken& token);
+    CVariable& Slot(int32_t depth);
+
+    // The evaluation stack: slots 0 .. StackDepth-1 are live. Slots are
+    // reused between evaluations, so their storage stays allocated.
+    std::vector<CVariable> Stack;
+    int32_t StackDepth = 0;
+};

@@ -1,0 +1,126 @@
+#include "values/KeywordTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+std::vector<KeywordEntry> KeywordTable;
+std::vector<KeywordEntry> SortedKeywordTable;
+
+namespace {
+
+struct NamedRow {
+    const char* name;
+    int32_t argumentCount;
+};
+
+// Rows 5 to 74 in code order.
+const NamedRow kNamedRows[] = {
+    {"(", 0}, {")", 0}, {"[", 0}, {"]", 0}, {",", 0},
+    {"+", 2}, {"-", 2}, {"*", 2}, {"/", 2}, {"^", 2},
+    {"==", 2}, {"!=", 2}, {">", 2}, {">=", 2}, {"<", 2}, {"<=", 2},
+    {"!", 1}, {"&", 2}, {"|", 2},
+    {"SIN", 1}, {"COS", 1}, {"TAN", 1}, {"ASIN", 1}, {"ACOS", 1}, {"ATAN", 1},
+    {"SINH", 1}, {"COSH", 1}, {"TANH", 1}, {"ASINH", 1}, {"ACOSH", 1}, {"ATANH", 1},
+    {"SIGN", 1}, {"ABS", 1}, {"ARG", 1}, {"SQRT", 1}, {"LOG", 1}, {"LOG10", 1},
+    {"EXP", 1}, {"INT", 1}, {"REAL", 1}, {"IMAG", 1},
+    {"CMPLX", 2}, {"POLAR", 2},
+    {"INV", 1}, {"DET", 1}, {"TRAN", 1}, {"CONJ", 1}, {"DIAG", 1}, {"EVAL", 1},
+    {"EVEC", 1}, {"SVD", 3},
+    {"BESSEL0", 1}, {"BESSEL1", 1}, {"BESSELD", 1}, {"KELVIN0", 1}, {"KELVIN1", 1},
+    {"KELVIND", 1}, {"ERF", 1},
+    {"LGAMMA", 2}, {"MIN", 2}, {"MAX", 2}, {"FOPDIST", 2}, {"FOPERROR", 3},
+    {"EARTHRES", 3}, {"EASTING", 2}, {"NORTHING", 2}, {"LONGITUDE", 2},
+    {"LATITUDE", 2}, {"CHISQUARE", 2}, {"MODEXP", 3},
+};
+static_assert(std::size(kNamedRows) == KEYWORD_COUNT - CODE_OPEN_PAREN);
+
+const KeywordEntry* FindRow(const std::string& name)
+{
+    int32_t position = FindKeyword(name);
+    return position < 0 ? nullptr : &SortedKeywordTable[position];
+}
+
+}  // namespace
+
+void InitKeywordTable()
+{
+    KeywordTable.resize(KEYWORD_COUNT);
+    for (int32_t code = CODE_OPEN_PAREN; code < KEYWORD_COUNT; ++code) {
+        const NamedRow& row = kNamedRows[code - CODE_OPEN_PAREN];
+        KeywordTable[code] = KeywordEntry{code, row.name, row.argumentCount};
+    }
+    SortedKeywordTable = KeywordTable;
+    std::stable_sort(SortedKeywordTable.begin(), SortedKeywordTable.end(), CompareKeywordNames);
+}
+
+bool CompareKeywordNames(const KeywordEntry& a, const KeywordEntry& b)
+{
+    // std::string compares char as unsigned bytes, a prefix first.
+    return a.name < b.name;
+}
+
+int32_t FindKeyword(const std::string& name)
+{
+    if (name.empty() || SortedKeywordTable.empty()) return -1;
+    if (name < SortedKeywordTable.front().name || SortedKeywordTable.back().name < name)
+        return -1;
+    int32_t low = 0;
+    int32_t high = static_cast<int32_t>(SortedKeywordTable.size()) - 1;
+    while (low <= high) {
+        int32_t middle = low + (high - low) / 2;
+        int comparison = SortedKeywordTable[middle].name.compare(name);
+        if (comparison == 0) return middle;
+        if (comparison < 0)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return -1;
+}
+
+int32_t GetKeywordCode(const std::string& name)
+{
+    const KeywordEntry* row = FindRow(name);
+    return row ? row->code : -1;
+}
+
+int32_t IsReservedName(const std::string& name)
+{
+    const KeywordEntry* row = FindRow(name);
+    return row ? row->argumentCount : 0;
+}
+
+bool IsOperatorChar(char c)
+{
+    int32_t code = GetKeywordCode(std::string(1, c));
+    return code >= 0 && code < FIRST_FUNCTION_CODE;
+}
+
+bool IsFunction(int32_t code, int32_t& argumentCount)
+{
+    if (code < FIRST_FUNCTION_CODE || code >= static_cast<int32_t>(KeywordTable.size()))
+        return false;
+    argumentCount = KeywordTable[code].argumentCount;
+    return true;
+}
+
+bool IsOperator(int32_t code, int32_t& argumentCount)
+{
+    if (code < CODE_ADD || code > CODE_OR || code >= static_cast<int32_t>(KeywordTable.size()))
+        return false;
+    argumentCount = KeywordTable[code].argumentCount;
+    return true;
+}
+
+int32_t GetPrecedence(int32_t code)
+{
+    switch (code) {
+    case CODE_NEGATE: return 2;
+    case CODE_ADD:
+    case CODE_SUBTRACT: return 1;
+    case CODE_MULTIPLY:
+    case CODE_DIVIDE: return 3;
+    case CODE_POWER: return 4;
+    default: return (code >= CODE_EQUAL && code <= CODE_OR) ? 0 : 5;
+    }
+}
