@@ -1,0 +1,42 @@
+// An off-screen picture of 32-bit pixels: the target of off-screen drawing
+// (CMemoDC, clipboard and print images), the source of blits, and pictures
+// loaded from files. Copies share pixels until one of them is drawn on.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/DeviceContext.h"
+
+struct ImageData;
+
+class Image {
+public:
+    Image();
+    // A picture of w x h pixels filled with white; an alpha channel makes
+    // it keep transparency for AlphaBlend.
+    Image(int w, int h, bool withAlpha = false);
+    ~Image();
+    Image(const Image&);
+    Image& operator=(const Image&);
+
+    // Loads any picture format the imaging library reads; false leaves the
+    // image null.
+    bool Load(const std::string& path);
+    bool Save(const std::string& path) const;
+
+    bool IsNull() const;
+    int Width() const;
+    int Height() const;
+    bool HasAlpha() const;
+    COLORREF GetPixel(int x, int y) const;
+    void Fill(COLORREF c);
+
+    // A device context that draws into this image. The image must outlive it.
+    std::unique_ptr<DeviceContext> CreateDC();
+
+    ImageData* Data() const { return d.get(); }
+
+private:
+    std::shared_ptr<ImageData> d;
+};
