@@ -77,14 +77,22 @@ public:
     std::vector<EquationToken> Infix;
     std::vector<EquationToken> Postfix;
 
+    // Values left on the evaluation stack by the last Evaluate.
+    int32_t EvaluationStackDepth() const { return StackDepth; }
+
 private:
     bool ConvertToPostfix();
-    bool FailEvaluation(const char* message);
-    bool ApplyOperation(const EquationToken& token);
-    CVariable& Slot(int32_t depth);
+    bool RunPostfix();
+    void SettleStack();
+    bool ApplyOperation(int32_t code);
+    bool CallOperation(int32_t code, CVariable* operands);
+    void PushVariable(int32_t index);
+    CVariable& PushSlot();
 
     // The evaluation stack: slots 0 .. StackDepth-1 are live. Slots are
-    // reused between evaluations, so their storage stays allocated.
+    // reused between evaluations, so their storage stays allocated; a
+    // variable is pushed as a borrowed view of its table entry, and only an
+    // operation that changes a matrix in place makes its own copy.
     std::vector<CVariable> Stack;
     int32_t StackDepth = 0;
 };

@@ -1,0 +1,372 @@
+// Runs a compiled expression: one pass over the postfix list on the value
+// stack of the equation, each operator and built-in function handed to the
+// CVariable operation of its code.
+#include "values/Equation.h"
+#include "values/KeywordTable.h"
+#include "values/VariableTable.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Text stored when an operation finds too few values on the stack, by code.
+const char* MissingOperandMessage(int32_t code)
+{
+    static const char* const messages[KEYWORD_COUNT] = {
+        nullptr, nullptr, nullptr, nullptr,
+        "Missing sign change operand",
+        nullptr, nullptr, nullptr,
+        "Missing operands for reference operator [].",
+        nullptr,
+        "Missing addition operand",
+        "Missing subtraction operand",
+        "Missing multiplication operand",
+        "Missing division operand",
+        "Missing power operand",
+        "Missing operand for ==",
+        "Missing operand for !=",
+        "Missing operand for >",
+        "Missing operand for >=",
+        "Missing operand for <",
+        "Missing operand for <=",
+        "Missing operand for !",
+        "Missing operand for &",
+        "Missing operand for |",
+        "Missing argument for SIN()",
+        "Missing argument for COS()",
+        "Missing argument for TAN()",
+        "Missing argument for ASIN()",
+        "Missing argument for ACOS()",
+        "Missing argument for ATAN()",
+        "Missing argument for SINH()",
+        "Missing argument for COSH()",
+        "Missing argument for TANH()",
+        "Missing argument for ASINH()",
+        "Missing argument for ACOSH()",
+        "Missing argument for ATANH()",
+        "Missing argument for SIGN()",
+        "Missing argument for ABS()",
+        "Missing argument for ARG()",
+        "Missing argument for SQRT()",
+        "Missing argument for LOG()",
+        "Missing argument for LOG10()",
+        "Missing argument for EXP()",
+        "Missing argument for INT()",
+        "Missing argument for REAL()",
+        "Missing argument for IMAG()",
+        "Missing argument(s) for CMPLX()",
+        "Missing argument(s) for POLAR()",
+        "Missing argument for INV()",
+        "Missing argument for DET()",
+        "Missing argument for TRAN()",
+        "Missing argument for CONJ()",
+        "Missing argument for DIAG()",
+        "Missing argument for EVAL()",
+        "Missing argument for EVEL()",
+        "Missing argument for SVD()",
+        "Missing operand for BESSEL0",
+        "Missing operand for BESSEL1",
+        "Missing operand for BESSELD",
+        "Missing operand for KELVIN0",
+        "Missing operand for KELVIN1",
+        "Missing operand for KELVIND",
+        "Missing operand for ERF",
+        "Missing operand for LGAMMA",
+        "Missing operand for MIN",
+        "Missing operand for MAX",
+        "Missing operand for FOPDIST",
+        "Missing operand for FOPERROR",
+        "Missing operand for EARTHRES",
+        "Missing operand for EASTING",
+        "Missing operand for NORTHING",
+        "Missing operand for LONGITUDE",
+        "Missing operand for LATITUDE",
+        "Missing operand for CHISQUARE",
+        "Missing operand for MODEXP",
+    };
+    return messages[code];
+}
+
+// Operand count of each operation code; 0 for codes that are no operation.
+int32_t OperandCount(int32_t code)
+{
+    if (code == CODE_NEGATE) return 1;
+    if (code == CODE_CLOSE_BRACKET) return 3;
+    if (code >= CODE_ADD && code < KEYWORD_COUNT) return KeywordTable[code].argumentCount;
+    return 0;
+}
+
+// Matrix and engineering functions change their receiver's matrix in place
+// and expect to own it; the scalar functions among them read it only.
+bool NeedsOwnedReceiver(int32_t code)
+{
+    return code >= CODE_INV && code != CODE_MIN && code != CODE_MAX && code != CODE_MODEXP;
+}
+
+}  // namespace
+
+CVariable& CEquation::PushSlot()
+{
+    if (StackDepth == static_cast<int32_t>(Stack.size())) Stack.emplace_back();
+    return Stack[StackDepth++];
+}
+
+// Pushes what behaves as a copy of the variable. A scalar's fields are copied
+// into the slot; a matrix is viewed, not copied, so that a subscript or a
+// function that only reads it costs the same for every size.
+void CEquation::PushVariable(int32_t index)
+{
+    const CVariable& source = VariableTable[index];
+    CVariable& slot = PushSlot();
+    if (source.realMatrix || source.complexMatrix) {
+        std::destroy_at(&slot);
+        std::construct_at(&slot, CVariable::Borrow(source));
+        return;
+    }
+    slot.ReleasePayloads();
+    slot.type = source.type;
+    slot.index = source.index;
+    slot.name = source.name;
+    slot.secondText = source.secondText;
+    slot.intValue = source.intValue;
+    slot.realValue = source.realValue;
+    slot.complexValue = source.complexValue;
+    slot.rows = source.rows;
+    slot.cols = source.cols;
+}
+
+bool CEquation::Evaluate()
+{
+    TargetRow = -1;
+    TargetColumn = -1;
+    Result = nullptr;
+    StackDepth = 0;
+    // One slot per token is the most the postfix list can need, so the slots
+    // never move while the list runs.
+    if (Stack.size() < Postfix.size()) Stack.resize(Postfix.size());
+    bool success = RunPostfix();
+    SettleStack();
+    return success;
+}
+
+// After an evaluation no slot may keep viewing a table entry, since the
+// entry can change before the next one: live values take their own copies
+// (a copy only when the result is a bare matrix variable), the rest let go.
+void CEquation::SettleStack()
+{
+    for (int32_t i = 0; i < static_cast<int32_t>(Stack.size()); ++i) {
+        CVariable& slot = Stack[i];
+        if (!slot.realMatrix && !slot.complexMatrix) continue;
+        if (i < StackDepth)
+            slot.MakeOwned();
+        else
+            slot.ReleasePayloads();
+    }
+}
+
+bool CEquation::RunPostfix()
+{
+    for (const EquationToken& token : Postfix) {
+        switch (token.code) {
+        case CODE_INTEGER: {
+            CVariable& slot = PushSlot();
+            slot.SetInteger(token.integerValue);
+            slot.index = 0;
+            slot.name.clear();
+            slot.secondText.clear();
+            break;
+        }
+        case CODE_REAL: {
+            CVariable& slot = PushSlot();
+            slot.SetReal(token.realValue);
+            slot.index = 0;
+            slot.name.clear();
+            slot.secondText.clear();
+            break;
+        }
+        case CODE_VARIABLE:
+            PushVariable(token.variableIndex);
+            break;
+        case CODE_TARGET: {
+            CVariable& target = VariableTable[token.variableIndex];
+            Result = &target;
+            CVariable& slot = PushSlot();
+            slot.ReleasePayloads();
+            slot.type = TypeReference;
+            slot.index = target.index;
+            slot.name = target.name;
+            slot.secondText.clear();
+            slot.rows = target.rows;
+            slot.cols = target.cols;
+            break;
+        }
+        default:
+            if (!ApplyOperation(token.code)) return false;
+        }
+    }
+
+    if (StackDepth == 0) {
+        ErrorMessage = "Missing operand";
+        return false;
+    }
+    if (StackDepth > 1) {
+        ErrorMessage = "Too many operands";
+        return false;
+    }
+    if (!LeftSideFlag) Result = &Stack[0];
+    return Result != nullptr;
+}
+
+bool CEquation::ApplyOperation(int32_t code)
+{
+    int32_t operands = OperandCount(code);
+    if (operands == 0) {
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, "Unrecognized Token: %d", code);
+        ErrorMessage = buffer;
+        return false;
+    }
+    if (StackDepth < operands) {
+        ErrorMessage = MissingOperandMessage(code);
+        return false;
+    }
+    CVariable* first = &Stack[StackDepth - operands];
+    if (!CallOperation(code, first)) return false;
+    StackDepth -= operands - 1;
+    return true;
+}
+
+// Calls the operation of code on the receiver operands[0] with the values
+// above it as arguments.
+bool CEquation::CallOperation(int32_t code, CVariable* operands)
+{
+    CVariable& x = operands[0];
+    std::string& e = ErrorMessage;
+    if (NeedsOwnedReceiver(code)) x.MakeOwned();
+    switch (code) {
+    case CODE_NEGATE: return x.Negate(e);
+    case CODE_CLOSE_BRACKET: {
+        bool targetMode = x.type == TypeReference;
+        if (!x.MatrixSubscript(operands[1], operands[2], targetMode, e)) return false;
+        if (targetMode) {
+            TargetRow = x.rows;
+            TargetColumn = x.cols;
+        }
+        return true;
+    }
+    case CODE_ADD: return x.Add(operands[1], e);
+    case CODE_SUBTRACT: return x.Subtract(operands[1], e);
+    case CODE_MULTIPLY: return x.Multiply(operands[1], e);
+    case CODE_DIVIDE: return x.Divide(operands[1], e);
+    case CODE_POWER: return x.Power(operands[1], e);
+    case CODE_EQUAL: return x.IsEqual(operands[1], e);
+    case CODE_NOT_EQUAL: return x.IsNotEqual(operands[1], e);
+    case CODE_GREATER: return x.IsGreater(operands[1], e);
+    case CODE_GREATER_EQUAL: return x.IsGreaterEqual(operands[1], e);
+    case CODE_LESS: return x.IsLess(operands[1], e);
+    case CODE_LESS_EQUAL: return x.IsLessEqual(operands[1], e);
+    case CODE_NOT: return x.LogicalNot(e);
+    case CODE_AND: return x.LogicalAnd(operands[1], e);
+    case CODE_OR: return x.LogicalOr(operands[1], e);
+    case CODE_SIN: return x.Sin(e);
+    case CODE_COS: return x.Cos(e);
+    case CODE_TAN: return x.Tan(e);
+    case CODE_ASIN: return x.ArcSin(e);
+    case CODE_ACOS: return x.ArcCos(e);
+    case CODE_ATAN: return x.ArcTan(e);
+    case CODE_SINH: return x.Sinh(e);
+    case CODE_COSH: return x.Cosh(e);
+    case CODE_TANH: return x.Tanh(e);
+    case CODE_ASINH: return x.ArcSinh(e);
+    case CODE_ACOSH: return x.ArcCosh(e);
+    case CODE_ATANH: return x.ArcTanh(e);
+    case CODE_SIGN: return x.Sign(e);
+    case CODE_ABS: return x.Magnitude(e);
+    case CODE_ARG: return x.Arg(e);
+    case CODE_SQRT: return x.SquareRoot(e);
+    case CODE_LOG: return x.Log(e);
+    case CODE_LOG10: return x.Log10(e);
+    case CODE_EXP: return x.Exp(e);
+    case CODE_INT: return x.Int(e);
+    case CODE_REAL_PART: return x.Real(e);
+    case CODE_IMAG: return x.Imag(e);
+    case CODE_CMPLX: return x.Cmplx(operands[1], e);
+    case CODE_POLAR: return x.Polar(operands[1], e);
+    case CODE_INV: return x.GetInverse(e);
+    case CODE_DET: return x.GetDeterminant(e);
+    case CODE_TRAN: return x.GetTranspose(e);
+    case CODE_CONJ: return x.GetConj(e);
+    case CODE_DIAG: return x.GetDiagonal(e);
+    case CODE_EVAL: return x.GetEigenVal(e);
+    case CODE_EVEC: return x.GetEigenVec(e);
+    case CODE_SVD:
+        // SVD writes the table entries named by its last two arguments:
+        // values below it that view those entries take their own copies
+        // first, so that they keep the values they had when pushed.
+        for (CVariable* below = Stack.data(); below != operands; ++below) below->MakeOwned();
+        return x.GetSVD(operands[1], operands[2], e);
+    case CODE_BESSEL0:
+    case CODE_BESSEL1:
+    case CODE_BESSELD:
+    case CODE_KELVIN0:
+    case CODE_KELVIN1:
+    case CODE_KELVIND: return x.GetBessel(code - CODE_BESSEL0, e);
+    case CODE_ERF: return x.GetErf(e);
+    case CODE_LGAMMA: return x.GetLowerIncGamma(operands[1], e);
+    case CODE_MIN: return x.GetMinMax(operands[1], 1, e);
+    case CODE_MAX: return x.GetMinMax(operands[1], 2, e);
+    case CODE_FOPDIST: return x.GetFopDist(operands[1], e);
+    case CODE_FOPERROR: return x.GetFopError(operands[1], operands[2], e);
+    case CODE_EARTHRES: return x.GetEarthRes(operands[1], operands[2], e);
+    case CODE_EASTING: return x.GetEasting(operands[1], e);
+    case CODE_NORTHING: return x.GetNorthing(operands[1], e);
+    case CODE_LONGITUDE: return x.GetLongitude(operands[1], e);
+    case CODE_LATITUDE: return x.GetLatitude(operands[1], e);
+    case CODE_CHISQUARE: return x.GetChiSquare(operands[1], e);
+    case CODE_MODEXP: return x.GetModExp(operands[1], operands[2], e);
+    default: return false;
+    }
+}
+
+bool CEquation::EvaluateInteger(int32_t& value)
+{
+    if (!Evaluate()) return false;
+    if (Result->type == TypeInteger) {
+        value = Result->intValue;
+        return true;
+    }
+    if (Result->type == TypeReal) {
+        value = RoundToInt32(Result->realValue);
+        return true;
+    }
+    ErrorMessage = "Invalid Variable " + Text + " Type";
+    return false;
+}
+
+bool CEquation::EvaluateReal(double& value)
+{
+    if (!Evaluate()) return false;
+    if (Result->type == TypeInteger) {
+        value = Result->intValue;
+        return true;
+    }
+    if (Result->type == TypeReal) {
+        value = Result->realValue;
+        return true;
+    }
+    ErrorMessage = "Invalid Variable " + Text + " Type";
+    return false;
+}
+
+bool CEquation::AssignReal(double x)
+{
+    if (!Evaluate()) return false;
+    if (Result->IsMatrix()) {
+        ErrorMessage = "Invalid Variable " + Text + " Type";
+        return false;
+    }
+    Result->type = TypeReal;
+    Result->realValue = x;
+    return true;
+}

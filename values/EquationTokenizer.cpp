@@ -1,0 +1,279 @@
+// The first half of compiling an expression: splitting the text into token
+// texts, checking the syntax of numbers, merging two-character operators and
+// turning each token text into an infix token.
+#include "values/ConstantTable.h"
+#include "values/Equation.h"
+#include "values/KeywordTable.h"
+#include "values/VariableTable.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// Scan states of CheckNumberChar.
+enum NumberScanState : int32_t {
+    SCAN_IN_NAME = -1,
+    SCAN_BETWEEN = 0,
+    SCAN_MANTISSA = 1,
+    SCAN_AFTER_E = 2,
+    SCAN_EXPONENT = 3,
+    SCAN_MANTISSA_ENDED = 4,
+    SCAN_EXPONENT_ENDED = 5,
+    SCAN_BAD_MANTISSA = 6,
+    SCAN_BAD_EXPONENT = 7,
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool EndsNumber(char c) { return c == ' ' || IsOperatorChar(c); }
+
+void TrimTrailingBlanks(std::string& text)
+{
+    size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+const ReservedConstant* FindReservedConstant(const std::string& name)
+{
+    for (const ReservedConstant& constant : ConstantTable)
+        if (constant.name == name) return &constant;
+    return nullptr;
+}
+
+// A number token: real when it holds a point or an exponent, else integer.
+// Values beyond the double range read as infinity; an integer literal that
+// does not fit 32 bits becomes the real number it spells instead of being
+// silently cut to garbage.
+EquationToken NumberToken(const std::string& text)
+{
+    EquationToken token;
+    if (text.find_first_of(".E") == std::string::npos) {
+        errno = 0;
+        long long value = std::strtoll(text.c_str(), nullptr, 10);
+        if (errno == 0 && value >= INT32_MIN && value <= INT32_MAX) {
+            token.code = CODE_INTEGER;
+            token.integerValue = static_cast<int32_t>(value);
+            return token;
+        }
+    }
+    token.code = CODE_REAL;
+    token.realValue = std::strtod(text.c_str(), nullptr);
+    return token;
+}
+
+}  // namespace
+
+bool CEquation::Tokenize()
+{
+    for (char& c : Text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+
+    TokenTexts.clear();
+    NumberScanState = SCAN_BETWEEN;
+    std::string current;
+    auto endToken = [&] {
+        if (!current.empty()) TokenTexts.push_back(current);
+        current.clear();
+    };
+    for (char c : Text) {
+        if (!IsOperatorChar(c)) {
+            if (c == ' ')
+                endToken();
+            else
+                current += c;
+        } else if (NumberScanState == SCAN_AFTER_E) {
+            current += c;  // the sign of an exponent, as in 1E-5
+        } else {
+            endToken();
+            TokenTexts.emplace_back(1, c);
+        }
+        if (!CheckNumberChar(c)) return false;
+    }
+    endToken();
+    if (!CheckNumberChar(' ')) return false;
+    if (TokenTexts.empty()) return false;
+
+    // Two tokens that together name a keyword become one: "<" "=" gives "<=".
+    for (size_t i = 1; i < TokenTexts.size(); ++i) {
+        std::string joined = TokenTexts[i - 1] + TokenTexts[i];
+        if (IsReservedName(joined) != 0) {
+            TokenTexts[i - 1] = joined;
+            TokenTexts[i].clear();
+        }
+    }
+
+    Infix.clear();
+    size_t first = 0;
+    if (LeftSideFlag) {
+        if (!ParseLeftSide(TokenTexts[0])) return false;
+        first = 1;
+    }
+    for (size_t i = first; i < TokenTexts.size(); ++i)
+        if (!AddToken(TokenTexts[i])) return false;
+    if (Infix.empty()) return false;
+
+    // A minus that does not follow an operand is a sign change.
+    bool operandCameLast = false;
+    for (EquationToken& token : Infix) {
+        switch (token.code) {
+        case CODE_INTEGER:
+        case CODE_REAL:
+        case CODE_VARIABLE:
+        case CODE_CLOSE_PAREN:
+        case CODE_CLOSE_BRACKET:
+            operandCameLast = true;
+            break;
+        case CODE_SUBTRACT:
+            if (!operandCameLast) token.code = CODE_NEGATE;
+            operandCameLast = false;
+            break;
+        default:
+            operandCameLast = false;
+        }
+    }
+
+    int32_t position = 0;
+    if (!CheckFunctionArguments(position)) return false;
+
+    for (size_t i = 0; i + 1 < Infix.size(); ++i) {
+        if (Infix[i].code == CODE_VARIABLE && Infix[i + 1].code == CODE_OPEN_PAREN) {
+            ErrorMessage = VariableName(Infix[i].variableIndex) + " is not a function";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CEquation::CheckNumberChar(char c)
+{
+    NumberScanCountersType& n = NumberScanCounters;
+    int32_t& s = NumberScanState;
+    switch (s) {
+    case SCAN_BETWEEN:
+        n = NumberScanCountersType{};
+        if (IsDigit(c)) {
+            ++n.mantissaDigits;
+            s = SCAN_MANTISSA;
+        } else if (c == '.') {
+            ++n.points;
+            s = SCAN_MANTISSA;
+        } else if (IsLetter(c) || c == '_') {
+            s = SCAN_IN_NAME;
+        }
+        break;
+    case SCAN_MANTISSA:
+        if (IsDigit(c))
+            ++n.mantissaDigits;
+        else if (c == '.')
+            ++n.points;
+        else if (c == 'E')
+            s = SCAN_AFTER_E;
+        else
+            s = EndsNumber(c) ? SCAN_MANTISSA_ENDED : SCAN_BAD_MANTISSA;
+        break;
+    case SCAN_AFTER_E:
+        if (c == '+' || c == '-') {
+            s = SCAN_EXPONENT;
+        } else if (IsDigit(c)) {
+            ++n.exponentDigits;
+            s = SCAN_EXPONENT;
+        } else {
+            s = SCAN_BAD_EXPONENT;
+        }
+        break;
+    case SCAN_EXPONENT:
+        if (IsDigit(c))
+            ++n.exponentDigits;
+        else
+            s = EndsNumber(c) ? SCAN_EXPONENT_ENDED : SCAN_BAD_EXPONENT;
+        break;
+    case SCAN_IN_NAME:
+        if (EndsNumber(c)) s = SCAN_BETWEEN;
+        break;
+    default:
+        break;
+    }
+
+    switch (s) {
+    case SCAN_MANTISSA_ENDED:
+    case SCAN_EXPONENT_ENDED:
+        if (n.mantissaDigits < 1) {
+            ErrorMessage = "Invalid Numeric Format - No Fractional Digits.";
+            return false;
+        }
+        if (n.points > 1) {
+            ErrorMessage = "Invalid Numeric Format - Too Many Decimal Points.";
+            return false;
+        }
+        if (s == SCAN_EXPONENT_ENDED && n.exponentDigits < 1) {
+            ErrorMessage = "Invalid Numeric Format - No Exponent Digits.";
+            return false;
+        }
+        s = SCAN_BETWEEN;
+        return true;
+    case SCAN_BAD_MANTISSA:
+        ErrorMessage = "Invalid Character in Number.";
+        return false;
+    case SCAN_BAD_EXPONENT:
+        ErrorMessage = "Invalid Character in Exponent.";
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool CEquation::ParseLeftSide(const std::string& tokenText)
+{
+    std::string name = tokenText;
+    TrimTrailingBlanks(name);
+    if (name.empty()) {
+        ErrorMessage = "Oops?";
+        return false;
+    }
+    if (IsReservedName(name) != 0) {
+        ErrorMessage = "Left side variable name " + name + " is reserved.";
+        return false;
+    }
+    if (IsDigit(name[0]) || name[0] == '.') {
+        ErrorMessage = "Equation cannot begin with a number: " + name + ".";
+        return false;
+    }
+    if (FindReservedConstant(name)) {
+        ErrorMessage = "Equation cannot begin with a reserved constant: " + name + ".";
+        return false;
+    }
+    int32_t index = 0;
+    if (!FindOrAddVariable(name, index)) return false;
+    EquationToken token;
+    token.code = CODE_TARGET;
+    token.variableIndex = index;
+    Infix.push_back(token);
+    return true;
+}
+
+bool CEquation::AddToken(const std::string& tokenText)
+{
+    std::string text = tokenText;
+    TrimTrailingBlanks(text);
+    if (text.empty()) return true;
+
+    EquationToken token;
+    int32_t code = -1;
+    if (IsDigit(text[0]) || text[0] == '.') {
+        token = NumberToken(text);
+    } else if (const ReservedConstant* constant = FindReservedConstant(text)) {
+        token.code = CODE_REAL;
+        token.realValue = constant->value;
+    } else if ((code = GetKeywordCode(text)) != -1) {
+        token.code = code;
+    } else {
+        int32_t index = FindVariable(text);
+        if (index < 0 && !FindOrAddVariable(text, index)) return false;
+        token.code = CODE_VARIABLE;
+        token.variableIndex = index;
+    }
+    Infix.push_back(token);
+    return true;
+}
