@@ -1,0 +1,256 @@
+// The sampling commands PLOT, CPLOT, INTEG and SOLVE. For every sample the
+// command stores the sample into its variable, re-runs the program from its
+// first statement up to the command (the run-up), so that every quantity
+// defined before it follows the new value, and then evaluates its function.
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "numeric/RunFlags.h"
+#include "script/Program.h"
+#include "script/TextFormat.h"
+#include "values/Output.h"
+#include "values/Variable.h"
+
+namespace {
+
+// Sample i of n from start to end: evenly spaced, or (logarithmic) evenly
+// spaced in the logarithm. Both ends are samples.
+double SamplePosition(double start, double end, int32_t i, int32_t n, bool logarithmic)
+{
+    if (logarithmic) return start * std::exp(i * std::log(end / start) / (n - 1));
+    return start + i * (end - start) / (n - 1);
+}
+
+// A negative count selects logarithmic spacing; the count is made positive
+// (the lowest integer stays as it is, and is refused as a count).
+int32_t TakeSpacing(int32_t count, bool& logarithmic)
+{
+    logarithmic = count < 0;
+    if (count < 0 && count != INT32_MIN) return -count;
+    return count;
+}
+
+}  // namespace
+
+bool CStatement::RunUpToHere() const
+{
+    return owner->RunUpTo(const_cast<CStatement*>(this));
+}
+
+bool CStatement::ReportArgumentCount() const
+{
+    ReportLineError(ScriptFormat("Line %d: Command does not take %d arguments in %s\r\n", lineNumber,
+                                 static_cast<int>(arguments.size()), text.c_str()));
+    return false;
+}
+
+bool CStatement::EvaluateRealArgument(size_t index, double& value)
+{
+    if (arguments[index].EvaluateReal(value)) return true;
+    ReportEvaluationError();
+    return false;
+}
+
+bool CStatement::EvaluateIntegerArgument(size_t index, int32_t& value)
+{
+    if (arguments[index].EvaluateInteger(value)) return true;
+    ReportEvaluationError();
+    return false;
+}
+
+bool CStatement::StoreSample(size_t index, double value)
+{
+    if (arguments[index].AssignReal(value)) return true;
+    ReportEvaluationError();
+    return false;
+}
+
+bool CStatement::ExecutePlot()
+{
+    owner->FreeContourGrid();
+    const size_t count = arguments.size();
+    if (count != 5 && count != 6) return ReportArgumentCount();
+    const bool parametric = count == 6;
+
+    // The first run-up only brings the bounds up to date; its errors are
+    // silent and its result is not examined.
+    SuppressErrorReports = 1;
+    RunUpToHere();
+    SuppressErrorReports = 0;
+
+    const size_t first = parametric ? 3 : 2;
+    double x0 = 0.0;
+    double x1 = 0.0;
+    int32_t n = 0;
+    if (!EvaluateRealArgument(first, x0) || !EvaluateRealArgument(first + 1, x1) ||
+        !EvaluateIntegerArgument(first + 2, n)) {
+        return false;
+    }
+    bool logarithmic = false;
+    n = TakeSpacing(n, logarithmic);
+    if (n < 2) {
+        ReportLineError(ScriptFormat("Line %d: Inadmissible number of steps (%d) in %s\r\n", lineNumber, n,
+                                     text.c_str()));
+        return false;
+    }
+
+    std::vector<CPlotSeries>& curves = owner->CurvesForPlotPass();
+    curves.emplace_back();
+    if (!StoreSample(0, x0) || !RunUpToHere()) return false;
+    // The series is reached by position: nothing appends to the curves
+    // while this command samples.
+    const size_t seriesIndex = curves.size() - 1;
+    curves[seriesIndex].xName = parametric ? arguments[1].Text : arguments[0].Text;
+    curves[seriesIndex].yName = parametric ? arguments[2].Text : arguments[1].Text;
+
+    for (int32_t i = 0; i < n; ++i) {
+        const double sample = SamplePosition(x0, x1, i, n, logarithmic);
+        if (!StoreSample(0, sample) || !RunUpToHere()) return false;
+        double x = sample;
+        double y = 0.0;
+        if (parametric) {
+            if (!EvaluateRealArgument(1, x) || !EvaluateRealArgument(2, y)) return false;
+        } else if (!EvaluateRealArgument(1, y)) {
+            return false;
+        }
+        curves[seriesIndex].xValues.push_back(x);
+        curves[seriesIndex].yValues.push_back(y);
+    }
+    return true;
+}
+
+bool CStatement::ExecuteCplot()
+{
+    owner->FreeContourGrid();
+    if (arguments.size() != 12) return ReportArgumentCount();
+
+    SuppressErrorReports = 1;
+    RunUpToHere();
+    SuppressErrorReports = 0;
+
+    double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0, z0 = 0.0, z1 = 0.0;
+    int32_t nx = 0, ny = 0, nz = 0;
+    if (!EvaluateRealArgument(1, x0) || !EvaluateRealArgument(2, x1) || !EvaluateIntegerArgument(3, nx) ||
+        !EvaluateRealArgument(5, y0) || !EvaluateRealArgument(6, y1) || !EvaluateIntegerArgument(7, ny) ||
+        !EvaluateRealArgument(9, z0) || !EvaluateRealArgument(10, z1) || !EvaluateIntegerArgument(11, nz)) {
+        return false;
+    }
+    bool logX = false, logY = false, logZ = false;
+    nx = TakeSpacing(nx, logX);
+    ny = TakeSpacing(ny, logY);
+    nz = TakeSpacing(nz, logZ);
+    if (nx < 2 || ny < 2 || nz < 1) {
+        ReportLineError(ScriptFormat("Line %d: Inadmissible number of steps (%d,%d,%d) in %s\r\n", lineNumber, nx,
+                                     ny, nz, text.c_str()));
+        return false;
+    }
+
+    RealMatrix grid = NewRealMatrix(nx, ny);
+    for (int32_t i = 0; i < nx; ++i) {
+        const bool stored = StoreSample(0, SamplePosition(x0, x1, i, nx, logX));
+        for (int32_t j = 0; stored && j < ny; ++j) {
+            double z = 0.0;
+            if (!StoreSample(4, SamplePosition(y0, y1, j, ny, logY)) || !RunUpToHere() ||
+                !EvaluateRealArgument(8, z)) {
+                DeleteRealMatrix(grid);
+                return false;
+            }
+            grid[i][j] = z;
+        }
+        if (!stored) {
+            DeleteRealMatrix(grid);
+            return false;
+        }
+    }
+
+    CContourResult& result = owner->ContourForPlotPass();
+    result.nx = nx;
+    result.ny = ny;
+    result.logZ = logZ ? 1 : 0;
+    result.nz = nz;
+    result.z0 = z0;
+    result.dz = (z1 - z0) / (nz - 1);
+    result.x0 = x0;
+    result.x1 = x1;
+    result.y0 = y0;
+    result.y1 = y1;
+    result.grid = grid;
+    result.xName = arguments[0].Text;
+    result.yName = arguments[4].Text;
+    result.functionText = arguments[8].Text;
+    return true;
+}
+
+// INTEG and SOLVE end at once when their first run-up fails: the failing
+// statement has reported itself (or a stop was requested), and going on
+// would only report the same error again at the first sample.
+
+bool CStatement::ExecuteInteg()
+{
+    const size_t count = arguments.size();
+    if (count != 5 && count != 6) return ReportArgumentCount();
+    if (!RunUpToHere()) return false;
+
+    double a = 0.0;
+    double b = 0.0;
+    int32_t n = 0;
+    if (!EvaluateRealArgument(2, a) || !EvaluateRealArgument(3, b) || !EvaluateIntegerArgument(4, n)) return false;
+    if (n < 3) {
+        ReportLineError(ScriptFormat("Line %d: Inadmissible number of steps (%d) in %s\r\n", lineNumber, n,
+                                     text.c_str()));
+        return false;
+    }
+    if (n % 2 == 0) ++n;  // Simpson's rule needs an odd number of points
+
+    const double h = (b - a) / (n - 1);
+    double sum = 0.0;
+    for (int32_t i = 0; i < n; ++i) {
+        double f = 0.0;
+        if (!StoreSample(0, a + i * h) || !RunUpToHere() || !EvaluateRealArgument(1, f)) return false;
+        const double weight = (i == 0 || i == n - 1) ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0);
+        sum += weight * f;
+    }
+    const double integral = h / 3.0 * sum;
+
+    if (count == 5) {
+        PrintOutput(ScriptFormat("Integral of %s is %.6f\r\n", arguments[1].Text.c_str(), integral));
+        return true;
+    }
+    return StoreSample(5, integral);
+}
+
+bool CStatement::ExecuteSolve()
+{
+    if (arguments.size() != 5) return ReportArgumentCount();
+    if (!RunUpToHere()) return false;
+
+    double a = 0.0;
+    double b = 0.0;
+    if (!EvaluateRealArgument(2, a) || !EvaluateRealArgument(3, b)) return false;
+    double fa = 0.0;
+    double fb = 0.0;
+    if (!StoreSample(0, a) || !RunUpToHere() || !EvaluateRealArgument(1, fa)) return false;
+    if (!StoreSample(0, b) || !RunUpToHere() || !EvaluateRealArgument(1, fb)) return false;
+    if ((fa < 0.0 && fb < 0.0) || (fa > 0.0 && fb > 0.0)) {
+        ReportLineError(ScriptFormat("Line %d: Inappropriate Solution Interval in %s\r\n", lineNumber, text.c_str()));
+        return false;
+    }
+
+    // Bisection with f not greater at lo than at hi.
+    double lo = a;
+    double hi = b;
+    if (fa > fb) std::swap(lo, hi);
+    double middle = 0.0;
+    for (int step = 0; step < 50; ++step) {
+        middle = (lo + hi) * 0.5;
+        double f = 0.0;
+        if (!StoreSample(0, middle) || !RunUpToHere() || !EvaluateRealArgument(1, f)) return false;
+        if (f > 0.0) {
+            hi = middle;
+        } else {
+            lo = middle;
+        }
+    }
+    return StoreSample(4, middle);
+}

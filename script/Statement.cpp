@@ -1,0 +1,76 @@
+// Executing one statement and reporting its errors.
+#include "script/Statement.h"
+
+#include "numeric/RunFlags.h"
+#include "script/Program.h"
+#include "script/TextFormat.h"
+#include "values/Output.h"
+
+// While the first run-up of PLOT or CPLOT runs silently, no statement
+// reports its errors.
+void CStatement::ReportLineError(const std::string& message) const
+{
+    if (SuppressErrorReports != 0) return;
+    if (owner) owner->NoteErrorReported();
+    ReportError(message, lineNumber);
+}
+
+void CStatement::ReportEvaluationError() const
+{
+    if (ErrorMessage.empty()) return;
+    if (ErrorMessage.back() == '.') {
+        ReportLineError(ScriptFormat("Line %d: %s\r\n", lineNumber, ErrorMessage.c_str()));
+    } else {
+        ReportLineError(ScriptFormat("Line %d: %s in command %s\r\n", lineNumber, ErrorMessage.c_str(),
+                                     text.c_str()));
+    }
+}
+
+bool CStatement::EvaluateArguments()
+{
+    for (CEquation& argument : arguments) {
+        if (!argument.Evaluate()) {
+            ReportEvaluationError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CStatement::Execute(CStatement*& pointer)
+{
+    if (!EvaluateArguments()) return false;
+    switch (type) {
+    case StatementType::Assignment:
+        if (!ExecuteAssignment()) return false;
+        ++pointer;
+        return true;
+    case StatementType::Matrix:
+        if (!ExecuteMatrix()) return false;
+        ++pointer;
+        return true;
+    case StatementType::Write:
+        if (!ExecuteWrite()) return false;
+        ++pointer;
+        return true;
+    case StatementType::Repeat:
+        if (!ExecuteRepeat(pointer)) return false;
+        ++pointer;
+        return true;
+    case StatementType::If:
+        if (!ExecuteIf(pointer)) return false;
+        ++pointer;
+        return true;
+    case StatementType::Jump:
+        pointer = jumpTarget;
+        return true;
+    case StatementType::Break:
+        jumpTarget->repeatCounter = -1;
+        pointer = jumpTarget;
+        return true;
+    default:
+        // PLOT, CPLOT, INTEG and SOLVE met in sequence, and the END of an IF.
+        ++pointer;
+        return true;
+    }
+}
