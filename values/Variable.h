@@ -231,6 +231,4 @@ private:
 
     void CopyPayloadFrom(const CVariable& source);
     void TakePayloadFrom(CVariable& source);
-    bool Compare(const CVariable& right, int relation, const char* failure,
-                 std::string& error);
 };
