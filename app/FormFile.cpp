@@ -1,0 +1,115 @@
+#include "app/FormFile.h"
+
+#include "app/PathHelpers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Larger files are not forms; refusing them keeps a stray path from
+// exhausting memory.
+constexpr std::uintmax_t kMaxFormFileBytes = 64u << 20;
+
+std::string TrimBlanks(const std::string& text)
+{
+    auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+bool ReadFormFile(const std::string& path, std::vector<FormWord>& words)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::vector<char> bytes;
+    char buffer[8192];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + file.gcount());
+        if (bytes.size() > kMaxFormFileBytes)
+            return false;
+    }
+    if (file.bad())
+        return false;
+    words.assign(bytes.size() / 2, 0);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        auto low = static_cast<unsigned char>(bytes[2 * i]);
+        auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
+        words[i] = static_cast<FormWord>(static_cast<std::uint16_t>(low | (high << 8)));
+    }
+    return true;
+}
+
+std::string FormFileOpenError(const std::string& path)
+{
+    return "Could not open DFE data file " + path;
+}
+
+bool ReadFormHeader(const std::vector<FormWord>& words, FormHeader& header)
+{
+    const int count = static_cast<int>(std::min<std::size_t>(words.size(), 0x7FFFFFFF));
+    if (count < kFormHeaderMinWords || words[0] < 0)
+        return false;
+    FormHeader h;
+    h.headerLength = words[0];
+    h.backgroundColor = static_cast<std::uint16_t>(words[1]) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(words[2])) << 16);
+    h.scaleMode = words[3];
+    h.titleMode = words[4];
+    h.screenFraction = std::clamp(words[5] / 1000.0, 0.2, 1.0);
+    h.sampleCycles = words[8];
+    h.nominalWidth = std::clamp<int>(words[9], 64, 4096);
+
+    const int length = h.headerLength;
+    if (length >= 12) {
+        const int n = words[10];
+        if (n > 0 && 11 + n / 2 <= length) {
+            // The name's words must lie inside the file, not only inside the
+            // header length the file claims.
+            if (11 + (n - 1) / 2 >= count)
+                return false;
+            std::string name;
+            for (int k = 0; k < n; ++k) {
+                auto word = static_cast<std::uint16_t>(words[11 + k / 2]);
+                char c = static_cast<char>(k % 2 == 0 ? word & 0xFF : word >> 8);
+                if (c == '\0')
+                    break;
+                name += c;
+            }
+            h.tmsFileName = TrimBlanks(name);
+        }
+    }
+    header = std::move(h);
+    return true;
+}
+
+std::string TmsCaption(const FormHeader& header)
+{
+    if (header.tmsFileName.empty())
+        return {};
+    return "TMS File: " + header.tmsFileName;
+}
+
+std::string FormNameFromPath(const std::string& path)
+{
+    std::string name = StripExtension(GetFileNamePart(path));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return name;
+}
+
+void GetCreditLines(const std::string& programName, std::string& companyLine, std::string& noticeLine)
+{
+    if (programName == "Dravik") {
+        companyLine = "Dravik Field Instruments";
+        noticeLine = "Measurement panel - for use with calibrated instruments only";
+    } else {
+        companyLine = "Quorvantis - calculations for power and grounding engineers";
+        noticeLine = "Check every result against the applicable standards before use";
+    }
+}

@@ -1,0 +1,123 @@
+#include "app/FormLoader.h"
+
+#include <algorithm>
+
+namespace {
+
+using K = FormListKind;
+using T = FormObjectType;
+
+constexpr FormTypeRule kRules[] = {
+    {T::Button, true, K::Buttons, true},
+    {T::Bitmap, true, K::Bitmaps, false},
+    {T::TextBox, true, K::TextBoxes, true},
+    {T::EditBox, true, K::EditBoxes, true},
+    {T::StatBox, true, K::StatBoxes, true},
+    {T::Plot, true, K::Plots, true},
+    {T::Rectangle, false, K::Count, false},
+    {T::Ellipse, false, K::Count, false},
+    {T::Polygon, false, K::Count, false},
+    {T::Pinax, true, K::Pinaxes, true},
+    {T::DrawBox, true, K::DrawBoxes, true},
+    {T::EditTable, true, K::EditTables, true},
+    {T::ListBox, true, K::ListBoxes, true},
+    {T::OglBox, true, K::OglBoxes, true},
+};
+
+}  // namespace
+
+const FormTypeRule* FindFormTypeRule(int typeCode)
+{
+    for (const auto& rule : kRules)
+        if (TypeCode(rule.type) == typeCode)
+            return &rule;
+    return nullptr;
+}
+
+bool FormObjectFactory::Register(FormObjectType type, Maker maker)
+{
+    int code = TypeCode(type);
+    if (FindFormTypeRule(code) == nullptr)
+        return false;
+    makers_[code] = maker;
+    return true;
+}
+
+std::unique_ptr<CxObject> FormObjectFactory::Create(int typeCode) const
+{
+    if (FindFormTypeRule(typeCode) == nullptr || makers_[typeCode] == nullptr)
+        return nullptr;
+    return makers_[typeCode]();
+}
+
+const FormObjectFactory& FormObjectFactory::Application()
+{
+    static const FormObjectFactory factory = [] {
+        FormObjectFactory f;
+        RegisterFormObjectClasses(f);
+        return f;
+    }();
+    return factory;
+}
+
+void FormObjectLists::Clear()
+{
+    for (auto& list : typed)
+        list.clear();
+    all.clear();
+}
+
+bool CompareObjectIndex(const CxObject* left, const CxObject* right)
+{
+    return left->index < right->index;
+}
+
+bool BuildFormObjects(const std::vector<FormWord>& words, int headerLength, const FormObjectFactory& factory,
+                      FormObjectLists& lists)
+{
+    lists.Clear();
+    const std::size_t count = words.size();
+    bool complete = true;
+    if (headerLength < 0)
+        return false;
+    std::size_t i = static_cast<std::size_t>(headerLength);
+    while (i < count) {
+        const int length = words[i];
+        if (length < 3)
+            break;
+        const std::size_t next = i + static_cast<std::size_t>(length);
+        if (next > count) {
+            complete = false;
+            break;
+        }
+        const int type = words[i + 1];
+        if (std::unique_ptr<CxObject> object = factory.Create(type)) {
+            object->Load(&words[i]);
+            const FormTypeRule* rule = FindFormTypeRule(type);
+            if (rule->hasList)
+                lists[rule->list].push_back(object.get());
+            lists.all.push_back(std::move(object));
+        }
+        i = next;
+    }
+    for (const auto& rule : kRules)
+        if (rule.hasList && rule.sorted)
+            std::stable_sort(lists[rule.list].begin(), lists[rule.list].end(), CompareObjectIndex);
+    return complete;
+}
+
+FormLoadResult LoadFormWords(LoadedForm& form, const FormObjectFactory& factory)
+{
+    if (!ReadFormHeader(form.words, form.header))
+        return FormLoadResult::Damaged;
+    if (!BuildFormObjects(form.words, form.header.headerLength, factory, form.objects))
+        return FormLoadResult::Damaged;
+    return FormLoadResult::Loaded;
+}
+
+FormLoadResult LoadFormFile(const std::string& path, LoadedForm& form, const FormObjectFactory& factory)
+{
+    if (!ReadFormFile(path, form.words))
+        return FormLoadResult::CannotOpen;
+    return LoadFormWords(form, factory);
+}

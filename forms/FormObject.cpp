@@ -1,0 +1,84 @@
+#include "forms/FormObject.h"
+
+#include <utility>
+
+CxObject::~CxObject() = default;
+
+bool CxObject::Load(const FormWord*)
+{
+    return false;
+}
+
+bool CxObject::CreateControl()
+{
+    return loaded != 0;
+}
+
+bool CxObject::Draw(DeviceContext*, const FormTransform*)
+{
+    return false;
+}
+
+void CxObject::FillSampleContent() {}
+
+void CxObject::SetColor(COLORREF) {}
+
+void CxObject::Redraw(bool erase)
+{
+    if (redrawHost == nullptr || !redrawHost->HasLiveWindow())
+        return;
+    if (erase)
+        redrawHost->InvalidatePixels(lastPixelBox, true);
+    redrawHost->DrawObjectNow(*this);
+}
+
+int CxObject::LoadRecordHead(FormRecordReader& reader, FormObjectType type, int pointCount)
+{
+    loaded = 0;
+    reader.Skip(1);  // the length, already known to the reader
+    int code = reader.ReadWord();
+    int readKey = reader.ReadWord();
+    int readIndex = reader.ReadWord();
+    int count = reader.ReadUnsignedWord();
+    if (reader.Failed())
+        return -1;
+    key = readKey;
+    index = readIndex;
+    if (code != TypeCode(type) || (pointCount >= 0 && count != pointCount))
+        return -1;
+    return count;
+}
+
+bool CxObject::LoadBoxHead(FormRecordReader& reader, FormObjectType type, bool keepCorners)
+{
+    if (LoadRecordHead(reader, type, 2) < 0)
+        return false;
+    double ax = reader.ReadWord(), ay = reader.ReadWord();
+    double bx = reader.ReadWord(), by = reader.ReadWord();
+    if (reader.Failed())
+        return false;
+    if (!keepCorners) {
+        if (ax > bx)
+            std::swap(ax, bx);
+        if (ay > by)
+            std::swap(ay, by);
+    }
+    x1 = ax;
+    y1 = ay;
+    x2 = bx;
+    y2 = by;
+    return true;
+}
+
+bool CxObject::FinishLoad(const FormRecordReader& reader)
+{
+    loaded = reader.Failed() ? 0 : 1;
+    return loaded != 0;
+}
+
+void DrawBorderStyle(DeviceContext& dc, const Rect& box, int style)
+{
+    static constexpr EdgeKind kinds[] = {EdgeKind::Bump, EdgeKind::Etched, EdgeKind::Raised, EdgeKind::Sunken};
+    if (style >= 0 && style < 4)
+        dc.DrawEdge(box, kinds[style], BF_RECT);
+}
