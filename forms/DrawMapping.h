@@ -1,0 +1,22 @@
+// The mapping of data values to pixels in a plot rectangle, linear or
+// logarithmic on each axis. Larger y values rise. A y of +infinity marks a
+// missing point and maps to row -1; rows below 0 are never drawn.
+#pragma once
+
+#include <vector>
+
+#include "platform/DeviceContext.h"
+
+struct PlotRanges {
+    double xmin = 0, xmax = 1, ymin = 0, ymax = 1;
+};
+
+// Truncation toward zero after adding 0.5, clamped to the int range (a
+// value far outside the range must not overflow).
+int PixelOf(double value);
+
+int MapXToPixel(const Rect& rect, const PlotRanges& r, bool logX, double x);
+int MapYToPixel(const Rect& rect, const PlotRanges& r, bool logY, double y);
+// Every point mapped (y of +infinity to row -1); empty when count is below 2.
+std::vector<Point> MapPointsToPixels(const Rect& rect, const double* x, const double* y, int count,
+                                     const PlotRanges& r, bool logX, bool logY);
