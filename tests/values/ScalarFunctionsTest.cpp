@@ -1,0 +1,246 @@
+// Scalar built-in functions: results and kinds in degree and radian mode,
+// the hyperbolic functions at the ends of their range, rounding, and every
+// refusal text.
+#include "VariableTestSupport.h"
+
+#include "numeric/RunFlags.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+using namespace valuetest;
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+using Unary = bool (CVariable::*)(std::string&);
+
+class ScalarFunctions : public ::testing::Test {
+protected:
+    void Degrees(bool on) { AngleFactor = on ? DEG_TO_RAD : 1.0; }
+    void TearDown() override { AngleFactor = 1.0; }
+
+    static std::string Call(Unary f, CVariable v)
+    {
+        std::string error;
+        bool ok = (v.*f)(error);
+        return Outcome(ok, v, error);
+    }
+    // Real result within a few units of the last place.
+    static void ExpectReal(Unary f, CVariable v, double expected, const char* label)
+    {
+        std::string error;
+        ASSERT_TRUE((v.*f)(error)) << label << ": " << error;
+        ASSERT_EQ(v.type, TypeReal) << label;
+        EXPECT_NEAR(v.realValue, expected, 4e-16 * std::fabs(expected) + 1e-300) << label;
+    }
+};
+
+TEST_F(ScalarFunctions, ExactResultsAndKinds)
+{
+    Degrees(false);
+    struct {
+        const char* label;
+        Unary f;
+        std::function<CVariable()> arg;
+        const char* expected;
+    } cases[] = {
+        {"SIGN(0)", &CVariable::Sign, [] { return I(0); }, "I 1"},
+        {"SIGN(-0.5)", &CVariable::Sign, [] { return R(-0.5); }, "R -1"},
+        {"SIGN(NaN)", &CVariable::Sign, [] { return R(NaN); }, "R -1"},
+        {"ABS(-7)", &CVariable::Magnitude, [] { return I(-7); }, "I 7"},
+        {"ABS(int min)", &CVariable::Magnitude, [] { return I(-2147483647 - 1); }, "I -2147483648"},
+        {"ABS(3+4j)", &CVariable::Magnitude, [] { return Z(3, 4); }, "R 5"},
+        {"ABS(real matrix)", &CVariable::Magnitude, [] { return RM({{3, 1}, {4, 1}}); }, "R 5"},
+        {"ABS(complex matrix)", &CVariable::Magnitude, [] { return ZM({{{3, 4}}}); }, "R 5"},
+        {"ARG(-1)", &CVariable::Arg, [] { return I(-1); }, "I 0"},
+        {"ARG(-2.5)", &CVariable::Arg, [] { return R(-2.5); }, "R 0"},
+        {"ARG(-1+j)", &CVariable::Arg, [] { return Z(-1, 1); }, "R 2.3561944901923448"},
+        {"SQRT(-4)", &CVariable::SquareRoot, [] { return I(-4); }, "Z (0,2)"},
+        {"SQRT(3+4j)", &CVariable::SquareRoot, [] { return Z(3, 4); }, "Z (2,1)"},
+        {"SQRT(4+0j) demotes", &CVariable::SquareRoot, [] { return Z(4, 0); }, "R 2"},
+        {"SQRT(2.25)", &CVariable::SquareRoot, [] { return R(2.25); }, "R 1.5"},
+        {"LOG(0)", &CVariable::Log, [] { return I(0); }, "R -inf"},
+        {"LOG10(1000)", &CVariable::Log10, [] { return I(1000); }, "R 3"},
+        {"EXP(0)", &CVariable::Exp, [] { return I(0); }, "R 1"},
+        {"INT(2.5)", &CVariable::Int, [] { return R(2.5); }, "I 3"},
+        {"INT(-2.5)", &CVariable::Int, [] { return R(-2.5); }, "I -3"},
+        {"INT(2.49)", &CVariable::Int, [] { return R(2.49); }, "I 2"},
+        {"INT(0.49999999999999994)", &CVariable::Int, [] { return R(0.49999999999999994); }, "I 0"},
+        {"INT(7)", &CVariable::Int, [] { return I(7); }, "I 7"},
+        {"INT(1e10)", &CVariable::Int, [] { return R(1e10); }, "I -2147483648"},
+        {"REAL(5)", &CVariable::Real, [] { return I(5); }, "R 5"},
+        {"REAL(1+2j)", &CVariable::Real, [] { return Z(1, 2); }, "R 1"},
+        {"REAL(real matrix)", &CVariable::Real, [] { return RM({{1, 2}}); }, "RM 1x2 [1 2]"},
+        {"REAL(complex matrix)", &CVariable::Real, [] { return ZM({{{1, 2}}}); }, "RM 1x1 [1]"},
+        {"IMAG(5)", &CVariable::Imag, [] { return I(5); }, "R 0"},
+        {"IMAG(1+2j)", &CVariable::Imag, [] { return Z(1, 2); }, "R 2"},
+        {"IMAG(real 2x3)", &CVariable::Imag, [] { return RM({{1, 2, 3}, {4, 5, 6}}); },
+         "RM 2x3 [0 0 0;0 0 0]"},
+        {"IMAG(complex matrix)", &CVariable::Imag, [] { return ZM({{{1, 2}}}); }, "RM 1x1 [2]"},
+        // Hyperbolic functions of reals keep full range and precision.
+        {"SINH(1e-12)", &CVariable::Sinh, [] { return R(1e-12); }, "R 9.9999999999999998e-13"},
+        {"TANH(710)", &CVariable::Tanh, [] { return I(710); }, "R 1"},
+        {"TANH(-1000)", &CVariable::Tanh, [] { return R(-1000); }, "R -1"},
+        {"COSH(710)", &CVariable::Cosh, [] { return I(710); }, "R 1.1169973830808557e+308"},
+        {"ASINH(-1e8)", &CVariable::ArcSinh, [] { return R(-1e8); }, "R -19.113827924512311"},
+        {"ACOSH(1e200)", &CVariable::ArcCosh, [] { return R(1e200); }, "R 461.21016577936911"},
+        {"ATANH(1e-12)", &CVariable::ArcTanh, [] { return R(1e-12); }, "R 9.9999999999999998e-13"},
+        {"ASINH(1e-12)", &CVariable::ArcSinh, [] { return R(1e-12); }, "R 9.9999999999999998e-13"},
+        {"ACOSH(1)", &CVariable::ArcCosh, [] { return I(1); }, "R 0"},
+        {"ATANH(-1)", &CVariable::ArcTanh, [] { return I(-1); }, "R -inf"},
+        {"ATANH(0)", &CVariable::ArcTanh, [] { return I(0); }, "R 0"},
+        // Refusals.
+        {"SIN(matrix)", &CVariable::Sin, [] { return RM({{1}}); }, "error: Invalid argument in SIN function"},
+        {"COS(matrix)", &CVariable::Cos, [] { return ZM({{{1, 0}}}); }, "error: Invalid argument in COS function"},
+        {"TAN(reference)", &CVariable::Tan, [] { return Reference(1, 1); }, "error: Invalid argument in TAN function"},
+        {"ASIN(complex)", &CVariable::ArcSin, [] { return Z(0.5, 0); }, "error: Complex argument in ArcSin function"},
+        {"ASIN(matrix)", &CVariable::ArcSin, [] { return RM({{1}}); }, "error: Invalid argument in ArcSin function"},
+        {"ACOS(complex)", &CVariable::ArcCos, [] { return Z(0.5, 1); }, "error: Complex argument in ArcCos function"},
+        {"ACOS(matrix)", &CVariable::ArcCos, [] { return RM({{1}}); }, "error: Invalid argument in ArcCos function"},
+        {"ATAN(complex)", &CVariable::ArcTan, [] { return Z(0.5, 1); }, "error: Complex argument in ArcTan function"},
+        {"ATAN(matrix)", &CVariable::ArcTan, [] { return RM({{1}}); }, "error: Invalid argument in ArcTan function"},
+        {"SINH(matrix)", &CVariable::Sinh, [] { return RM({{1}}); }, "error: Invalid argument in SINH function"},
+        {"COSH(matrix)", &CVariable::Cosh, [] { return RM({{1}}); }, "error: Invalid argument in COSH function"},
+        {"TANH(matrix)", &CVariable::Tanh, [] { return RM({{1}}); }, "error: Invalid argument in TANH function"},
+        {"ASINH(matrix)", &CVariable::ArcSinh, [] { return RM({{1}}); }, "error: Invalid argument in ASINH function"},
+        {"ACOSH(matrix)", &CVariable::ArcCosh, [] { return RM({{1}}); }, "error: Invalid argument in ACOSH function"},
+        {"ATANH(1)", &CVariable::ArcTanh, [] { return I(1); }, "error: Invalid argument in ATANH function"},
+        {"ATANH(1.0)", &CVariable::ArcTanh, [] { return R(1.0); }, "error: Invalid argument in ATANH function"},
+        {"ATANH(1+0j)", &CVariable::ArcTanh, [] { return Z(1, 0); }, "error: Invalid argument in ATANH function"},
+        {"ATANH(matrix)", &CVariable::ArcTanh, [] { return RM({{1}}); }, "error: Invalid argument in ATANH function"},
+        {"SIGN(complex)", &CVariable::Sign, [] { return Z(1, 0); }, "error: Invalid argument in SIGN function"},
+        {"SIGN(matrix)", &CVariable::Sign, [] { return RM({{1}}); }, "error: Invalid argument in SIGN function"},
+        {"ARG(matrix)", &CVariable::Arg, [] { return RM({{1}}); }, "error: Matrix argument in ARG function not supported"},
+        {"SQRT(reference)", &CVariable::SquareRoot, [] { return Reference(1, 1); }, "error: Invalid argument in SquareRoot function"},
+        {"LOG(matrix)", &CVariable::Log, [] { return RM({{1}}); }, "error: Invalid argument in LOG function"},
+        {"LOG10(matrix)", &CVariable::Log10, [] { return RM({{1}}); }, "error: Invalid argument in LOG10 function"},
+        {"EXP(matrix)", &CVariable::Exp, [] { return RM({{1}}); }, "error: Invalid argument in EXP function"},
+        {"INT(complex)", &CVariable::Int, [] { return Z(1, 1); }, "error: Invalid argument in INT function"},
+        {"INT(matrix)", &CVariable::Int, [] { return RM({{1}}); }, "error: Invalid argument in INT function"},
+        // Functions that leave a reference value alone.
+        {"ABS(reference)", &CVariable::Magnitude, [] { return Reference(1, 2); }, "REF 1x2"},
+        {"REAL(reference)", &CVariable::Real, [] { return Reference(1, 2); }, "REF 1x2"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(Call(c.f, c.arg()), c.expected) << c.label;
+}
+
+TEST_F(ScalarFunctions, AnglesFollowTheAngleUnit)
+{
+    Degrees(true);
+    ExpectReal(&CVariable::Sin, I(90), 1.0, "SIN(90)");
+    ExpectReal(&CVariable::Sin, I(30), 0.5, "SIN(30)");
+    ExpectReal(&CVariable::ArcSin, R(0.5), 30.0, "ASIN(0.5)");
+    ExpectReal(&CVariable::ArcTan, I(1), 45.0, "ATAN(1)");
+    ExpectReal(&CVariable::Arg, Z(-1, 1), 135.0, "ARG(-1+j)");
+    ExpectReal(&CVariable::Sinh, I(1), std::sinh(1.0), "SINH ignores degrees");
+
+    // A complex argument scales only its real part.
+    CVariable z = Z(90, 1);
+    std::string error;
+    ASSERT_TRUE(z.Sin(error));
+    EXPECT_NEAR(z.complexValue.real(), std::cosh(1.0), 1e-15);
+    EXPECT_NEAR(z.complexValue.imag(), 0.0, 1e-15);
+
+    Degrees(false);
+    ExpectReal(&CVariable::Sin, R(M_PI / 2), 1.0, "SIN(PI/2)");
+    ExpectReal(&CVariable::Tanh, I(1), 0.7615941559557649, "TANH(1)");
+    ExpectReal(&CVariable::ArcTanh, R(0.5), 0.5493061443340549, "ATANH(0.5)");
+
+    CVariable nan = R(2);
+    ASSERT_TRUE(nan.ArcSin(error));
+    EXPECT_TRUE(std::isnan(nan.realValue));
+}
+
+// Arguments outside the real domain of the inverse hyperbolic functions
+// give complex values on the documented branches.
+TEST_F(ScalarFunctions, ComplexBranches)
+{
+    std::string error;
+    CVariable a = I(2);
+    ASSERT_TRUE(a.ArcTanh(error));
+    ASSERT_EQ(a.type, TypeComplex);
+    EXPECT_NEAR(a.complexValue.real(), 0.5493061443340549, 1e-15);
+    EXPECT_NEAR(a.complexValue.imag(), -1.5707963267948966, 1e-15);
+
+    CVariable b = R(0.5);
+    ASSERT_TRUE(b.ArcCosh(error));
+    ASSERT_EQ(b.type, TypeComplex);
+    EXPECT_NEAR(b.complexValue.real(), 0.0, 1e-15);
+    EXPECT_NEAR(b.complexValue.imag(), std::acos(0.5), 1e-15);
+
+    CVariable c = Z(0, 1);  // SINH(j) = j sin(1)
+    ASSERT_TRUE(c.Sinh(error));
+    EXPECT_NEAR(c.complexValue.imag(), std::sin(1.0), 1e-15);
+
+    CVariable d = Z(-1, 0.001);
+    ASSERT_TRUE(d.Log(error));
+    EXPECT_EQ(d.type, TypeComplex);
+}
+
+TEST_F(ScalarFunctions, TwoAndThreeArgumentFunctions)
+{
+    Degrees(true);
+    struct {
+        const char* label;
+        std::function<bool(CVariable&, std::string&)> call;
+        std::function<CVariable()> first;
+        const char* expected;
+    } cases[] = {
+        {"CMPLX(1,2)", [](CVariable& v, std::string& e) { return v.Cmplx(I(2), e); }, [] { return I(1); }, "Z (1,2)"},
+        {"CMPLX(1,0) demotes", [](CVariable& v, std::string& e) { return v.Cmplx(R(0), e); }, [] { return I(1); }, "R 1"},
+        {"CMPLX(A,B)", [](CVariable& v, std::string& e) { return v.Cmplx(RM({{3, 4}}), e); },
+         [] { return RM({{1, 2}}); }, "ZM 1x2 [(1,3) (2,4)]"},
+        {"CMPLX(A,0*A) demotes", [](CVariable& v, std::string& e) { return v.Cmplx(RM({{0, 0}}), e); },
+         [] { return RM({{1, 2}}); }, "RM 1x2 [1 2]"},
+        {"CMPLX sizes", [](CVariable& v, std::string& e) { return v.Cmplx(RM({{1, 2, 3}}), e); },
+         [] { return RM({{1, 2}}); }, "error: Dimension mismatch in CMPLX arguments"},
+        {"CMPLX(A,1)", [](CVariable& v, std::string& e) { return v.Cmplx(I(1), e); },
+         [] { return RM({{1}}); }, "error: Invalid CMPLX function arguments"},
+        {"POLAR(2,0) demotes", [](CVariable& v, std::string& e) { return v.Polar(I(0), e); }, [] { return I(2); }, "R 2"},
+        {"POLAR(2,90) in degrees", [](CVariable& v, std::string& e) { return v.Polar(I(90), e); },
+         [] { return I(2); }, "Z (1.2246467991473532e-16,2)"},
+        {"POLAR complex", [](CVariable& v, std::string& e) { return v.Polar(I(0), e); },
+         [] { return Z(1, 1); }, "error: Invalid POLAR function arguments"},
+        {"MIN(2,3)", [](CVariable& v, std::string& e) { return v.GetMinMax(I(3), 1, e); }, [] { return I(2); }, "I 2"},
+        {"MIN(2,3.5)", [](CVariable& v, std::string& e) { return v.GetMinMax(R(3.5), 1, e); }, [] { return I(2); }, "R 2"},
+        {"MAX(2,3.5)", [](CVariable& v, std::string& e) { return v.GetMinMax(R(3.5), 2, e); }, [] { return I(2); }, "R 3.5"},
+        {"MAX(real complex, 1)", [](CVariable& v, std::string& e) { return v.GetMinMax(I(1), 2, e); },
+         [] { return Z(4, 1e-100); }, "R 4"},
+        {"MAX(complex)", [](CVariable& v, std::string& e) { return v.GetMinMax(I(1), 2, e); },
+         [] { return Z(4, 1); }, "error: Invalid Argument Type for MIN/MAX"},
+        {"MIN(matrix)", [](CVariable& v, std::string& e) { return v.GetMinMax(RM({{1}}), 1, e); },
+         [] { return I(1); }, "error: Invalid Argument Type for MIN/MAX"},
+        {"selector", [](CVariable& v, std::string& e) { return v.GetMinMax(I(1), 3, e); },
+         [] { return I(1); }, "error: Invalid GetMinMax() Argument minmax"},
+        {"MODEXP(3,200,1000000007)", [](CVariable& v, std::string& e) { return v.GetModExp(I(200), I(1000000007), e); },
+         [] { return I(3); }, "I 136318165"},
+        {"MODEXP near the limit", [](CVariable& v, std::string& e) { return v.GetModExp(I(2000000000), I(1999999999), e); },
+         [] { return I(1999999998); }, "I 1"},
+        {"MODEXP(5,3,1)", [](CVariable& v, std::string& e) { return v.GetModExp(I(3), I(1), e); }, [] { return I(5); }, "I 0"},
+        {"MODEXP(0,3,7)", [](CVariable& v, std::string& e) { return v.GetModExp(I(3), I(7), e); },
+         [] { return I(0); }, "error: Arguments out of range (1 to 2-billion)"},
+        {"MODEXP(2,3,2000000001)", [](CVariable& v, std::string& e) { return v.GetModExp(I(3), I(2000000001), e); },
+         [] { return I(2); }, "error: Arguments out of range (1 to 2-billion)"},
+        {"MODEXP(2.0,3,7)", [](CVariable& v, std::string& e) { return v.GetModExp(I(3), I(7), e); },
+         [] { return R(2); }, "error: Base must be integer"},
+        {"MODEXP(2,3.0,7)", [](CVariable& v, std::string& e) { return v.GetModExp(R(3), I(7), e); },
+         [] { return I(2); }, "error: Exponent must be integer"},
+        {"MODEXP(2,3,7.0)", [](CVariable& v, std::string& e) { return v.GetModExp(I(3), R(7), e); },
+         [] { return I(2); }, "error: Modulus must be integer"},
+    };
+    for (auto& c : cases) {
+        CVariable v = c.first();
+        std::string error;
+        bool ok = c.call(v, error);
+        EXPECT_EQ(Outcome(ok, v, error), c.expected) << c.label;
+    }
+}
+
+}  // namespace
