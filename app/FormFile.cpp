@@ -37,13 +37,16 @@ bool ReadFormFile(const std::string& path, std::vector<FormWord>& words)
     }
     if (file.bad())
         return false;
-    words.assign(bytes.size() / 2, 0);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        auto low = static_cast<unsigned char>(bytes[2 * i]);
-        auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
-        words[i] = static_cast<FormWord>(static_cast<std::uint16_t>(low | (high << 8)));
-    }
+    words = FormWordsFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     return true;
+}
+
+std::vector<FormWord> FormWordsFromBytes(const unsigned char* bytes, std::size_t size)
+{
+    std::vector<FormWord> words(size / 2);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<FormWord>(static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+    return words;
 }
 
 std::string FormFileOpenError(const std::string& path)
@@ -67,6 +70,8 @@ bool ReadFormHeader(const std::vector<FormWord>& words, FormHeader& header)
 
     const int length = h.headerLength;
     if (length >= 12) {
+        if (count <= 10)
+            return false;  // the header claims a name but the file ends before its length word
         const int n = words[10];
         if (n > 0 && 11 + n / 2 <= length) {
             // The name's words must lie inside the file, not only inside the

@@ -39,6 +39,10 @@ constexpr int kFormHeaderMinWords = 10;
 // word). False when the file cannot be opened or read.
 bool ReadFormFile(const std::string& path, std::vector<FormWord>& words);
 
+// The words of a form file's bytes: little-endian pairs; a trailing odd
+// byte belongs to no word.
+std::vector<FormWord> FormWordsFromBytes(const unsigned char* bytes, std::size_t size);
+
 // The message shown when a form file cannot be opened.
 std::string FormFileOpenError(const std::string& path);
 

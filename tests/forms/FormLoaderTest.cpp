@@ -129,6 +129,7 @@ TEST(FormHeaderRead, TmsFileName)
         {"name longer than the header", 12, 6, "ab.tms", 0, true, ""},
         {"negative length", 14, -6, "ab.tms", 0, true, ""},
         {"name past the end of the file", 14, 6, "ab.tms", 13, false, ""},
+        {"file ends before the name's length word", 14, 6, "ab.tms", 10, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
