@@ -26,6 +26,18 @@ bool CStatement::ExecuteAssignment()
     const int32_t row = arguments[0].TargetRow;
     const int32_t col = arguments[0].TargetColumn;
 
+    if (!target.IsMatrix() && !value.IsMatrix()) {
+        // Scalar into scalar, the common case of loops: take the value
+        // fields; name and index stay the target's.
+        target.type = value.type;
+        target.intValue = value.intValue;
+        target.realValue = value.realValue;
+        target.complexValue = value.complexValue;
+        target.rows = value.rows;
+        target.cols = value.cols;
+        if (!target.secondText.empty() || !value.secondText.empty()) target.secondText = value.secondText;
+        return true;
+    }
     if (!target.IsMatrix() || row < 0 || col < 0) {
         // The value on the evaluation stack is not needed any more: take its
         // matrix over instead of copying it.

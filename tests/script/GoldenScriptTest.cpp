@@ -1,0 +1,128 @@
+// Golden programs: every case of tests/scripts/cases.txt runs through the
+// qvx-run driver, and its standard output must equal the stored pane text
+// byte for byte, its exit status the stated one, and (where a .speak file
+// exists) its spoken texts the stored ones.
+//
+// cases.txt: one case per line, "NAME EXIT [OPTIONS...]"; "#" starts a
+// comment line. The program is NAME.qvx, the expected output NAME.out.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string scriptDir = std::string(QUOR_SOURCE_DIR) + "/tests/scripts/";
+const std::string driver = std::string(QUOR_BINARY_DIR) + "/tools/qvx-run";
+
+struct GoldenCase {
+    std::string name;
+    int exitStatus = 0;
+    std::string options;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<GoldenCase> LoadCases()
+{
+    std::vector<GoldenCase> cases;
+    std::ifstream list(scriptDir + "cases.txt");
+    std::string line;
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        GoldenCase c;
+        if (!(fields >> c.name) || c.name[0] == '#') continue;
+        fields >> c.exitStatus;
+        std::getline(fields, c.options);
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+bool ReadFile(const std::string& path, std::string& text)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return true;
+}
+
+// Runs a shell command and returns its standard output and exit status.
+int RunCommand(const std::string& command, std::string& out)
+{
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class GoldenScriptTest : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenScriptTest, DriverPrintsStoredPaneText)
+{
+    const GoldenCase& c = GetParam();
+    std::string expected;
+    ASSERT_TRUE(ReadFile(scriptDir + c.name + ".out", expected)) << c.name << ".out missing";
+    const std::string speakFile = ::testing::TempDir() + "qvx-golden-" + c.name + ".speak";
+    std::string out;
+    const int status =
+        RunCommand(driver + " " + c.options + " " + scriptDir + c.name + ".qvx 2>" + speakFile, out);
+    EXPECT_EQ(status, c.exitStatus);
+    EXPECT_EQ(out, expected);
+    std::string expectedSpeech;
+    if (ReadFile(scriptDir + c.name + ".speak", expectedSpeech)) {
+        std::string speech;
+        ReadFile(speakFile, speech);
+        EXPECT_EQ(speech, expectedSpeech);
+    }
+    std::remove(speakFile.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, GoldenScriptTest, ::testing::ValuesIn(LoadCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(QvxRunTest, UsageAndFileErrorsExitWithTwo)
+{
+    const char* commands[] = {
+        "",                                  // no FILE
+        " --decimals",                       // option without value
+        " --decimals x -",                   // bad number
+        " --bogus -",                        // unknown option
+        " /nonexistent/program.qvx",         // unreadable file
+        " --stop-after -1 -",                // negative delay
+    };
+    for (const char* arguments : commands) {
+        std::string out;
+        EXPECT_EQ(RunCommand(driver + arguments + " </dev/null 2>/dev/null", out), 2) << arguments;
+        EXPECT_EQ(out, "") << arguments;
+    }
+}
+
+TEST(QvxRunTest, ReadsStandardInputAndStopsOnRequest)
+{
+    std::string out;
+    EXPECT_EQ(RunCommand("printf 'A = 6\\r\\nWRITE(A)' | " + driver + " - 2>/dev/null", out), 0);
+    EXPECT_EQ(out, "A = 6\r\n");
+    out.clear();
+    EXPECT_EQ(RunCommand("printf 'REPEAT(2147483647)\\nEND\\nWRITE(1)' | " + driver +
+                             " --stop-after 0.05 - 2>/dev/null",
+                         out),
+              3);
+    EXPECT_EQ(out, "");
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Runs on the worker thread: refusal of a second run, stop requests, the
+// plot-ready flag and its hand-over to the plot viewer, and programs that
+// push the limits.
+#include <chrono>
+#include <thread>
+
+#include "tests/script/ScriptTestSupport.h"
+#include "values/VariableTable.h"
+
+namespace {
+
+class CountingViewer : public CPlotViewer {
+public:
+    int shown = 0;
+    int updated = 0;
+    size_t curvesSeen = 0;
+    CProgram* owner = nullptr;
+    void Show(CProgram& program) override
+    {
+        ++shown;
+        owner = &program;
+    }
+    void Update() override
+    {
+        ++updated;
+        curvesSeen = owner->Curves().size();
+    }
+};
+
+class RunControlTest : public ScriptTest {
+protected:
+    // Starts the text on the worker thread.
+    void Start(const std::string& text)
+    {
+        program.programText = text;
+        ASSERT_TRUE(program.Run());
+    }
+    void WaitUntilStatementsRan()
+    {
+        // Give the worker time to get past parsing and compiling.
+        for (int i = 0; i < 200 && FindVariable("N") < 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    void StopAndWait()
+    {
+        RequestStop();
+        program.WaitForRunEnd();
+    }
+};
+
+const char* const endlessLoop = "N = 0\nREPEAT(2147483647)\nN = N + 1\nEND\nWRITE(N)";
+
+TEST_F(RunControlTest, SecondRunIsRefusedAndStopEndsTheFirst)
+{
+    Start(endlessLoop);
+    EXPECT_EQ(RunningFlag.load(), 1);
+    EXPECT_FALSE(program.Run());
+    ASSERT_FALSE(output.spoken.empty());
+    EXPECT_EQ(output.spoken[0], "Don't disturb my circles!");
+    StopAndWait();
+    EXPECT_EQ(RunningFlag.load(), 0);
+    EXPECT_EQ(program.LastOutcome(), RunOutcome::Stopped);
+    EXPECT_EQ(output.spoken.back(), "Stopped...");
+    EXPECT_EQ(output.text, "");  // the WRITE after the loop never ran
+    // The next run clears the stop request.
+    Start("WRITE(1)");
+    program.WaitForRunEnd();
+    EXPECT_EQ(output.text, "1 = 1\r\n");
+    EXPECT_EQ(program.LastOutcome(), RunOutcome::Completed);
+}
+
+TEST_F(RunControlTest, OutcomeTellsErrorsFromSuccess)
+{
+    Start("A = 1 / 0");
+    program.WaitForRunEnd();
+    EXPECT_EQ(program.LastOutcome(), RunOutcome::Failed);
+    Start("IF(1)\nA = 1");
+    program.WaitForRunEnd();
+    EXPECT_EQ(program.LastOutcome(), RunOutcome::Failed);
+    Start("");
+    program.WaitForRunEnd();
+    EXPECT_EQ(program.LastOutcome(), RunOutcome::Completed);
+}
+
+TEST_F(RunControlTest, PlotReadyIsHandedOverOnceAndLoweredByANewRun)
+{
+    CountingViewer viewer;
+    program.AttachPlotViewer(&viewer);
+    Start("PLOT(X, X, 0, 1, 4)\nPLOT(X, 2*X, 0, 1, 4)");
+    program.WaitForRunEnd();
+    EXPECT_TRUE(program.IsPlotReady());
+
+    // A run accepted before the timer took the results lowers the flag at
+    // once, so the user interface never reads data being rebuilt.
+    Start(endlessLoop);
+    EXPECT_FALSE(program.IsPlotReady());
+    program.ShowPlotIfReady();
+    EXPECT_EQ(viewer.shown, 0);
+    StopAndWait();
+
+    Start("PLOT(X, X, 0, 1, 4)");
+    program.WaitForRunEnd();
+    program.ShowPlotIfReady();
+    program.ShowPlotIfReady();
+    EXPECT_EQ(viewer.shown, 1);
+    EXPECT_EQ(viewer.updated, 1);
+    EXPECT_EQ(viewer.curvesSeen, 1u);
+    EXPECT_FALSE(program.IsPlotReady());
+}
+
+TEST_F(RunControlTest, StopDuringContourPlotEndsSilently)
+{
+    program.programText = "CPLOT(X, 0, 1, 3, Y, 0, 1, 3, X, 0, 1, 2)";
+    program.Execute();
+    ASSERT_TRUE(program.HasContourGrid());
+    Start("N = 1\nCPLOT(X, 0, 1, 2000, Y, 0, 1, 2000, X*Y, 0, 1, 2)");
+    WaitUntilStatementsRan();
+    StopAndWait();
+    EXPECT_EQ(output.text, "");
+    EXPECT_FALSE(program.HasContourGrid());
+    EXPECT_FALSE(program.IsPlotReady());
+    EXPECT_EQ(program.LastOutcome(), RunOutcome::Stopped);
+}
+
+TEST_F(RunControlTest, DeepNestingRuns)
+{
+    const int depth = 20000;
+    std::string text = "N = 0\n";
+    for (int i = 0; i < depth; ++i) text += i % 2 ? "IF(1)\n" : "REPEAT(1)\n";
+    text += "N = N + 1\n";
+    for (int i = 0; i < depth; ++i) text += "END\n";
+    text += "WRITE(N)";
+    EXPECT_EQ(RunText(text), "N = 1\r\n");
+}
+
+TEST_F(RunControlTest, MatrixOfAMillionEntries)
+{
+    std::string row;
+    for (int j = 0; j < 1000; ++j) row += j ? ", 1" : "1";
+    std::string text = "MATRIX A\n";
+    for (int i = 0; i < 1000; ++i) text += row + "\n";
+    text += "END\nA[999,999] = 5\n";
+    EXPECT_EQ(RunText(text), "");
+    const CVariable& a = VariableTable[FindVariable("A")];
+    ASSERT_EQ(a.type, TypeRealMatrix);
+    EXPECT_EQ(a.rows, 1000);
+    EXPECT_EQ(a.cols, 1000);
+    EXPECT_EQ(a.realMatrix[999][998], 1.0);
+    EXPECT_EQ(a.realMatrix[999][999], 5.0);
+}
+
+TEST_F(RunControlTest, DestroyingAProgramEndsItsRun)
+{
+    auto running = std::make_unique<CProgram>();
+    running->programText = endlessLoop;
+    ASSERT_TRUE(running->Run());
+    running.reset();
+    EXPECT_EQ(RunningFlag.load(), 0);
+}
+
+}  // namespace

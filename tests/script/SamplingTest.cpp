@@ -1,0 +1,155 @@
+// PLOT, CPLOT, INTEG and SOLVE: samples, results, run-ups and messages.
+#include <cmath>
+
+#include "tests/script/ScriptTestSupport.h"
+#include "values/VariableTable.h"
+
+namespace {
+
+class SamplingTest : public ScriptTest {
+protected:
+    double Real(const std::string& name)
+    {
+        const int32_t index = FindVariable(name);
+        EXPECT_GE(index, 0) << name;
+        return index < 0 ? NAN : VariableTable[index].IntegerOrRealValue();
+    }
+};
+
+TEST_F(SamplingTest, PlotSamplesLinearlyAndNamesTheCurve)
+{
+    RunText("PLOT(X, X^2, 0, 1, 11)");
+    ASSERT_EQ(program.Curves().size(), 1u);
+    const CPlotSeries& s = program.Curves()[0];
+    EXPECT_EQ(s.xName, "X");
+    EXPECT_EQ(s.yName, "X^2");
+    ASSERT_EQ(s.xValues.size(), 11u);
+    ASSERT_EQ(s.yValues.size(), 11u);
+    for (int i = 0; i <= 10; ++i) {
+        EXPECT_DOUBLE_EQ(s.xValues[i], i * 0.1);
+        EXPECT_DOUBLE_EQ(s.yValues[i], s.xValues[i] * s.xValues[i]);
+    }
+    EXPECT_TRUE(program.IsPlotReady());
+}
+
+TEST_F(SamplingTest, NegativeCountSamplesLogarithmically)
+{
+    RunText("PLOT(X, X, 1, 100, -3)");
+    ASSERT_EQ(program.Curves().size(), 1u);
+    const std::vector<double>& x = program.Curves()[0].xValues;
+    ASSERT_EQ(x.size(), 3u);
+    EXPECT_DOUBLE_EQ(x[0], 1.0);
+    EXPECT_NEAR(x[1], 10.0, 1e-12);
+    EXPECT_NEAR(x[2], 100.0, 1e-12);
+}
+
+TEST_F(SamplingTest, ParametricPlotUsesBothExpressions)
+{
+    RunText("PLOT(T, COS(T), SIN(T), 0, 2*PI, 50)\nPLOT(U, U, 0, 1, 2)");
+    ASSERT_EQ(program.Curves().size(), 2u);
+    const CPlotSeries& s = program.Curves()[0];
+    EXPECT_EQ(s.xName, "COS(T)");
+    EXPECT_EQ(s.yName, "SIN(T)");
+    ASSERT_EQ(s.xValues.size(), 50u);
+    EXPECT_NEAR(s.xValues.front(), s.xValues.back(), 1e-12);
+    EXPECT_NEAR(s.yValues.front(), s.yValues.back(), 1e-12);
+    EXPECT_NEAR(s.xValues[10] * s.xValues[10] + s.yValues[10] * s.yValues[10], 1.0, 1e-12);
+}
+
+TEST_F(SamplingTest, ContourGridHoldsFunctionAtSamples)
+{
+    RunText("CPLOT(X, 0, 1, 3, Y, 0, 2, 5, X*Y, 0, 2, 5)");
+    ASSERT_TRUE(program.HasContourGrid());
+    const CContourResult& c = program.Contour();
+    EXPECT_EQ(c.nx, 3);
+    EXPECT_EQ(c.ny, 5);
+    EXPECT_EQ(c.nz, 5);
+    EXPECT_EQ(c.logZ, 0);
+    EXPECT_EQ(c.z0, 0.0);
+    EXPECT_EQ(c.dz, 0.5);
+    EXPECT_EQ(c.xName, "X");
+    EXPECT_EQ(c.yName, "Y");
+    EXPECT_EQ(c.functionText, "X*Y");
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 5; ++j) EXPECT_DOUBLE_EQ(c.grid[i][j], (i * 0.5) * (j * 0.5)) << i << j;
+    // The next PLOT releases the grid.
+    RunText("PLOT(X, X, 0, 1, 2)");
+    EXPECT_FALSE(program.HasContourGrid());
+}
+
+TEST_F(SamplingTest, IntegralIsPrintedOrStored)
+{
+    EXPECT_EQ(RunText("INTEG(X, X^2, 0, 1, 3)"), "Integral of X^2 is 0.333333\r\n");
+    // An even point count takes one point more: 5 points for X^4.
+    EXPECT_EQ(RunText("INTEG(X, X^4, 0, 1, 4)"), "Integral of X^4 is 0.200521\r\n");
+    EXPECT_EQ(RunText("INTEG(X, 1, 0, 2, 101, A)"), "");
+    EXPECT_DOUBLE_EQ(Real("A"), 2.0);
+}
+
+TEST_F(SamplingTest, SolveBisectsToTheRoot)
+{
+    EXPECT_EQ(RunText("SOLVE(X, X^2 - 2, 0, 2, R)"), "");
+    EXPECT_NEAR(Real("R"), std::sqrt(2.0), 1e-14);
+    EXPECT_EQ(Real("X"), Real("R"));
+    RunText("SOLVE(X, X - 2, 0, 2, R)");
+    EXPECT_NEAR(Real("R"), 2.0, 1e-14);
+    // Decreasing function: the ends are swapped.
+    RunText("SOLVE(X, 2 - X*X, 0, 2, R)");
+    EXPECT_NEAR(Real("R"), std::sqrt(2.0), 1e-14);
+}
+
+struct MessageCase {
+    const char* name;
+    std::string text;
+    std::string output;
+};
+
+class SamplingMessageTest : public ScriptTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(SamplingMessageTest, ReportsOnce)
+{
+    EXPECT_EQ(RunText(GetParam().text), GetParam().output);
+    EXPECT_FALSE(program.IsPlotReady());
+}
+
+const MessageCase messageCases[] = {
+    {"PlotOneStep", "PLOT(X, X, 0, 1, 1)", "Line 1: Inadmissible number of steps (1) in PLOT(X, X, 0, 1, 1)\r\n"},
+    {"PlotMinusOneStep", "PLOT(X, X, 0, 1, -1)", "Line 1: Inadmissible number of steps (1) in PLOT(X, X, 0, 1, -1)\r\n"},
+    {"PlotFourArguments", "PLOT(X, X, 0, 1)", "Line 1: Command does not take 4 arguments in PLOT(X, X, 0, 1)\r\n"},
+    {"CplotSteps", "CPLOT(X, 0, 1, 1, Y, 0, 1, 2, X, 0, 1, 0)",
+     "Line 1: Inadmissible number of steps (1,2,0) in CPLOT(X, 0, 1, 1, Y, 0, 1, 2, X, 0, 1, 0)\r\n"},
+    {"CplotArguments", "CPLOT(X, 0, 1, 2)", "Line 1: Command does not take 4 arguments in CPLOT(X, 0, 1, 2)\r\n"},
+    {"IntegTwoPoints", "INTEG(X, X, 0, 1, 2)", "Line 1: Inadmissible number of steps (2) in INTEG(X, X, 0, 1, 2)\r\n"},
+    {"IntegArguments", "INTEG(X, X, 0, 1)", "Line 1: Command does not take 4 arguments in INTEG(X, X, 0, 1)\r\n"},
+    {"SolveNoSignChange", "SOLVE(X, X^2 + 1, 0, 2, R)",
+     "Line 1: Inappropriate Solution Interval in SOLVE(X, X^2 + 1, 0, 2, R)\r\n"},
+    {"SolveArguments", "SOLVE(X, X, 0, 2)", "Line 1: Command does not take 4 arguments in SOLVE(X, X, 0, 2)\r\n"},
+    {"MatrixSampleVariable", "MATRIX X\n1\nEND\nPLOT(X, 1, 0, 1, 2)",
+     "Line 4: Invalid Variable X Type in command PLOT(X, 1, 0, 1, 2)\r\n"},
+    // The first run-up of PLOT is silent; the failure is reported once, from
+    // the run-up after the start value has been stored.
+    {"PlotRunUpFailsEveryTime", "A = 1 / Z\nPLOT(X, X, 0, 1, 3)", "Line 1: Integer divide by zero in command A = 1 / Z\r\n"},
+    // INTEG and SOLVE end at their first failing run-up: one report.
+    {"IntegRunUpFails", "A = 1 / Z\nINTEG(X, X, 0, 1, 3)", "Line 1: Integer divide by zero in command A = 1 / Z\r\n"},
+    {"SolveRunUpFails", "A = 1 / Z\nSOLVE(X, X, -1, 1, R)", "Line 1: Integer divide by zero in command A = 1 / Z\r\n"},
+    {"SilentRunUpSilencesCommandErrors", "REPEAT(CMPLX(1,1))\nEND\nPLOT(X, X, 0, 1, 2)",
+     "Line 1: Invalid Argument Type in command REPEAT(CMPLX(1,1))\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, SamplingMessageTest, ::testing::ValuesIn(messageCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SamplingTest, EverySampleRerunsTheStatementsBefore)
+{
+    // A WRITE before a PLOT prints at every run-up: n + 2 times.
+    const std::string text = RunText("WRITE(1)\nPLOT(X, X, 0, 1, 3)");
+    std::string expected;
+    for (int i = 0; i < 5; ++i) expected += "1 = 1\r\n";
+    EXPECT_EQ(text, expected);
+    // A BREAK left its REPEAT at -1; the next run-up counts from 0 again, so
+    // N is 2 at every sample.
+    EXPECT_EQ(RunText("N = 0\nREPEAT(5)\nN = N + 1\nIF(N == 2)\nBREAK\nEND\nEND\nINTEG(X, N, 0, 1, 3)"),
+              "Integral of N is 2.000000\r\n");
+}
+
+}  // namespace
