@@ -124,8 +124,12 @@ int GeographicToUtm(double longitude, double latitude, double& easting, double& 
 {
     const double e2 = 1 - UtmMinorAxisRatio * UtmMinorAxisRatio;
     const double ep2 = e2 / (1 - e2);
-    const int zone = static_cast<int>(std::floor(longitude * RadToDeg / 6) + 31);
-    const double centralMeridian = (zone * 6 - 183) * DegToRad;
+    // Truncated to an integer; a longitude that is not a number or far out of
+    // range gives the integer conversion's failure value.
+    const double zoneNumber = std::floor(longitude * RadToDeg / 6) + 31;
+    const int zone = zoneNumber > -2147483648.0 && zoneNumber < 2147483648.0 ? static_cast<int>(zoneNumber)
+                                                                           : -2147483647 - 1;
+    const double centralMeridian = (static_cast<double>(zone) * 6 - 183) * DegToRad;
     const double L = longitude - centralMeridian;
 
     const double s = std::sin(latitude);
