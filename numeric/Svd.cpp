@@ -347,6 +347,20 @@ double ComplexConditionNumber(const ComplexMatrix z, int32_t m, int32_t n)
     return ConditionFromValues(w, ok);
 }
 
+// The embedding has every singular value of z twice, in no particular
+// places. Returns n positions of the real result, one of each pair: the
+// values sorted downwards, every second one taken.
+static std::vector<int32_t> OneOfEachPair(const std::vector<double>& we, int32_t n)
+{
+    std::vector<int32_t> order(we.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int32_t x, int32_t y) { return we[x] > we[y]; });
+    std::vector<int32_t> chosen(static_cast<size_t>(std::max(n, 0)));
+    for (int32_t j = 0; j < n; ++j) chosen[j] = order[2 * j];
+    return chosen;
+}
+
 int ComplexSvdDecompose(const ComplexMatrix z, double* w, ComplexMatrix V, ComplexMatrix U,
                         int32_t m, int32_t n)
 {
@@ -355,10 +369,12 @@ int ComplexSvdDecompose(const ComplexMatrix z, double* w, ComplexMatrix V, Compl
     std::vector<double> we(static_cast<size_t>(std::max(2 * n, 0)));
     const int ok = SvdDecompose(e, we.data(), ve, 2 * m, 2 * n);
     if (ok) {
+        const std::vector<int32_t> chosen = OneOfEachPair(we, n);
         for (int32_t j = 0; j < n; ++j) {
-            w[j] = we[2 * j];
-            for (int32_t k = 0; k < m; ++k) U[k][j] = Complex(e[k][2 * j], -e[m + k][2 * j]);
-            for (int32_t k = 0; k < n; ++k) V[j][k] = Complex(ve[k][2 * j], ve[n + k][2 * j]);
+            const int32_t p = chosen[j];
+            w[j] = we[p];
+            for (int32_t k = 0; k < m; ++k) U[k][j] = Complex(e[k][p], -e[m + k][p]);
+            for (int32_t k = 0; k < n; ++k) V[j][k] = Complex(ve[k][p], ve[n + k][p]);
         }
     }
     DeleteRealMatrix(e);
@@ -371,8 +387,10 @@ int ComplexSingularValues(const ComplexMatrix z, double* w, int32_t m, int32_t n
     RealMatrix e = RealEmbedding(z, m, n);
     std::vector<double> we(static_cast<size_t>(std::max(2 * n, 0)));
     const int ok = SingularValues(e, we.data(), 2 * m, 2 * n);
-    if (ok)
-        for (int32_t j = 0; j < n; ++j) w[j] = we[2 * j];
+    if (ok) {
+        const std::vector<int32_t> chosen = OneOfEachPair(we, n);
+        for (int32_t j = 0; j < n; ++j) w[j] = we[chosen[j]];
+    }
     DeleteRealMatrix(e);
     return ok;
 }
