@@ -168,8 +168,13 @@ void ScalarTimesMatrix(CVariable& left, CVariable& right)
         else
             ScaleComplexByReal(left.complexMatrix, x, left.rows, left.cols);
     }
+    // The right operand has handed its matrix over; it is left a plain
+    // integer 0 rather than a matrix without elements.
     right.realMatrix = nullptr;
     right.complexMatrix = nullptr;
+    right.SetInteger(0);
+    right.rows = 0;
+    right.cols = 0;
     if (scalarType == TypeComplex)
         left.DemoteComplex();
 }

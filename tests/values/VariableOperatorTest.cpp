@@ -14,25 +14,30 @@ using namespace valuetest;
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
+bool RunOperator(char op, CVariable& left, CVariable& right, std::string& error)
+{
+    switch (op) {
+    case '+': return left.Add(right, error);
+    case '-': return left.Subtract(right, error);
+    case '*': return left.Multiply(right, error);
+    case '/': return left.Divide(right, error);
+    case '^': return left.Power(right, error);
+    case '=': return left.IsEqual(right, error);
+    case '#': return left.IsNotEqual(right, error);
+    case '>': return left.IsGreater(right, error);
+    case 'g': return left.IsGreaterEqual(right, error);
+    case '<': return left.IsLess(right, error);
+    case 'l': return left.IsLessEqual(right, error);
+    case '&': return left.LogicalAnd(right, error);
+    case '|': return left.LogicalOr(right, error);
+    }
+    return false;
+}
+
 std::string Apply(char op, CVariable left, CVariable right)
 {
     std::string error = "untouched";
-    bool ok = false;
-    switch (op) {
-    case '+': ok = left.Add(right, error); break;
-    case '-': ok = left.Subtract(right, error); break;
-    case '*': ok = left.Multiply(right, error); break;
-    case '/': ok = left.Divide(right, error); break;
-    case '^': ok = left.Power(right, error); break;
-    case '=': ok = left.IsEqual(right, error); break;
-    case '#': ok = left.IsNotEqual(right, error); break;
-    case '>': ok = left.IsGreater(right, error); break;
-    case 'g': ok = left.IsGreaterEqual(right, error); break;
-    case '<': ok = left.IsLess(right, error); break;
-    case 'l': ok = left.IsLessEqual(right, error); break;
-    case '&': ok = left.LogicalAnd(right, error); break;
-    case '|': ok = left.LogicalOr(right, error); break;
-    }
+    bool ok = RunOperator(op, left, right, error);
     return Outcome(ok, left, error);
 }
 
@@ -271,6 +276,62 @@ TEST(VariableOperators, ResultKeepsLeftOperandIdentity)
     EXPECT_EQ(Describe(left), "R 4");
     EXPECT_EQ(left.name, "A");
     EXPECT_EQ(left.index, 4);
+}
+
+// Every binary operator on every pair of kinds (sizes that fit and sizes
+// that do not, empty matrices, reference values) either succeeds or names
+// its failure, and leaves the receiver holding exactly the matrix of its
+// kind, so nothing leaks or is released twice.
+TEST(VariableOperators, EveryPairOfKindsKeepsTheValueWhole)
+{
+    const std::function<CVariable()> kinds[] = {
+        V(I(3)),
+        V(R(-2.5)),
+        V(Z(1, -1)),
+        V(RM({{1, 2}, {3, 4}})),
+        V(ZM({{{1, 1}, {0, 2}}, {{3, 0}, {4, -1}}})),
+        V(RM({{1, 2, 3}, {4, 5, 6}})),
+        V(ZM({{{1, 1}}, {{2, 0}}, {{0, 3}}})),
+        [] {
+            CVariable empty;
+            empty.SetRealMatrix(NewRealMatrix(0, 0), 0, 0);
+            return empty;
+        },
+        V(Reference(2, 2)),
+    };
+    auto whole = [](const CVariable& v) {
+        switch (v.type) {
+        case TypeRealMatrix: return v.realMatrix != nullptr && v.complexMatrix == nullptr;
+        case TypeComplexMatrix: return v.complexMatrix != nullptr && v.realMatrix == nullptr;
+        default: return v.realMatrix == nullptr && v.complexMatrix == nullptr;
+        }
+    };
+    for (char op : std::string("+-*/^=#>g<l&|")) {
+        for (size_t a = 0; a < std::size(kinds); ++a) {
+            for (size_t b = 0; b < std::size(kinds); ++b) {
+                CVariable left = kinds[a]();
+                CVariable right = kinds[b]();
+                std::string error;
+                bool ok = RunOperator(op, left, right, error);
+                EXPECT_TRUE(ok || !error.empty()) << op << " " << a << " " << b;
+                EXPECT_TRUE(whole(left)) << op << " " << a << " " << b;
+                EXPECT_TRUE(whole(right)) << op << " " << a << " " << b;
+
+                // The same with both operands viewing table entries: the
+                // result is the same and the entries stay as they were.
+                const CVariable entryA = kinds[a](), entryB = kinds[b]();
+                const std::string before = Describe(entryA) + " | " + Describe(entryB);
+                CVariable viewA = CVariable::Borrow(entryA);
+                CVariable viewB = CVariable::Borrow(entryB);
+                std::string viewError;
+                bool viewOk = RunOperator(op, viewA, viewB, viewError);
+                EXPECT_EQ(Outcome(viewOk, viewA, viewError), Outcome(ok, left, error))
+                    << op << " " << a << " " << b;
+                EXPECT_EQ(Describe(entryA) + " | " + Describe(entryB), before)
+                    << op << " " << a << " " << b;
+            }
+        }
+    }
 }
 
 }  // namespace
