@@ -21,7 +21,8 @@ CEquation::CEquation(const CEquation& other)
       Infix(other.Infix),
       Postfix(other.Postfix),
       Stack(other.Stack),
-      StackDepth(other.StackDepth)
+      StackDepth(other.StackDepth),
+      viewsPushed(other.viewsPushed)
 {
     // A result on the other equation's stack becomes the same slot of ours.
     if (!other.Stack.empty() && Result >= other.Stack.data() &&
@@ -46,6 +47,7 @@ CEquation& CEquation::operator=(const CEquation& other)
         // copy's result pointer stays valid.
         Stack = std::move(copy.Stack);
         StackDepth = copy.StackDepth;
+        viewsPushed = copy.viewsPushed;
         Result = copy.Result;
     }
     return *this;

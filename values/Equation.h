@@ -95,4 +95,6 @@ private:
     // operation that changes a matrix in place makes its own copy.
     std::vector<CVariable> Stack;
     int32_t StackDepth = 0;
+    // Set when a matrix view was pushed since the stack was last settled.
+    bool viewsPushed = false;
 };

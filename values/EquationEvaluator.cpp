@@ -88,13 +88,40 @@ const char* MissingOperandMessage(int32_t code)
     return messages[code];
 }
 
-// Operand count of each operation code; 0 for codes that are no operation.
+// Operand count of each operation code (the argument counts of the keyword
+// table, 3 for the subscript); 0 for codes that are no operation.
 int32_t OperandCount(int32_t code)
 {
-    if (code == CODE_NEGATE) return 1;
-    if (code == CODE_CLOSE_BRACKET) return 3;
-    if (code >= CODE_ADD && code < KEYWORD_COUNT) return KeywordTable[code].argumentCount;
-    return 0;
+    static constexpr int8_t counts[KEYWORD_COUNT] = {
+        0, 0, 0, 0, 1, 0, 0, 0, 3, 0,             // literals, target, sign, brackets
+        2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2,  // operators
+        1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,        // SIN .. ATANH
+        1, 1, 1, 1, 1, 1, 1, 1, 1, 1,              // SIGN .. IMAG
+        2, 2,                                      // CMPLX, POLAR
+        1, 1, 1, 1, 1, 1, 1, 3,                    // INV .. EVEC, SVD
+        1, 1, 1, 1, 1, 1, 1,                       // BESSEL0 .. ERF
+        2, 2, 2, 2, 3, 3, 2, 2, 2, 2, 2, 3,        // LGAMMA .. MODEXP
+    };
+    return code >= 0 && code < KEYWORD_COUNT ? counts[code] : 0;
+}
+
+// Names are short: a plain loop beats a call to memcmp on the hot path.
+bool SameText(const std::string& a, const std::string& b)
+{
+    const size_t length = a.size();
+    if (length != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    for (size_t i = 0; i < length; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
+void ClearName(CVariable& slot)
+{
+    slot.index = 0;
+    if (!slot.name.empty()) slot.name.clear();
+    if (!slot.secondText.empty()) slot.secondText.clear();
 }
 
 // Matrix and engineering functions change their receiver's matrix in place
@@ -106,10 +133,10 @@ bool NeedsOwnedReceiver(int32_t code)
 
 }  // namespace
 
-CVariable& CEquation::PushSlot()
+// Evaluate has sized the stack to the postfix list, which bounds its depth.
+inline CVariable& CEquation::PushSlot()
 {
-    if (StackDepth == static_cast<int32_t>(Stack.size())) Stack.emplace_back();
-    return Stack[StackDepth++];
+    return Stack.data()[StackDepth++];
 }
 
 // Pushes what behaves as a copy of the variable. A scalar's fields are copied
@@ -122,13 +149,14 @@ void CEquation::PushVariable(int32_t index)
     if (source.realMatrix || source.complexMatrix) {
         std::destroy_at(&slot);
         std::construct_at(&slot, CVariable::Borrow(source));
+        viewsPushed = true;
         return;
     }
-    slot.ReleasePayloads();
+    if (slot.realMatrix || slot.complexMatrix) slot.ReleasePayloads();
     slot.type = source.type;
     slot.index = source.index;
-    slot.name = source.name;
-    slot.secondText = source.secondText;
+    if (!SameText(slot.name, source.name)) slot.name = source.name;
+    if (!SameText(slot.secondText, source.secondText)) slot.secondText = source.secondText;
     slot.intValue = source.intValue;
     slot.realValue = source.realValue;
     slot.complexValue = source.complexValue;
@@ -146,15 +174,17 @@ bool CEquation::Evaluate()
     // never move while the list runs.
     if (Stack.size() < Postfix.size()) Stack.resize(Postfix.size());
     bool success = RunPostfix();
-    SettleStack();
+    if (viewsPushed) SettleStack();
     return success;
 }
 
-// After an evaluation no slot may keep viewing a table entry, since the
-// entry can change before the next one: live values take their own copies
-// (a copy only when the result is a bare matrix variable), the rest let go.
+// After an evaluation that viewed a matrix no slot may keep viewing a table
+// entry, since the entry can change before the next one: live values take
+// their own copies (a copy only when the result is a bare matrix variable),
+// the rest let go of their matrices.
 void CEquation::SettleStack()
 {
+    viewsPushed = false;
     for (int32_t i = 0; i < static_cast<int32_t>(Stack.size()); ++i) {
         CVariable& slot = Stack[i];
         if (!slot.realMatrix && !slot.complexMatrix) continue;
@@ -171,18 +201,18 @@ bool CEquation::RunPostfix()
         switch (token.code) {
         case CODE_INTEGER: {
             CVariable& slot = PushSlot();
-            slot.SetInteger(token.integerValue);
-            slot.index = 0;
-            slot.name.clear();
-            slot.secondText.clear();
+            if (slot.realMatrix || slot.complexMatrix) slot.ReleasePayloads();
+            slot.type = TypeInteger;
+            slot.intValue = token.integerValue;
+            ClearName(slot);
             break;
         }
         case CODE_REAL: {
             CVariable& slot = PushSlot();
-            slot.SetReal(token.realValue);
-            slot.index = 0;
-            slot.name.clear();
-            slot.secondText.clear();
+            if (slot.realMatrix || slot.complexMatrix) slot.ReleasePayloads();
+            slot.type = TypeReal;
+            slot.realValue = token.realValue;
+            ClearName(slot);
             break;
         }
         case CODE_VARIABLE:
@@ -192,7 +222,7 @@ bool CEquation::RunPostfix()
             CVariable& target = VariableTable[token.variableIndex];
             Result = &target;
             CVariable& slot = PushSlot();
-            slot.ReleasePayloads();
+            if (slot.realMatrix || slot.complexMatrix) slot.ReleasePayloads();
             slot.type = TypeReference;
             slot.index = target.index;
             slot.name = target.name;

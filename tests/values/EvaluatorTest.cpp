@@ -1,0 +1,244 @@
+#include "ExpressionTables.h"
+
+#include "numeric/Matrix.h"
+
+#include <string>
+
+namespace {
+
+class Evaluator : public expression_tests::ExpressionTables {
+protected:
+    void SetUp() override
+    {
+        ExpressionTables::SetUp();
+        SetScalar("A", 1);
+        SetScalar("B", 0);
+        int32_t m = 0;
+        ASSERT_TRUE(FindOrAddVariable("M", m));
+        // M = [0 1 2; 10 11 12; 20 21 22]
+        RealMatrix a = NewRealMatrix(3, 3);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) a[i][j] = 10 * i + j;
+        VariableTable[m].SetRealMatrix(a, 3, 3);
+    }
+    void SetScalar(const char* name, int32_t value)
+    {
+        int32_t index = 0;
+        ASSERT_TRUE(FindOrAddVariable(name, index));
+        VariableTable[index].SetInteger(value);
+    }
+    CVariable& Variable(const char* name) { return VariableTable[FindVariable(name)]; }
+    // Compiles and evaluates; the result or nullptr with ErrorMessage set.
+    const CVariable* Run(const std::string& text, int leftSide = 0)
+    {
+        equation = CEquation();
+        equation.LeftSideFlag = leftSide;
+        ErrorMessage.clear();
+        if (!equation.Compile(text)) return nullptr;
+        return equation.Evaluate() ? equation.Result : nullptr;
+    }
+    CEquation equation;
+};
+
+TEST_F(Evaluator, ScalarResults)
+{
+    struct Case {
+        const char* text;
+        ValueType type;
+        double value;
+    };
+    const Case cases[] = {
+        {"1+2", TypeInteger, 3},
+        {"7/2", TypeInteger, 3},
+        {"7/2.0", TypeReal, 3.5},
+        {"2^3^2", TypeInteger, 64},
+        {"-2^2", TypeInteger, -4},
+        {"2--3", TypeInteger, 5},
+        {"2*PI", TypeReal, 6.283185307179586},
+        {"1 == 1.0", TypeInteger, 1},
+        {"A <= B", TypeInteger, 0},
+        {"A<= B", TypeInteger, 0},
+        {"A & (!B)", TypeInteger, 1},
+        {"A | B", TypeInteger, 1},
+        {"MIN(3, 2.5)", TypeReal, 2.5},
+        {"M[0,0]", TypeReal, 0},
+        {"M[1,0]", TypeReal, 10},
+        {"M[2, 1] + M[1.5, 0.4]", TypeReal, 41},
+        {"M[M[0,1], M[0,2]]", TypeReal, 12},
+        {"-M[2,2]", TypeReal, -22},
+        {"NEW + 1", TypeInteger, 1},
+    };
+    for (const Case& c : cases) {
+        const CVariable* result = Run(c.text);
+        ASSERT_NE(result, nullptr) << c.text << ": " << ErrorMessage;
+        EXPECT_EQ(result->type, c.type) << c.text;
+        double value = result->type == TypeInteger ? result->intValue : result->realValue;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST_F(Evaluator, FailureMessages)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1, 2", "Too many operands"},
+        {"A ==5", "Too many operands"},
+        {"+3", "Missing addition operand"},
+        {"-", "Missing sign change operand"},
+        {"SIN", "Missing argument for SIN()"},
+        {"EVEC", "Missing argument for EVEL()"},
+        {"|", "Missing operand for |"},
+        {"A & !B", "Missing operand for &"},
+        {"M[1]", "Missing operands for reference operator []."},
+        {"M[(1,2]", "Unrecognized Token: 5"},
+        {"A[0,0]", "Entry preceding matrix subscript brackets [] is not a matrix"},
+        {"M[3,0]", "Matrix M Row Subscript is 3. Range(0,2).\r\nMatrix subscript out of bounds"},
+        {"1/0", "Integer divide by zero"},
+        {"M + 1", "Incompatible addition operands"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.text), nullptr) << c.text;
+        EXPECT_EQ(ErrorMessage, c.message) << c.text;
+    }
+}
+
+TEST_F(Evaluator, AssignmentTargets)
+{
+    ASSERT_EQ(Run("M[1,2]", 1), &Variable("M"));
+    EXPECT_EQ(equation.TargetRow, 1);
+    EXPECT_EQ(equation.TargetColumn, 2);
+
+    ASSERT_EQ(Run("M", 1), &Variable("M"));
+    EXPECT_EQ(equation.TargetRow, -1);
+    EXPECT_EQ(equation.TargetColumn, -1);
+
+    EXPECT_EQ(Run("M[3,0]", 1), nullptr);
+    EXPECT_EQ(ErrorMessage, "Matrix M Row Subscript is 3. Range(0,2).\r\nMatrix subscript out of bounds");
+    EXPECT_EQ(equation.TargetRow, -1);
+
+    // A target is no operand of arithmetic.
+    EXPECT_EQ(Run("M + 1", 1), nullptr);
+    EXPECT_EQ(ErrorMessage, "Incompatible addition operands");
+}
+
+TEST_F(Evaluator, ScalarConversions)
+{
+    struct Case {
+        const char* text;
+        int32_t integer;
+        double real;
+    };
+    const Case cases[] = {
+        {"2.5", 3, 2.5},
+        {"-2.5", -3, -2.5},
+        {"0.49", 0, 0.49},
+        {"-0.49", 0, -0.49},
+        {"0.49999999999999994", 0, 0.49999999999999994},
+        {"1E300", INT32_MIN, 1e300},
+        {"7", 7, 7.0},
+    };
+    for (const Case& c : cases) {
+        equation = CEquation();
+        ASSERT_TRUE(equation.Compile(c.text)) << c.text;
+        int32_t n = 0;
+        double x = 0;
+        EXPECT_TRUE(equation.EvaluateInteger(n)) << c.text;
+        EXPECT_EQ(n, c.integer) << c.text;
+        EXPECT_TRUE(equation.EvaluateReal(x)) << c.text;
+        EXPECT_EQ(x, c.real) << c.text;
+    }
+    for (const char* text : {"cmplx(1, 1)", "M"}) {
+        ASSERT_TRUE(equation.Compile(text));
+        int32_t n = 0;
+        double x = 0;
+        EXPECT_FALSE(equation.EvaluateInteger(n));
+        EXPECT_EQ(ErrorMessage, "Invalid Variable " + equation.Text + " Type");
+        ErrorMessage.clear();
+        EXPECT_FALSE(equation.EvaluateReal(x));
+        EXPECT_EQ(ErrorMessage, "Invalid Variable " + equation.Text + " Type");
+    }
+    EXPECT_EQ(equation.Text, "M");
+}
+
+TEST_F(Evaluator, AssignRealWritesTheNamedVariable)
+{
+    CEquation x;
+    x.LeftSideFlag = 1;
+    ASSERT_TRUE(x.Compile("X"));
+    CVariable& variable = Variable("X");
+    variable.rows = 4;  // fields of other kinds are left alone
+    ASSERT_TRUE(x.AssignReal(0.5));
+    EXPECT_EQ(variable.type, TypeReal);
+    EXPECT_EQ(variable.realValue, 0.5);
+    EXPECT_EQ(variable.rows, 4);
+
+    CEquation m;
+    m.LeftSideFlag = 1;
+    ASSERT_TRUE(m.Compile("M"));
+    EXPECT_FALSE(m.AssignReal(0.5));
+    EXPECT_EQ(ErrorMessage, "Invalid Variable M Type");
+    EXPECT_EQ(Variable("M").type, TypeRealMatrix);
+}
+
+TEST_F(Evaluator, RepeatedEvaluationAndCopies)
+{
+    ASSERT_TRUE(Run("A + M[1,1] * 2"));
+    for (int pass = 0; pass < 3; ++pass) {
+        ASSERT_TRUE(equation.Evaluate());
+        EXPECT_EQ(equation.EvaluationStackDepth(), 1);
+        EXPECT_EQ(equation.Result->realValue, 23.0);
+    }
+    CEquation copy(equation);
+    ASSERT_NE(copy.Result, equation.Result);
+    EXPECT_EQ(copy.Result->realValue, 23.0);
+    CEquation assigned;
+    assigned = copy;
+    Variable("A").SetInteger(3);
+    ASSERT_TRUE(assigned.Evaluate());
+    EXPECT_EQ(assigned.Result->realValue, 25.0);
+    EXPECT_EQ(copy.Result->realValue, 23.0);
+}
+
+// A variable on the stack behaves as a copy: no operation may change the
+// table entry, and a result stays valid when the entry changes afterwards.
+TEST_F(Evaluator, VariablesActAsCopies)
+{
+    const char* texts[] = {"-M", "M + M", "M - M", "2 * M", "M * 2", "M * M",
+                           "TRAN(M)", "M[1,1]", "ABS(M)", "M == M", "CMPLX(1,1) * M"};
+    for (const char* text : texts) {
+        ASSERT_NE(Run(text), nullptr) << text << ": " << ErrorMessage;
+        const CVariable& m = Variable("M");
+        ASSERT_EQ(m.type, TypeRealMatrix) << text;
+        ASSERT_NE(m.realMatrix, nullptr) << text;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) EXPECT_EQ(m.realMatrix[i][j], 10 * i + j) << text;
+    }
+
+    const CVariable* bare = Run("M");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_NE(bare->realMatrix, Variable("M").realMatrix);
+    Variable("M").SetInteger(0);  // releases the table's matrix
+    ASSERT_EQ(bare->type, TypeRealMatrix);
+    EXPECT_EQ(bare->realMatrix[2][2], 22.0);
+}
+
+TEST_F(Evaluator, DeepExpressionsDoNotCrash)
+{
+    const int depth = 100000;
+    std::string nested;
+    for (int i = 0; i < depth; ++i) nested += "1+(";
+    nested += "1" + std::string(depth, ')');
+    const CVariable* result = Run(nested);
+    ASSERT_NE(result, nullptr) << ErrorMessage;
+    EXPECT_EQ(result->intValue, depth + 1);
+
+    std::string signs(depth, '-');
+    result = Run(signs + "A");
+    ASSERT_NE(result, nullptr) << ErrorMessage;
+    EXPECT_EQ(result->intValue, 1);
+}
+
+}  // namespace
