@@ -4,7 +4,9 @@
 #include "numeric/RunFlags.h"
 #include "script/Program.h"
 #include "script/TextFormat.h"
+#include "values/KeywordTable.h"
 #include "values/Output.h"
+#include "values/VariableTable.h"
 
 // While the first run-up of PLOT or CPLOT runs silently, no statement
 // reports its errors.
@@ -26,9 +28,26 @@ void CStatement::ReportEvaluationError() const
     }
 }
 
+namespace {
+
+// A target without subscript (the left side of most assignments) evaluates
+// to its table entry and nothing else: give that at once.
+bool IsBareTarget(const CEquation& argument)
+{
+    return argument.LeftSideFlag && argument.Postfix.size() == 1 && argument.Postfix[0].code == CODE_TARGET;
+}
+
+}  // namespace
+
 bool CStatement::EvaluateArguments()
 {
     for (CEquation& argument : arguments) {
+        if (IsBareTarget(argument)) {
+            argument.Result = &VariableTable[argument.Postfix[0].variableIndex];
+            argument.TargetRow = -1;
+            argument.TargetColumn = -1;
+            continue;
+        }
         if (!argument.Evaluate()) {
             ReportEvaluationError();
             return false;
