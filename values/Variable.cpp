@@ -153,7 +153,7 @@ void CVariable::MakeOwned()
     ownsPayload = true;
 }
 
-void CVariable::ReleasePayloads()
+void CVariable::ReleaseMatrices()
 {
     if (ownsPayload) {
         DeleteRealMatrix(realMatrix);
@@ -192,27 +192,6 @@ void CVariable::Clear()
     rows = 0;
     cols = 0;
     name.clear();
-}
-
-void CVariable::SetInteger(int32_t n)
-{
-    ReleasePayloads();
-    type = TypeInteger;
-    intValue = n;
-}
-
-void CVariable::SetReal(double x)
-{
-    ReleasePayloads();
-    type = TypeReal;
-    realValue = x;
-}
-
-void CVariable::SetComplex(Complex z)
-{
-    ReleasePayloads();
-    type = TypeComplex;
-    complexValue = z;
 }
 
 void CVariable::SetRealMatrix(RealMatrix a, int32_t rowCount, int32_t colCount)

@@ -108,14 +108,33 @@ public:
 
     // Replace the value; the old payload is released (or let go when
     // borrowed). The Set...Matrix functions take ownership of the handle.
-    void SetInteger(int32_t n);
-    void SetReal(double x);
-    void SetComplex(Complex z);
+    void SetInteger(int32_t n)
+    {
+        ReleasePayloads();
+        type = TypeInteger;
+        intValue = n;
+    }
+    void SetReal(double x)
+    {
+        ReleasePayloads();
+        type = TypeReal;
+        realValue = x;
+    }
+    void SetComplex(Complex z)
+    {
+        ReleasePayloads();
+        type = TypeComplex;
+        complexValue = z;
+    }
     void SetRealMatrix(RealMatrix a, int32_t rowCount, int32_t colCount);
     void SetComplexMatrix(ComplexMatrix z, int32_t rowCount, int32_t colCount);
     // Releases both payloads (only frees what is owned) and nulls them;
     // type and dimensions are left for the caller to set.
-    void ReleasePayloads();
+    void ReleasePayloads()
+    {
+        if (realMatrix != nullptr || complexMatrix != nullptr)
+            ReleaseMatrices();
+    }
 
     bool IsMatrix() const { return type == TypeRealMatrix || type == TypeComplexMatrix; }
     bool IsIntegerOrReal() const { return type == TypeInteger || type == TypeReal; }
@@ -226,8 +245,11 @@ public:
     bool GetLongitude(const CVariable& northing, std::string& error);
 
 private:
-    // False while realMatrix / complexMatrix point at a table entry's matrix.
+    // False while realMatrix / complexMatrix point at a table entry's matrix
+    // (never false while both are null).
     bool ownsPayload = true;
+
+    void ReleaseMatrices();
 
     void CopyPayloadFrom(const CVariable& source);
     void TakePayloadFrom(CVariable& source);
