@@ -1,5 +1,7 @@
 #include "forms/FormObject.h"
 
+#include "platform/SystemColours.h"
+
 #include <utility>
 
 CxObject::~CxObject() = default;
@@ -81,4 +83,9 @@ void DrawBorderStyle(DeviceContext& dc, const Rect& box, int style)
     static constexpr EdgeKind kinds[] = {EdgeKind::Bump, EdgeKind::Etched, EdgeKind::Raised, EdgeKind::Sunken};
     if (style >= 0 && style < 4)
         dc.DrawEdge(box, kinds[style], BF_RECT);
+}
+
+COLORREF FormFillColor(COLORREF colour)
+{
+    return colour == 0xC0C0C0 ? GetSysColor(SysColour::ButtonFace) : colour;
 }

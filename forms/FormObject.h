@@ -30,6 +30,7 @@
 class CxObject;
 class CxDialog;
 class CxWinDraw;
+class PlatformWindow;
 
 // What an object needs from the window that hosts it to repaint itself at
 // once. The form window implements it; tests use a fake.
@@ -87,6 +88,7 @@ public:
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // world box in form units
     Rect lastPixelBox{};                    // area the last Draw covered
     void* context = nullptr;                // the host's context for callbacks
+    PlatformWindow* parent = nullptr;       // the window that parents child controls
     CxDialog* host = nullptr;
     CxWinDraw* manager = nullptr;
 
@@ -114,6 +116,10 @@ protected:
 private:
     FormObjectHost* redrawHost = nullptr;
 };
+
+// Light grey 0xC0C0C0 in a form stands for the system's button-face colour;
+// every other colour is drawn as it is.
+COLORREF FormFillColor(COLORREF colour);
 
 // The border style word of a record: 0 bump, 1 etched, 2 raised, 3 sunken
 // edge around the whole box; 4 (or anything else) draws no edge.

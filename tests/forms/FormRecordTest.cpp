@@ -3,6 +3,8 @@
 #include "forms/FormObject.h"
 #include "forms/FormRecord.h"
 #include "forms/FormTransform.h"
+#include "platform/RecordingDC.h"
+#include "platform/SystemColours.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +207,22 @@ TEST(FormTransformMap, RoundsHalfUpAndTruncatesTowardZero)
     t.scaleX = 1e300;
     EXPECT_EQ(t.MapX(1000), INT_MAX);
     EXPECT_EQ(t.MapX(-1000), INT_MIN);
+}
+
+TEST(FormObjectDrawing, BorderStylesAndButtonFace)
+{
+    RecordingDC dc;
+    for (int style : {0, 1, 2, 3, 4, 5, -1})
+        DrawBorderStyle(dc, {1, 2, 30, 40}, style);
+    ASSERT_EQ(dc.Calls("DrawEdge").size(), 4u);  // styles 4 and beyond draw no edge
+    RecordingDC reference;
+    for (EdgeKind kind : {EdgeKind::Bump, EdgeKind::Etched, EdgeKind::Raised, EdgeKind::Sunken})
+        reference.DrawEdge({1, 2, 30, 40}, kind, BF_RECT);
+    EXPECT_EQ(dc.log, reference.log);
+
+    EXPECT_EQ(FormFillColor(0xC0C0C0), GetSysColor(SysColour::ButtonFace));
+    EXPECT_NE(GetSysColor(SysColour::ButtonFace), 0xC0C0C0u);
+    EXPECT_EQ(FormFillColor(0xC0C0C1), 0xC0C0C1u);
 }
 
 class FakeHost : public FormObjectHost {
