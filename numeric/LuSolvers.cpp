@@ -147,7 +147,7 @@ int KronElimination(ComplexMatrix y, int32_t nsize, int32_t nelim)
 {
     if (nelim >= nsize) {
         // Shown to the user like the other messages of a run.
-        PrintOutput("Error in KronElimination: nelim >= nsize\n");
+        PrintOutput("Error in KronElimination: nelim >= nsize\r\n");
         return 0;
     }
     for (int32_t s = 0; s < nelim; s++) {

@@ -256,6 +256,18 @@ TEST_F(LuTest, EqualScaledPivotsChooseTheLaterRow)
     DeleteRealMatrix(a);
 }
 
+TEST_F(LuTest, ColumnOfNaNsKeepsItsOwnRowAndGivesNaN)
+{
+    // No scaled magnitude compares as a better pivot, so the pivot row must
+    // still be a valid row; a NaN pivot passes the limit test.
+    RealMatrix a = Real(2, 2, {NAN, 1, NAN, 2});
+    int32_t pivot[2] = {-7, -7};
+    EXPECT_EQ(LUDecompose(a, 2, pivot), 1.0);
+    EXPECT_EQ(pivot[0], 0);
+    EXPECT_TRUE(std::isnan(a[1][1]));
+    DeleteRealMatrix(a);
+}
+
 // Crout's method written plainly, column by column, with each sum
 // accumulated in increasing inner index.
 double PlainCrout(RealMatrix a, int32_t n, int32_t* pivot)
@@ -428,7 +440,7 @@ TEST_F(LuTest, KronEliminationReducesTheNetworkOrRefusesTooManyNodes)
     AttachOutputSink(&out);
     EXPECT_EQ(KronElimination(y, 3, 3), 0);
     AttachOutputSink(nullptr);
-    EXPECT_EQ(out.text, "Error in KronElimination: nelim >= nsize\n");
+    EXPECT_EQ(out.text, "Error in KronElimination: nelim >= nsize\r\n");
     DeleteComplexMatrix(y);
 }
 
