@@ -35,13 +35,12 @@ protected:
         program.programText = text;
         ASSERT_TRUE(program.Run());
     }
-    void WaitUntilStatementsRan()
+    // Waits until the worker has printed at least count texts.
+    void WaitForPrints(int count)
     {
-        // Give the worker time to get past parsing and compiling.
-        for (int i = 0; i < 200 && FindVariable("N") < 0; ++i) {
+        for (int i = 0; i < 2000 && output.appendCount.load() < count; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     void StopAndWait()
     {
@@ -115,10 +114,14 @@ TEST_F(RunControlTest, StopDuringContourPlotEndsSilently)
     program.programText = "CPLOT(X, 0, 1, 3, Y, 0, 1, 3, X, 0, 1, 2)";
     program.Execute();
     ASSERT_TRUE(program.HasContourGrid());
-    Start("N = 1\nCPLOT(X, 0, 1, 2000, Y, 0, 1, 2000, X*Y, 0, 1, 2)");
-    WaitUntilStatementsRan();
+    // The WRITE prints at every run-up: the third print is made inside the
+    // sampling loop.
+    output.text.clear();
+    Start("WRITE(1)\nCPLOT(X, 0, 1, 2000, Y, 0, 1, 2000, X*Y, 0, 1, 2)");
+    WaitForPrints(3);
     StopAndWait();
-    EXPECT_EQ(output.text, "");
+    EXPECT_GE(output.appendCount.load(), 3);
+    EXPECT_EQ(output.text.find("Line"), std::string::npos);
     EXPECT_FALSE(program.HasContourGrid());
     EXPECT_FALSE(program.IsPlotReady());
     EXPECT_EQ(program.LastOutcome(), RunOutcome::Stopped);

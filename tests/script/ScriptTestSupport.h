@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,13 @@ public:
     std::string text;
     std::vector<int> errorLines;
     std::vector<std::string> spoken;
-    void AppendOutput(const std::string& added) override { text += added; }
+    // Read by a test while the worker prints; the texts only after the run.
+    std::atomic<int> appendCount{0};
+    void AppendOutput(const std::string& added) override
+    {
+        text += added;
+        ++appendCount;
+    }
     void SelectErrorLine(int line) override { errorLines.push_back(line); }
     void ShowBusy(int) override {}
     bool Speak(const std::string& said, bool) override
