@@ -216,8 +216,11 @@ bool CVariable::GetEigenVal(std::string& error)
         type == TypeRealMatrix
             ? RealEigenanalysis(RealEigenProblem{realMatrix, values.data(), nullptr, n})
             : ComplexEigenanalysis(ComplexEigenProblem{complexMatrix, values.data(), nullptr, n});
-    // The solver gives up with zeros in place of the values it did not find.
-    if (failed != 0) {
+    // The solver gives up with zeros in place of the values it did not find,
+    // and input that is not finite yields values that are not numbers.
+    bool finite = true;
+    for (const Complex& v : values) finite = finite && std::isfinite(v.real()) && std::isfinite(v.imag());
+    if (failed != 0 || (!finite && StopFlag.load() == 0)) {
         error = "EIGENVAL failed to converge";
         return false;
     }

@@ -1,0 +1,284 @@
+// Matrix built-in functions: kinds and sizes of their results, their failure
+// texts, and the three guarded failures (non-converged eigensolutions, a
+// square root that does not square back, SVD targets that are not variables).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ExpressionTables.h"
+#include "VariableTestSupport.h"
+#include "numeric/Matrix.h"
+
+using namespace valuetest;
+
+namespace {
+
+using Method = bool (CVariable::*)(std::string&);
+
+struct FailureCase {
+    const char* name;
+    CVariable value;
+    Method method;
+    const char* message;
+};
+
+TEST(MatrixFunctions, FailureTexts)
+{
+    const FailureCase cases[] = {
+        {"inv0", I(0), &CVariable::GetInverse, "Interer divide by zero"},
+        {"invReal", R(1e-101), &CVariable::GetInverse, "Real divide by zero"},
+        {"invComplex", Z(0, 0), &CVariable::GetInverse, "Complex divide by zero"},
+        {"invSingular", RM({{1, 2}, {2, 4}}), &CVariable::GetInverse, "INV Argument is Singular"},
+        {"invNonsquare", RM({{1, 2, 3}, {4, 5, 6}}), &CVariable::GetInverse,
+         "INV argument is a Nonsquare Matrix"},
+        {"detNonsquare", RM({{1, 2, 3}}), &CVariable::GetDeterminant,
+         "DET argument is a Nonsquare Matrix"},
+        {"diag2x2", RM({{1, 2}, {3, 4}}), &CVariable::GetDiagonal,
+         "Invalid argument of DIAGONAL function"},
+        {"evalNonsquare", RM({{1, 2}}), &CVariable::GetEigenVal,
+         "EIGENVAL argument is a Nonsquare Matrix"},
+        {"evecNonsquare", RM({{1, 2}}), &CVariable::GetEigenVec,
+         "EIGENVEC argument is a Nonsquare Matrix"},
+        {"evalNaN", RM({{1, NAN}, {2, 3}}), &CVariable::GetEigenVal,
+         "EIGENVAL failed to converge"},
+        {"evecNaN", RM({{1, NAN}, {2, 3}}), &CVariable::GetEigenVec,
+         "EIGENVEC failed to converge"},
+        {"evecComplexNaN", ZM({{1, Complex(NAN, 0)}, {2, 3}}), &CVariable::GetEigenVec,
+         "EIGENVEC failed to converge"},
+        {"sqrtNonsquare", RM({{1, 2, 3}, {4, 5, 6}}), &CVariable::SquareRoot,
+         "SQRT argument is a Nonsquare Matrix"},
+        // Not diagonalisable: the decomposition gives I and 0, which do not
+        // square back to the input.
+        {"sqrtJordan", RM({{1, 1}, {0, 1}}), &CVariable::SquareRoot, "Matrix SQRT failed"},
+        {"sqrtNilpotent", RM({{0, 1}, {0, 0}}), &CVariable::SquareRoot, "Matrix SQRT failed"},
+        {"sqrtComplexNilpotent", ZM({{0, Complex(0, 1)}, {0, 0}}), &CVariable::SquareRoot,
+         "Matrix SQRT failed"},
+    };
+    for (const FailureCase& c : cases) {
+        CVariable v = c.value;
+        std::string error;
+        EXPECT_FALSE((v.*c.method)(error)) << c.name;
+        EXPECT_EQ(error, c.message) << c.name;
+    }
+}
+
+TEST(MatrixFunctions, ScalarResults)
+{
+    std::string error;
+    CVariable v = I(4);
+    ASSERT_TRUE(v.GetInverse(error));
+    EXPECT_EQ(v.type, TypeInteger);
+    EXPECT_EQ(v.intValue, 0);
+    v = I(-1);
+    ASSERT_TRUE(v.GetInverse(error));
+    EXPECT_EQ(v.intValue, -1);
+    v = R(4.0);
+    ASSERT_TRUE(v.GetInverse(error));
+    EXPECT_EQ(v.realValue, 0.25);
+    v = Z(0, 2);
+    ASSERT_TRUE(v.GetInverse(error));
+    EXPECT_EQ(v.type, TypeComplex);
+    EXPECT_EQ(v.complexValue, Complex(0, -0.5));
+
+    v = RM({{1, 2}, {3, 4}});
+    ASSERT_TRUE(v.GetDeterminant(error));
+    EXPECT_EQ(v.type, TypeReal);
+    EXPECT_NEAR(v.realValue, -2.0, 1e-15);
+    v = ZM({{2, 0}, {0, 3}});
+    ASSERT_TRUE(v.GetDeterminant(error));
+    EXPECT_EQ(v.type, TypeComplex);  // not demoted
+    EXPECT_EQ(v.complexValue, Complex(6, 0));
+    v = I(5);
+    ASSERT_TRUE(v.GetDeterminant(error));
+    EXPECT_EQ(v.intValue, 5);
+}
+
+TEST(MatrixFunctions, ShapeFunctions)
+{
+    std::string error;
+    CVariable v = RM({{1, 2, 3}});
+    ASSERT_TRUE(v.GetTranspose(error));
+    EXPECT_EQ(v.rows, 3);
+    EXPECT_EQ(v.cols, 1);
+    EXPECT_EQ(v.realMatrix[2][0], 3);
+
+    v = ZM({{Complex(1, 2)}});
+    ASSERT_TRUE(v.GetTranspose(error));
+    EXPECT_EQ(v.complexMatrix[0][0], Complex(1, 2));  // no conjugation
+    ASSERT_TRUE(v.GetConj(error));
+    EXPECT_EQ(v.complexMatrix[0][0], Complex(1, -2));
+    v = Z(1, 2);
+    ASSERT_TRUE(v.GetConj(error));
+    EXPECT_EQ(v.complexValue, Complex(1, -2));
+
+    for (CVariable d : {RM({{1, 2, 3}}), RM({{1}, {2}, {3}})}) {
+        ASSERT_TRUE(d.GetDiagonal(error));
+        ASSERT_EQ(d.rows, 3);
+        ASSERT_EQ(d.cols, 3);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) EXPECT_EQ(d.realMatrix[i][j], i == j ? i + 1 : 0);
+    }
+    v = ZM({{Complex(0, 1), 2}});
+    ASSERT_TRUE(v.GetDiagonal(error));
+    EXPECT_EQ(v.type, TypeComplexMatrix);
+    EXPECT_EQ(v.complexMatrix[0][0], Complex(0, 1));
+    EXPECT_EQ(v.complexMatrix[0][1], Complex(0, 0));
+
+    v = RM({{4, 7}, {2, 6}});  // inverse [[0.6, -0.7], [-0.2, 0.4]]
+    ASSERT_TRUE(v.GetInverse(error));
+    EXPECT_NEAR(v.realMatrix[0][1], -0.7, 1e-15);
+    EXPECT_NEAR(v.realMatrix[1][0], -0.2, 1e-15);
+}
+
+TEST(MatrixFunctions, EigenvaluesKeepKindRules)
+{
+    std::string error;
+    CVariable v = RM({{2, 0}, {0, 3}});
+    ASSERT_TRUE(v.GetEigenVal(error));
+    EXPECT_EQ(v.type, TypeRealMatrix);
+    EXPECT_EQ(v.rows, 2);
+    EXPECT_EQ(v.cols, 1);
+
+    v = RM({{0, -1}, {1, 0}});
+    ASSERT_TRUE(v.GetEigenVal(error));
+    ASSERT_EQ(v.type, TypeComplexMatrix);
+    EXPECT_EQ(v.complexMatrix[0][0], Complex(0, 1));
+    EXPECT_EQ(v.complexMatrix[1][0], Complex(0, -1));
+
+    v = ZM({{2, 0}, {0, 3}});
+    ASSERT_TRUE(v.GetEigenVal(error));
+    EXPECT_EQ(v.type, TypeComplexMatrix);  // always complex
+}
+
+// Each eigenvector column has unit length and satisfies A v = lambda v.
+TEST(MatrixFunctions, EigenvectorsAreUnitColumns)
+{
+    struct Case {
+        const char* name;
+        CVariable a;
+        ValueType kind;
+    };
+    const Case cases[] = {
+        {"realValues", RM({{2, 1}, {1, 3}}), TypeRealMatrix},
+        {"complexPair", RM({{1, -2}, {3, 1}}), TypeComplexMatrix},
+        {"complexInput", ZM({{Complex(1, 1), 2}, {0, Complex(0, -1)}}), TypeComplexMatrix},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        CVariable vectors = c.a, values = c.a;
+        ASSERT_TRUE(vectors.GetEigenVec(error)) << c.name;
+        ASSERT_TRUE(values.GetEigenVal(error)) << c.name;
+        ASSERT_EQ(vectors.type, c.kind) << c.name;
+        const int n = vectors.rows;
+        auto at = [&](const CVariable& x, int i, int j) {
+            return x.type == TypeRealMatrix ? Complex(x.realMatrix[i][j]) : x.complexMatrix[i][j];
+        };
+        for (int j = 0; j < n; ++j) {
+            double length = 0.0;
+            for (int i = 0; i < n; ++i) length += std::norm(at(vectors, i, j));
+            EXPECT_NEAR(length, 1.0, 1e-14) << c.name;
+            for (int i = 0; i < n; ++i) {
+                Complex s = 0.0;
+                for (int k = 0; k < n; ++k) s += at(c.a, i, k) * at(vectors, k, j);
+                EXPECT_LT(std::abs(s - at(values, j, 0) * at(vectors, i, j)), 1e-12) << c.name;
+            }
+        }
+    }
+}
+
+TEST(MatrixFunctions, SquareRootDemotesRealResults)
+{
+    std::string error;
+    CVariable v = RM({{4, 0}, {0, 9}});
+    ASSERT_TRUE(v.SquareRoot(error));
+    ASSERT_EQ(v.type, TypeRealMatrix);
+    EXPECT_NEAR(v.realMatrix[0][0], 2, 1e-15);
+    EXPECT_NEAR(v.realMatrix[1][1], 3, 1e-15);
+
+    v = RM({{-4, 0}, {0, 9}});
+    ASSERT_TRUE(v.SquareRoot(error));
+    ASSERT_EQ(v.type, TypeComplexMatrix);
+    EXPECT_LT(std::abs(v.complexMatrix[0][0] - Complex(0, 2)), 1e-15);
+    EXPECT_LT(std::abs(v.complexMatrix[1][1] - Complex(3, 0)), 1e-15);
+
+    v = ZM({{Complex(0, 2), 0}, {0, 4}});
+    ASSERT_TRUE(v.SquareRoot(error));
+    ASSERT_EQ(v.type, TypeComplexMatrix);
+    EXPECT_LT(std::abs(v.complexMatrix[0][0] - Complex(1, 1)), 1e-15);
+}
+
+class SvdFunction : public expression_tests::ExpressionTables {
+protected:
+    void SetUp() override
+    {
+        ExpressionTables::SetUp();
+        int32_t index = 0;
+        for (const char* name : {"K", "A", "U", "V"}) ASSERT_TRUE(FindOrAddVariable(name, index));
+        VariableTable[0].SetInteger(42);  // the first variable of the program
+        CVariable a = RM({{1, 2}, {3, 4}, {5, 6}});
+        VariableTable[1] = a;
+    }
+    bool Run(const std::string& text)
+    {
+        equation = CEquation();
+        ErrorMessage.clear();
+        return equation.Compile(text) && equation.Evaluate();
+    }
+    CEquation equation;
+};
+
+TEST_F(SvdFunction, WritesUAndVIntoTheNamedVariables)
+{
+    ASSERT_TRUE(Run("SVD(A, U, V)")) << ErrorMessage;
+    const CVariable& w = *equation.Result;
+    ASSERT_EQ(w.type, TypeRealMatrix);
+    ASSERT_EQ(w.rows, 2);
+    ASSERT_EQ(w.cols, 1);
+    const CVariable& u = VariableTable[2];
+    const CVariable& v = VariableTable[3];
+    ASSERT_EQ(u.type, TypeRealMatrix);
+    EXPECT_EQ(u.rows, 3);
+    EXPECT_EQ(u.cols, 2);
+    EXPECT_EQ(v.rows, 2);
+    EXPECT_EQ(v.cols, 2);
+    EXPECT_EQ(u.name, "U");
+    // A = U diag(w) V^T, and A itself is untouched.
+    const CVariable& a = VariableTable[1];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) {
+            double s = 0.0;
+            for (int k = 0; k < 2; ++k) s += u.realMatrix[i][k] * w.realMatrix[k][0] * v.realMatrix[j][k];
+            EXPECT_NEAR(s, a.realMatrix[i][j], 1e-14);
+        }
+    // Run again: the targets now hold matrices and still name themselves.
+    ASSERT_TRUE(Run("SVD(A, U, V)")) << ErrorMessage;
+}
+
+TEST_F(SvdFunction, TargetsMustBePlainVariables)
+{
+    const char* texts[] = {"SVD(A, 1, 2)", "SVD(A, U, 2)", "SVD(A, K+1, V)", "SVD(A, 2*U, V)",
+                           "SVD(A, A[0,0], V)"};
+    for (const char* text : texts) {
+        EXPECT_FALSE(Run(text)) << text;
+        EXPECT_EQ(ErrorMessage, "SVD needs variable names for U and V") << text;
+        EXPECT_EQ(VariableTable[0].type, TypeInteger) << text;
+        EXPECT_EQ(VariableTable[0].intValue, 42) << text;
+        EXPECT_EQ(VariableTable[1].type, TypeRealMatrix) << text;
+        EXPECT_EQ(VariableTable[1].rows, 3) << text;
+    }
+}
+
+TEST_F(SvdFunction, ComplexMatrixIsRefused)
+{
+    VariableTable[1] = ZM({{Complex(1, 1)}});
+    EXPECT_FALSE(Run("SVD(A, U, V)"));
+    EXPECT_EQ(ErrorMessage, "Only Real Matrix SVD is supported");
+    std::string error;
+    CVariable a = RM({{1}});
+    CVariable u = I(0);
+    u.index = -1;
+    EXPECT_FALSE(a.GetSVD(u, u, error));
+    EXPECT_EQ(error, "Ti Ginete???");
+}
+
+}  // namespace
