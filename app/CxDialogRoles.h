@@ -1,0 +1,97 @@
+// What the form window asks of its objects beyond CxObject. Object classes
+// that take part in a kind of message derive from the matching role next
+// to CxObject; the form window finds the role with dynamic_cast, so a kind
+// whose class does not (yet) provide it is simply left out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/DeviceContext.h"
+
+class CxDialog;
+class CxObject;
+
+// The host's plain callbacks: they receive the form window and the host's
+// context first.
+using FormCallback = void (*)(CxDialog* form, void* context);
+using FormOkCancelCallback = void (*)(CxDialog* form, void* context, int isOK);
+using FormUserMessageCallback = void (*)(CxDialog* form, void* context, long wParam, long lParam);
+using FormHelpCallback = void (*)(int helpArgument, const char* helpText);
+
+// Buttons: push buttons, check boxes, radio buttons, OK and Cancel buttons.
+class ButtonRole {
+public:
+    virtual ~ButtonRole() = default;
+    // 0 push, 1 check box, 2 radio starting a group, 3 radio, 4 OK, 5 Cancel.
+    virtual int ButtonKind() const = 0;
+    virtual int GetCheckState() const = 0;
+    // Stores the state and shows it at the next draw (no notification).
+    virtual void StoreCheckState(int state) = 0;
+    // The check state of the control, read back into the object.
+    virtual void CollectCheckState() = 0;
+    virtual FormCallback& PressCallback() = 0;
+    virtual int& RedrawAfterPress() = 0;
+};
+
+class EditBoxRole {
+public:
+    virtual ~EditBoxRole() = default;
+    // The control's text, read back into the object.
+    virtual void CollectText() = 0;
+    virtual FormCallback& ChangeCallback() = 0;
+};
+
+class ListBoxRole {
+public:
+    virtual ~ListBoxRole() = default;
+    // The control's selection, read back into the object.
+    virtual void CollectSelection() = 0;
+    virtual FormCallback& SelectionCallback() = 0;
+};
+
+class EditTableRole {
+public:
+    virtual ~EditTableRole() = default;
+    virtual void CommitEdit() = 0;
+    // True when the control with this id is the table's cell editor.
+    virtual bool IsCellEditor(int controlId) const = 0;
+    // True when the table itself or its cell editor has the focus.
+    virtual bool HasFocus() const = 0;
+    virtual void MoveNext() = 0;
+    virtual void MoveDown() = 0;
+    virtual void MoveUp() = 0;
+    // Clears the selected cells; false when there was nothing to clear.
+    virtual bool DeleteSelection() = 0;
+};
+
+class PlotRole {
+public:
+    virtual ~PlotRole() = default;
+    virtual void SetCursorValue(double value, const std::vector<CxObject*>& textBoxes) = 0;
+    // point null: the button went up.
+    virtual void TrackCursor(DeviceContext* dc, const Point* point, const std::vector<CxObject*>& textBoxes) = 0;
+};
+
+// Mouse, wheel and scroll messages, each with the window's device context.
+class MouseRole {
+public:
+    virtual ~MouseRole() = default;
+    virtual void OnLButtonDown(DeviceContext*, unsigned flags, int x, int y) {}
+    virtual void OnLButtonUp(DeviceContext*, unsigned flags, int x, int y) {}
+    virtual void OnMouseMove(DeviceContext*, unsigned flags, int x, int y) {}
+    // True when the handler destroyed the window.
+    virtual bool OnLButtonDblClk(DeviceContext*, unsigned flags, int x, int y) { return false; }
+    virtual void OnRButtonDown(DeviceContext*, unsigned flags, int x, int y) {}
+    virtual void OnRButtonUp(DeviceContext*, unsigned flags, int x, int y) {}
+    virtual void OnRButtonDblClk(DeviceContext*, unsigned flags, int x, int y) {}
+    virtual void OnMouseWheel(DeviceContext*, unsigned flags, int delta, int x, int y) {}
+};
+
+// Labels and indicator boxes: the text a form without a caption takes as its
+// window title.
+class CaptionTextRole {
+public:
+    virtual ~CaptionTextRole() = default;
+    virtual std::string CaptionText() const = 0;
+};

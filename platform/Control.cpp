@@ -1,0 +1,487 @@
+#include "platform/Control.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "platform/QtInternal.h"
+#include "platform/QtPainterDC.h"
+#include "platform/QtWindow.h"
+
+namespace {
+
+// A push button whose face the owner paints through a device context.
+class OwnerDrawButton : public QPushButton {
+public:
+    OwnerDrawButton(ControlData* data, QWidget* parent) : QPushButton(parent), d(data) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!d->ownerDraw) {
+            QPushButton::paintEvent(e);
+            return;
+        }
+        QImage face(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+        face.fill(ToQColor(d->background));
+        {
+            QtPainterDC dc(&face);
+            d->ownerDraw(dc, {0, 0, width(), height()}, isDown());
+        }
+        QPainter p(this);
+        p.drawImage(0, 0, face);
+    }
+
+private:
+    ControlData* d;
+};
+
+// Multi-line text crosses as CR LF; the editor holds LF.
+std::string ToCrLf(const QString& s)
+{
+    std::string in = FromQString(s), out;
+    out.reserve(in.size() + in.size() / 16);
+    for (char c : in) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+QString FromCrLf(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            out += '\n';
+            if (i + 1 < s.size() && s[i + 1] == '\n')
+                ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return ToQString(out);
+}
+
+void Notify(WindowData* w, int id, Notification n)
+{
+    if (w && w->events && w->alive)
+        w->events->OnNotify(id, n);
+}
+
+} // namespace
+
+Control::Control(std::unique_ptr<ControlData> data) : d(std::move(data)) {}
+
+Control::~Control()
+{
+    if (d->widget)
+        delete d->widget.data();
+}
+
+int Control::Id() const { return d->id; }
+ControlKind Control::Kind() const { return d->kind; }
+
+void Control::SetText(const std::string& text)
+{
+    QWidget* w = d->widget;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->setText(ToQString(text));
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(ToQString(text));  // notifies
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        const QSignalBlocker block(m);  // code does not notify
+        m->setPlainText(FromCrLf(text));
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(ToQString(text));
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        const QSignalBlocker block(c);
+        c->setCurrentText(ToQString(text));
+    }
+}
+
+std::string Control::Text() const
+{
+    QWidget* w = d->widget;
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return FromQString(b->text());
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return FromQString(e->text());
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        return ToCrLf(m->toPlainText());
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return FromQString(l->text());
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return FromQString(c->currentText());
+    return {};
+}
+
+void Control::SetGeometry(const Rect& r)
+{
+    if (d->widget)
+        d->widget->setGeometry(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
+}
+
+Rect Control::Geometry() const
+{
+    if (!d->widget)
+        return {};
+    const QRect g = d->widget->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void Control::SetVisible(bool v)
+{
+    if (d->widget)
+        d->widget->setVisible(v);
+}
+
+bool Control::IsVisible() const { return d->widget && !d->widget->isHidden(); }
+
+void Control::SetEnabled(bool e)
+{
+    if (d->widget)
+        d->widget->setEnabled(e);
+}
+
+bool Control::IsEnabled() const { return d->widget && d->widget->isEnabled(); }
+
+void Control::SetFont(const FontSpec& font)
+{
+    if (d->widget)
+        d->widget->setFont(ResolveFont(font));
+}
+
+void Control::SetColours(COLORREF text, COLORREF background)
+{
+    d->textColour = text;
+    d->background = background;
+    d->hasColours = true;
+    if (!d->widget)
+        return;
+    QPalette pal = d->widget->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(text));
+    pal.setColor(QPalette::ButtonText, ToQColor(text));
+    pal.setColor(QPalette::Text, ToQColor(text));
+    pal.setColor(QPalette::Window, ToQColor(background));
+    pal.setColor(QPalette::Button, ToQColor(background));
+    pal.setColor(QPalette::Base, ToQColor(background));
+    d->widget->setPalette(pal);
+    d->widget->update();
+}
+
+void Control::SetFocus()
+{
+    if (d->widget)
+        d->widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool Control::HasFocus() const { return d->widget && d->widget->hasFocus(); }
+
+void Control::Repaint()
+{
+    if (d->widget)
+        d->widget->update();
+}
+
+void Control::SetCheck(int state)
+{
+    auto* b = qobject_cast<QAbstractButton*>(d->widget.data());
+    if (!b)
+        return;
+    if (auto* c = qobject_cast<QCheckBox*>(b)) {
+        c->setCheckState(state == 2 ? Qt::PartiallyChecked : state ? Qt::Checked : Qt::Unchecked);
+        return;
+    }
+    if (!b->isCheckable())
+        return;
+    // An exclusive group refuses to uncheck its checked member directly.
+    QButtonGroup* group = b->group();
+    const bool exclusive = group && group->exclusive();
+    if (exclusive && !state)
+        group->setExclusive(false);
+    b->setChecked(state != 0);
+    if (exclusive && !state)
+        group->setExclusive(true);
+}
+
+int Control::GetCheck() const
+{
+    auto* b = qobject_cast<QAbstractButton*>(d->widget.data());
+    if (!b)
+        return 0;
+    if (auto* c = qobject_cast<QCheckBox*>(b))
+        return c->checkState() == Qt::PartiallyChecked ? 2 : c->isChecked() ? 1 : 0;
+    return b->isChecked() ? 1 : 0;
+}
+
+void Control::SetOwnerDraw(std::function<void(DeviceContext&, const Rect&, bool)> painter)
+{
+    d->ownerDraw = std::move(painter);
+    Repaint();
+}
+
+void Control::SetReadOnly(bool ro)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(d->widget.data()))
+        e->setReadOnly(ro);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data()))
+        m->setReadOnly(ro);
+}
+
+void Control::SetNoWrap(bool noWrap)
+{
+    if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data()))
+        m->setLineWrapMode(noWrap ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+}
+
+namespace {
+
+// Positions count characters of the CR LF text; the editor counts one per
+// line break.
+int EditorPosition(QPlainTextEdit* m, int crlfPos)
+{
+    const QString t = m->toPlainText();
+    int pos = 0, text = 0;
+    while (pos < t.size() && text < crlfPos) {
+        text += t[pos] == '\n' ? 2 : 1;
+        ++pos;
+    }
+    return pos;
+}
+
+int CrLfPosition(QPlainTextEdit* m, int editorPos)
+{
+    const QString t = m->toPlainText();
+    int text = 0;
+    for (int i = 0; i < editorPos && i < t.size(); ++i)
+        text += t[i] == '\n' ? 2 : 1;
+    return text;
+}
+
+} // namespace
+
+void Control::SetSelection(int start, int end)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(d->widget.data())) {
+        if (start < 0) {
+            e->deselect();
+            return;
+        }
+        const int len = static_cast<int>(e->text().size());
+        if (end < 0 || end > len)
+            end = len;
+        e->setSelection(start, end - start);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data())) {
+        QTextCursor c = m->textCursor();
+        const int len = static_cast<int>(m->toPlainText().size());
+        const int a = start < 0 ? len : std::min(EditorPosition(m, start), len);
+        const int b = end < 0 ? len : std::min(EditorPosition(m, end), len);
+        c.setPosition(a);
+        c.setPosition(b, QTextCursor::KeepAnchor);
+        m->setTextCursor(c);
+        m->ensureCursorVisible();
+    }
+}
+
+void Control::GetSelection(int& start, int& end) const
+{
+    start = end = 0;
+    if (auto* e = qobject_cast<QLineEdit*>(d->widget.data())) {
+        if (e->hasSelectedText()) {
+            start = e->selectionStart();
+            end = e->selectionEnd();
+        } else {
+            start = end = e->cursorPosition();
+        }
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data())) {
+        const QTextCursor c = m->textCursor();
+        start = CrLfPosition(m, c.selectionStart());
+        end = CrLfPosition(m, c.selectionEnd());
+    }
+}
+
+void Control::ReplaceSelection(const std::string& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(d->widget.data()))
+        e->insert(ToQString(text));
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data()))
+        m->insertPlainText(FromCrLf(text));
+}
+
+void Control::AppendText(const std::string& text)
+{
+    auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data());
+    if (!m) {
+        SetText(Text() + text);
+        return;
+    }
+    const QSignalBlocker block(m);
+    // Inserting at the end through a cursor of its own leaves the user's
+    // cursor and selection where they are.
+    QTextCursor c(m->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(FromCrLf(text));
+    ScrollToEnd();
+}
+
+int Control::LineCount() const
+{
+    if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data()))
+        return m->document()->blockCount();
+    return d->widget ? 1 : 0;
+}
+
+int Control::LineIndex(int line) const
+{
+    auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data());
+    if (!m)
+        return line == 0 ? 0 : -1;
+    const QTextBlock b = m->document()->findBlockByNumber(line);
+    if (!b.isValid())
+        return -1;
+    return CrLfPosition(m, b.position());
+}
+
+void Control::ScrollToEnd()
+{
+    if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data()))
+        m->verticalScrollBar()->setValue(m->verticalScrollBar()->maximum());
+}
+
+void Control::Undo()
+{
+    if (auto* e = qobject_cast<QLineEdit*>(d->widget.data()))
+        e->undo();
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data()))
+        m->undo();
+}
+
+void Control::AddString(const std::string& item)
+{
+    if (auto* c = qobject_cast<QComboBox*>(d->widget.data())) {
+        const QSignalBlocker block(c);
+        c->addItem(ToQString(item));
+    }
+}
+
+void Control::ResetContent()
+{
+    if (auto* c = qobject_cast<QComboBox*>(d->widget.data())) {
+        const QSignalBlocker block(c);
+        c->clear();
+    }
+}
+
+int Control::GetCount() const
+{
+    auto* c = qobject_cast<QComboBox*>(d->widget.data());
+    return c ? c->count() : 0;
+}
+
+std::string Control::GetItemText(int index) const
+{
+    auto* c = qobject_cast<QComboBox*>(d->widget.data());
+    return c && index >= 0 && index < c->count() ? FromQString(c->itemText(index)) : std::string();
+}
+
+int Control::GetCurSel() const
+{
+    auto* c = qobject_cast<QComboBox*>(d->widget.data());
+    return c ? c->currentIndex() : -1;
+}
+
+void Control::SetCurSel(int index)
+{
+    if (auto* c = qobject_cast<QComboBox*>(d->widget.data())) {
+        const QSignalBlocker block(c);
+        c->setCurrentIndex(index);
+    }
+}
+
+Control* PlatformWindow::CreateControl(ControlKind kind, int id, const std::string& text)
+{
+    WindowData* w = Data();
+    if (!w->canvasWidget)
+        return nullptr;
+    auto data = std::make_unique<ControlData>();
+    data->id = id;
+    data->kind = kind;
+    data->window = w;
+    QWidget* parent = w->canvasParent;
+    QWidget* widget = nullptr;
+    const QString qtext = ToQString(text);
+    switch (kind) {
+    case ControlKind::PushButton:
+    case ControlKind::OwnerDrawButton: {
+        auto* b = kind == ControlKind::OwnerDrawButton ? new OwnerDrawButton(data.get(), parent) : new QPushButton(parent);
+        b->setText(qtext);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        QObject::connect(b, &QPushButton::clicked, b, [w, id] { Notify(w, id, Notification::Clicked); });
+        widget = b;
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* b = new QCheckBox(qtext, parent);
+        QObject::connect(b, &QCheckBox::clicked, b, [w, id] { Notify(w, id, Notification::Clicked); });
+        widget = b;
+        break;
+    }
+    case ControlKind::RadioButtonGroupStart:
+    case ControlKind::RadioButton: {
+        auto* b = new QRadioButton(qtext, parent);
+        if (kind == ControlKind::RadioButtonGroupStart || !w->currentRadioGroup)
+            w->currentRadioGroup = new QButtonGroup(parent);
+        w->currentRadioGroup->addButton(b);
+        QObject::connect(b, &QRadioButton::clicked, b, [w, id] { Notify(w, id, Notification::Clicked); });
+        widget = b;
+        break;
+    }
+    case ControlKind::Edit: {
+        auto* e = new QLineEdit(qtext, parent);
+        QObject::connect(e, &QLineEdit::textChanged, e, [w, id] { Notify(w, id, Notification::EditChange); });
+        widget = e;
+        break;
+    }
+    case ControlKind::MultiLineEdit: {
+        auto* m = new QPlainTextEdit(parent);
+        m->setPlainText(FromCrLf(text));
+        m->setTabChangesFocus(false);
+        QObject::connect(m, &QPlainTextEdit::textChanged, m, [w, id] { Notify(w, id, Notification::EditChange); });
+        widget = m;
+        break;
+    }
+    case ControlKind::ComboList: {
+        auto* c = new QComboBox(parent);
+        c->setEditable(false);
+        QObject::connect(c, &QComboBox::activated, c, [w, id] { Notify(w, id, Notification::SelChange); });
+        widget = c;
+        break;
+    }
+    case ControlKind::Label: {
+        widget = new QLabel(qtext, parent);
+        break;
+    }
+    }
+    widget->installEventFilter(w->keyFilter);
+    for (QObject* child : widget->findChildren<QObject*>())
+        child->installEventFilter(w->keyFilter);
+    widget->show();
+    data->widget = widget;
+    auto control = std::make_unique<Control>(std::move(data));
+    Control* raw = control.get();
+    w->controls[id] = std::move(control);
+    return raw;
+}

@@ -1,0 +1,95 @@
+// A child control of a form window: a push button (plain or drawn by its
+// owner), a check box, a radio button, a one-line or multi-line edit, a
+// drop-down list or a label. Controls carry numeric ids; the window reports
+// their notifications by id (see WindowEvents::OnNotify).
+//
+// Notifications:
+// - buttons: Clicked when the user presses them (SetCheck never notifies);
+// - one-line edits: EditChange whenever the text changes, also by SetText;
+// - multi-line edits: EditChange only for changes the user makes;
+// - drop-down lists: SelChange when the user picks an entry (SetCurSel
+//   never notifies).
+// Radio buttons: a RadioButtonGroupStart control opens a new group; the
+// radio buttons created after it join that group until the next start.
+// Multi-line edits take and give text with CR LF line ends; Undo is the
+// editor's own multi-level undo.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/DeviceContext.h"
+
+enum class ControlKind {
+    PushButton,
+    OwnerDrawButton,
+    CheckBox,
+    RadioButtonGroupStart,
+    RadioButton,
+    Edit,
+    MultiLineEdit,
+    ComboList,
+    Label,
+};
+
+enum class Notification { Clicked, DoubleClicked, EditChange, SelChange };
+
+struct ControlData;
+
+class Control {
+public:
+    explicit Control(std::unique_ptr<ControlData> data);
+    ~Control();
+
+    int Id() const;
+    ControlKind Kind() const;
+
+    void SetText(const std::string& text);
+    std::string Text() const;
+    void SetGeometry(const Rect& r);
+    Rect Geometry() const;
+    void SetVisible(bool visible);
+    bool IsVisible() const;
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const;
+    void SetFont(const FontSpec& font);
+    void SetColours(COLORREF text, COLORREF background);
+    void SetFocus();
+    bool HasFocus() const;
+    void Repaint();
+
+    // Buttons: 0 unchecked, 1 checked, 2 indeterminate.
+    void SetCheck(int state);
+    int GetCheck() const;
+    // Owner-drawn buttons: paints the face into dc over rect (0, 0, w, h).
+    void SetOwnerDraw(std::function<void(DeviceContext& dc, const Rect& rect, bool pressed)> painter);
+
+    // Edits.
+    void SetReadOnly(bool readOnly);
+    // Horizontal auto-scroll of a multi-line edit: lines do not wrap.
+    void SetNoWrap(bool noWrap);
+    void SetSelection(int start, int end);
+    void GetSelection(int& start, int& end) const;
+    void ReplaceSelection(const std::string& text);
+    // Appends at the end as one step and shows the end.
+    void AppendText(const std::string& text);
+    int LineCount() const;
+    // Character position of the start of a 0-based line; -1 past the end.
+    int LineIndex(int line) const;
+    void ScrollToEnd();
+    void Undo();
+
+    // Drop-down lists.
+    void AddString(const std::string& item);
+    void ResetContent();
+    int GetCount() const;
+    std::string GetItemText(int index) const;
+    int GetCurSel() const;
+    void SetCurSel(int index);
+
+    ControlData* Data() const { return d.get(); }
+
+private:
+    std::unique_ptr<ControlData> d;
+};

@@ -1,0 +1,138 @@
+// The top-level window of a form: a menu bar with "Copy", "Print" and
+// "Help", a client area that is a retained canvas, timers, child controls
+// and key pre-translation. The form window logic (CxDialog) sits above it
+// and receives everything through WindowEvents.
+//
+// Drawing: GetDC draws into the canvas at once (a synchronous redraw);
+// when the context goes, the touched area reaches the screen. Invalidate
+// adds an area to the dirty region and posts one repaint step, which fills
+// the area with the background colour when erase was asked and calls
+// OnPaint with a context clipped to it.
+//
+// Threads: every call must be made on the user-interface thread; a worker
+// goes through RunOnUiThread (UiThread.h).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/Control.h"
+#include "platform/DeviceContext.h"
+#include "platform/Image.h"
+
+// Mouse key flags of mouse events.
+enum MouseKeyFlags : unsigned { MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8 };
+
+// Virtual key codes of key pre-translation (letters and digits are their
+// upper-case characters).
+enum VirtualKey : int {
+    VK_BACK = 8,
+    VK_TAB = 9,
+    VK_RETURN = 13,
+    VK_ESCAPE = 27,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_DELETE = 46,
+    VK_F1 = 112,
+    VK_F5 = 116,
+    VK_F6 = 117,
+};
+
+// Menu commands.
+constexpr int ID_COPY_FORM = 32771;
+constexpr int ID_PRINT_FORM = 32772;
+constexpr int ID_HELP = 57670;
+
+enum class MouseAction { LeftDown, LeftUp, Move, LeftDoubleClick, RightDown, RightUp, RightDoubleClick, Wheel };
+
+struct MouseEvent {
+    MouseAction action = MouseAction::Move;
+    int x = 0;
+    int y = 0;
+    unsigned keyFlags = 0;
+    int wheelDelta = 0;  // multiples of 120 per notch
+};
+
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+    // Draws the window's content; the area was erased if asked and dc is
+    // clipped to it.
+    virtual void OnPaint(DeviceContext& dc) {}
+    virtual void OnSize(int clientWidth, int clientHeight) {}
+    virtual void OnTimer(int id) {}
+    virtual void OnMouse(const MouseEvent& e) {}
+    virtual void OnCommand(int command) {}
+    virtual void OnNotify(int controlId, Notification n) {}
+    // A key press before its target sees it; controlId is the id of the
+    // control that has the focus (-1 for none). True consumes the key.
+    virtual bool OnPreTranslateKey(int virtualKey, int controlId) { return false; }
+    // Escape that no pre-translation consumed.
+    virtual void OnEscape() {}
+    // The close box of the window frame.
+    virtual void OnCloseBox() {}
+    // The window is gone (after Destroy). The receiver may delete the
+    // PlatformWindow from here.
+    virtual void OnDestroyed() {}
+};
+
+struct WindowData;
+
+class PlatformWindow {
+public:
+    explicit PlatformWindow(WindowEvents* events);
+    ~PlatformWindow();
+    PlatformWindow(const PlatformWindow&) = delete;
+    PlatformWindow& operator=(const PlatformWindow&) = delete;
+
+    // True from construction until Destroy.
+    bool IsAlive() const;
+    void SetTitle(const std::string& title);
+    std::string Title() const;
+    void SetBackground(COLORREF colour);
+    void Show();
+    void Hide();
+    bool IsVisible() const;
+
+    // The client area (the canvas), from (0, 0).
+    Rect ClientRect() const;
+    // Places the window with its client area at (x, y) on the screen, sized
+    // clientWidth x clientHeight; the menu bar is added above it.
+    void PlaceWindow(int x, int y, int clientWidth, int clientHeight);
+    Point Position() const;
+    int MenuBarHeight() const;
+    static Size ScreenSize();
+
+    // Modal running: shows the window and runs a local event loop until
+    // EndModal. Returns EndModal's result.
+    int RunModal();
+    void EndModal(int result);
+    bool IsModalRunning() const;
+    // Ends the window: hides it and, from the event loop, deletes its
+    // widgets and calls OnDestroyed.
+    void Destroy();
+
+    std::unique_ptr<DeviceContext> GetDC();
+    void Invalidate(const Rect* area, bool erase);
+    // Runs a pending repaint step now.
+    void UpdateNow();
+
+    void SetTimer(int id, int milliseconds);
+    void KillTimer(int id);
+    bool HasTimer(int id) const;
+
+    Control* CreateControl(ControlKind kind, int id, const std::string& text);
+    Control* FindControl(int id) const;
+    int FocusedControlId() const;
+
+    // A copy of the canvas (what the client area shows).
+    Image Snapshot() const;
+
+    WindowData* Data() const { return d.get(); }
+
+private:
+    std::unique_ptr<WindowData> d;
+};

@@ -1,0 +1,62 @@
+// Internal to platform/: the Qt widgets behind PlatformWindow and Control.
+#pragma once
+
+#include <QButtonGroup>
+#include <QEventLoop>
+#include <QImage>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/Control.h"
+#include "platform/PlatformWindow.h"
+
+class CanvasWidget;
+class TopWidget;
+
+struct ControlData {
+    int id = 0;
+    ControlKind kind = ControlKind::Label;
+    QPointer<QWidget> widget;
+    WindowData* window = nullptr;
+    std::function<void(DeviceContext&, const Rect&, bool)> ownerDraw;
+    COLORREF textColour = 0;
+    COLORREF background = 0xF0F0F0;
+    bool hasColours = false;
+};
+
+struct WindowData {
+    WindowEvents* events = nullptr;
+    PlatformWindow* owner = nullptr;
+    QPointer<QWidget> top;
+    QObject* keyFilter = nullptr;  // the top-level widget, which pre-translates keys
+    CanvasWidget* canvasWidget = nullptr;
+    QWidget* canvasParent = nullptr;  // the canvas as the parent of controls
+    QMenuBar* menuBar = nullptr;
+    QImage canvas;
+    COLORREF background = 0xF0F0F0;
+    QRegion dirty;
+    QRegion eraseRegion;
+    bool repaintPosted = false;
+    bool alive = true;
+    bool closing = false;
+    QEventLoop* modalLoop = nullptr;
+    int modalResult = 0;
+    std::map<int, QTimer*> timers;
+    std::map<int, std::unique_ptr<Control>> controls;
+    QButtonGroup* currentRadioGroup = nullptr;
+    std::shared_ptr<bool> lifeToken = std::make_shared<bool>(true);
+
+    void RunRepaint();
+    void PostRepaint();
+    int ControlIdOf(QObject* object) const;
+    bool PreTranslate(QObject* target, int qtKey);
+};
+
+// Maps a Qt key to its virtual key code; 0 when it has none.
+int VirtualKeyOf(int qtKey);

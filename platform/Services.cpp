@@ -1,0 +1,123 @@
+#include "platform/Services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+#include "platform/QtInternal.h"
+#include "platform/QtPainterDC.h"
+
+namespace {
+
+int DefaultMessageBox(const std::string& text, const std::string& caption, MessageBoxKind kind)
+{
+    EnsureQtApplication();
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    switch (kind) {
+    case MessageBoxKind::Ok: buttons = QMessageBox::Ok; break;
+    case MessageBoxKind::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MessageBoxKind::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
+    case MessageBoxKind::YesNoCancel: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    }
+    const auto answer = QMessageBox::information(nullptr, ToQString(caption), ToQString(text), buttons);
+    switch (answer) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default: return IDOK;
+    }
+}
+
+bool DefaultFileDialog(const FileDialogRequest& r, std::string& path)
+{
+    EnsureQtApplication();
+    const QString chosen =
+        r.save ? QFileDialog::getSaveFileName(nullptr, ToQString(r.title), QString::fromLocal8Bit(r.initialPath.c_str()),
+                                              ToQString(r.filter))
+               : QFileDialog::getOpenFileName(nullptr, ToQString(r.title), QString::fromLocal8Bit(r.initialPath.c_str()),
+                                              ToQString(r.filter));
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.toLocal8Bit().toStdString();
+    if (r.save && !r.defaultExtension.empty() && path.find('.', path.rfind('/') + 1) == std::string::npos)
+        path += "." + r.defaultExtension;
+    return true;
+}
+
+class QtPrintJob : public PrintJob {
+public:
+    explicit QtPrintJob(std::unique_ptr<QPrinter> p) : printer(std::move(p)), dc(printer.get(), true) {}
+    DeviceContext& Dc() override { return dc; }
+    Size PageSize() const override
+    {
+        const QRect r = printer->pageLayout().paintRectPixels(printer->resolution());
+        return {r.width(), r.height()};
+    }
+    bool NewPage() override { return printer->newPage(); }
+    bool End() override { return dc.Painter().end(); }
+
+private:
+    std::unique_ptr<QPrinter> printer;
+    QtPainterDC dc;
+};
+
+std::unique_ptr<PrintJob> DefaultPrintJob(const std::string& name)
+{
+    EnsureQtApplication();
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(ToQString(name));
+    QPrintDialog dialog(printer.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return std::make_unique<QtPrintJob>(std::move(printer));
+}
+
+PlatformServices Defaults()
+{
+    PlatformServices s;
+    s.messageBox = DefaultMessageBox;
+    s.fileDialog = DefaultFileDialog;
+    s.startPrintJob = DefaultPrintJob;
+    s.setClipboardText = [](const std::string& t) {
+        EnsureQtApplication();
+        QApplication::clipboard()->setText(ToQString(t));
+    };
+    s.clipboardText = [] {
+        EnsureQtApplication();
+        return FromQString(QApplication::clipboard()->text());
+    };
+    s.setClipboardImage = [](const Image& img) {
+        EnsureQtApplication();
+        if (!img.IsNull())
+            QApplication::clipboard()->setImage(img.Data()->image);
+    };
+    s.shellOpen = [](const std::string& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.c_str())));
+    };
+    s.speak = [](const std::string&, bool) { return false; };
+    return s;
+}
+
+} // namespace
+
+PlatformServices& Services()
+{
+    static PlatformServices services = Defaults();
+    return services;
+}
+
+void ResetServices()
+{
+    Services() = Defaults();
+}
+
+int ShowMessageBox(const std::string& text, MessageBoxKind kind)
+{
+    return Services().messageBox(text, "Quorvantis", kind);
+}

@@ -1,0 +1,59 @@
+// Message boxes, file dialogs, the printer, the clipboard, the shell's
+// "open" and speech sit behind one table of replaceable functions, so that
+// tests script the answers (a chosen path, Yes or No, a fake printer).
+// The defaults use the window system.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/DeviceContext.h"
+#include "platform/Image.h"
+
+enum class MessageBoxKind { Ok, OkCancel, YesNo, YesNoCancel };
+// Answers, as the classic platform numbers them.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// One printed document: pages are drawn on dc, whose surface is the page
+// in printer dots.
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+    virtual DeviceContext& Dc() = 0;
+    virtual Size PageSize() const = 0;
+    virtual bool NewPage() = 0;
+    virtual bool End() = 0;
+};
+
+struct FileDialogRequest {
+    bool save = false;
+    std::string title;
+    std::string filter;  // e.g. "Scripts (*.QVX)"
+    std::string defaultExtension;
+    std::string initialPath;
+};
+
+struct PlatformServices {
+    std::function<int(const std::string& text, const std::string& caption, MessageBoxKind kind)> messageBox;
+    // False when the user cancels; path receives the chosen file.
+    std::function<bool(const FileDialogRequest& request, std::string& path)> fileDialog;
+    // Asks for a printer; null when the user cancels.
+    std::function<std::unique_ptr<PrintJob>(const std::string& documentName)> startPrintJob;
+    std::function<void(const std::string& text)> setClipboardText;
+    std::function<std::string()> clipboardText;
+    std::function<void(const Image& image)> setClipboardImage;
+    std::function<void(const std::string& path)> shellOpen;
+    std::function<bool(const std::string& text, bool purge)> speak;
+};
+
+// The table in use. Tests assign fakes to its members; ResetServices puts
+// the defaults back.
+PlatformServices& Services();
+void ResetServices();
+
+// A message box through the table; the caption is the application's name.
+int ShowMessageBox(const std::string& text, MessageBoxKind kind = MessageBoxKind::Ok);

@@ -1,0 +1,104 @@
+#include "platform/UiTestDriver.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QTest>
+
+#include "platform/PlatformWindow.h"
+#include "platform/QtInternal.h"
+#include "platform/QtWindow.h"
+
+namespace {
+
+QWidget* TargetOf(PlatformWindow& window, int controlId)
+{
+    if (controlId >= 0) {
+        if (Control* c = window.FindControl(controlId))
+            return c->Data()->widget;
+        return nullptr;
+    }
+    return window.Data()->canvasParent;
+}
+
+Qt::Key QtKeyOf(int vk)
+{
+    switch (vk) {
+    case VK_BACK: return Qt::Key_Backspace;
+    case VK_TAB: return Qt::Key_Tab;
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_UP: return Qt::Key_Up;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_DELETE: return Qt::Key_Delete;
+    default: break;
+    }
+    if (vk >= VK_F1 && vk < VK_F1 + 12)
+        return static_cast<Qt::Key>(Qt::Key_F1 + (vk - VK_F1));
+    return static_cast<Qt::Key>(vk);
+}
+
+void Settle()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void SimulateKey(PlatformWindow& window, int virtualKey, int controlId)
+{
+    if (QWidget* w = TargetOf(window, controlId))
+        QTest::keyClick(w, QtKeyOf(virtualKey));
+    Settle();
+}
+
+void ClickControl(PlatformWindow& window, int controlId)
+{
+    if (QWidget* w = TargetOf(window, controlId))
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    Settle();
+}
+
+void TypeText(PlatformWindow& window, int controlId, const std::string& text)
+{
+    if (QWidget* w = TargetOf(window, controlId))
+        QTest::keyClicks(w, ToQString(text));
+    Settle();
+}
+
+void ChooseListItem(PlatformWindow& window, int controlId, int index)
+{
+    if (auto* c = qobject_cast<QComboBox*>(TargetOf(window, controlId))) {
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+    Settle();
+}
+
+void PressCloseBox(PlatformWindow& window)
+{
+    if (window.Data()->top)
+        window.Data()->top->close();
+    Settle();
+}
+
+void ChooseMenuCommand(PlatformWindow& window, int command)
+{
+    const char* names[] = {"Copy", "Print", "Help"};
+    const int index = command == ID_COPY_FORM ? 0 : command == ID_PRINT_FORM ? 1 : 2;
+    if (QMenuBar* bar = window.Data()->menuBar)
+        for (QAction* a : bar->actions())
+            if (a->text() == QLatin1String(names[index]))
+                a->trigger();
+    Settle();
+}
+
+void ClickClientArea(PlatformWindow& window, int x, int y, bool right)
+{
+    if (QWidget* w = TargetOf(window, -1))
+        QTest::mouseClick(w, right ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    Settle();
+}

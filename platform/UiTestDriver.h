@@ -1,0 +1,20 @@
+// Drives form windows the way a user would, for tests: keys, clicks,
+// typing, list choices, the close box and the menu. Each call delivers
+// real window-system events and handles the resulting events before it
+// returns.
+#pragma once
+
+#include <string>
+
+class PlatformWindow;
+
+// A key press (virtual key code) sent to a control, or to the client area
+// when controlId is -1.
+void SimulateKey(PlatformWindow& window, int virtualKey, int controlId = -1);
+void ClickControl(PlatformWindow& window, int controlId);
+void TypeText(PlatformWindow& window, int controlId, const std::string& text);
+// Picks an entry of a drop-down list as the user would.
+void ChooseListItem(PlatformWindow& window, int controlId, int index);
+void PressCloseBox(PlatformWindow& window);
+void ChooseMenuCommand(PlatformWindow& window, int command);
+void ClickClientArea(PlatformWindow& window, int x, int y, bool right = false);
