@@ -1,0 +1,215 @@
+#include "forms/AxisDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "forms/AxisNumberFormat.h"
+#include "forms/CaptionMarkup.h"
+#include "forms/FontTable.h"
+
+namespace {
+
+void Line(DeviceContext& dc, int x0, int y0, int x1, int y1)
+{
+    dc.MoveTo(x0, y0);
+    dc.LineTo(x1, y1);
+}
+
+// Pen, label font and transparent background for the life of one axis.
+class AxisPainter {
+public:
+    AxisPainter(DeviceContext& dc, const AxisStyle& style) : dc(dc)
+    {
+        CreateFormFont(labelFont, style.u, style.faceIndex, style.weightIndex, style.italic);
+        oldPen = dc.SelectPen(SolidPen(0, style.colour));
+        oldFont = dc.SelectFont(labelFont);
+        dc.SetBkMode(BackgroundMode::Transparent);
+    }
+    ~AxisPainter()
+    {
+        dc.SelectFont(oldFont);
+        dc.SelectPen(oldPen);
+    }
+    AxisPainter(const AxisPainter&) = delete;
+    AxisPainter& operator=(const AxisPainter&) = delete;
+
+    // The title of a horizontal axis, centred over the rectangle's width.
+    void HorizontalTitle(const Rect& rect, int row, const std::string& title)
+    {
+        const int width = GetRichTextExtent(dc, title);
+        DrawRichText(dc, rect.left + (rect.Width() - width) / 2, row, title);
+    }
+
+    // The title of a vertical axis, reading upwards, centred on its height.
+    void VerticalTitle(const Rect& rect, int column, const std::string& title)
+    {
+        FontSpec turned = labelFont;
+        turned.escapement = 900;
+        dc.SelectFont(turned);
+        const int t = GetRichTextExtent(dc, title);
+        DrawRichTextVertical(dc, column, rect.bottom - (rect.Height() - t) / 2, title);
+        dc.SelectFont(labelFont);
+    }
+
+    DeviceContext& dc;
+    FontSpec labelFont;
+
+private:
+    Pen oldPen;
+    FontSpec oldFont;
+};
+
+int Truncate(double v) { return static_cast<int>(v); }
+
+// Column of division i of n across the rectangle.
+int ColumnOf(const Rect& r, int i, int n) { return Truncate(r.left + static_cast<double>(i) * r.Width() / n); }
+// Row of division i of n up from the bottom.
+int RowUp(const Rect& r, int i, int n) { return Truncate(r.bottom - static_cast<double>(i) * r.Height() / n); }
+
+} // namespace
+
+void DrawGrid(DeviceContext& dc, const Rect& rect, int nx, int ny, COLORREF colour, bool logX, bool logY,
+              bool barMode)
+{
+    nx = std::max(nx, 1);
+    ny = std::max(ny, 1);
+    const double W = rect.Width(), H = rect.Height();
+    const Pen old = dc.SelectPen(SolidPen(logX || logY ? 2 : 1, colour));
+    const int first = barMode ? 0 : 1, last = barMode ? nx : nx - 1;
+    for (int i = first; i <= last; ++i) {
+        const int x = ColumnOf(rect, i, nx);
+        Line(dc, x, rect.top, x, rect.bottom);
+    }
+    for (int j = 1; j < ny; ++j) {
+        const int y = Truncate(rect.top + j * H / ny);
+        Line(dc, rect.left, y, rect.right, y);
+    }
+    if (logX || logY) {
+        dc.SelectPen(SolidPen(1, colour));
+        for (int d = 0; logX && d < nx; ++d)
+            for (int k = 2; k <= 9; ++k) {
+                const int x = Truncate(std::log10(k) * W / nx + ColumnOf(rect, d, nx));
+                Line(dc, x, rect.top, x, rect.bottom);
+            }
+        for (int d = 0; logY && d < ny; ++d)
+            for (int k = 2; k <= 9; ++k) {
+                const int y = Truncate(RowUp(rect, d, ny) - std::log10(k) * H / ny);
+                Line(dc, rect.left, y, rect.right, y);
+            }
+    }
+    dc.SelectPen(old);
+}
+
+void DrawLinearXAxis(DeviceContext& dc, const Rect& rect, const std::string& title, double low, double high, int n,
+                     int side, const AxisStyle& style, bool integerLabels)
+{
+    n = std::max(n, 1);
+    AxisPainter painter(dc, style);
+    const int u = style.u;
+    const double s = std::max(rect.Width(), rect.Height()) / 1000.0;
+    const int gap = Truncate(2 * s + 0.5);
+    const int tickLength = Truncate(10 * s + 0.5);
+    const bool top = side != 0;
+    const int v = top ? rect.top : rect.bottom;
+    const int tick = top ? -tickLength : tickLength;
+    const int labelOffset = top ? -u : gap;
+    const int titleRow = top ? rect.top - tickLength - 2 * u - gap : rect.bottom + gap + tickLength + u;
+    for (int i = 0; i <= n; ++i) {
+        const int x = ColumnOf(rect, i, n);
+        Line(dc, x, v, x, v + tick);
+        const double value = low + i * (high - low) / n;
+        std::string label;
+        if (integerLabels) {
+            char buffer[512];
+            std::snprintf(buffer, sizeof buffer, "%.0f", value);
+            label = buffer;
+        } else {
+            label = FormatAxisNumber(value);
+        }
+        const int w = dc.GetTextExtent(label).cx;
+        dc.TextOut(x - w / 2, v + tick + labelOffset, label);
+    }
+    painter.HorizontalTitle(rect, titleRow, title);
+}
+
+void DrawLogXAxis(DeviceContext& dc, const Rect& rect, const std::string& title, double low, double high, int n,
+                  int side, const AxisStyle& style)
+{
+    n = std::max(n, 1);
+    AxisPainter painter(dc, style);
+    const int u = style.u;
+    const double s = std::min(rect.Width(), rect.Height()) / 750.0;
+    const int gap = Truncate(2 * s + 0.5);
+    const int tickLength = Truncate(10 * s + 0.5);
+    const bool top = side != 0;
+    const int v = top ? rect.top : rect.bottom;
+    const int tick = top ? -tickLength : tickLength;
+    const int labelOffset = top ? -u : gap;
+    const int titleRow = top ? rect.top - tickLength - 2 * u - gap : rect.bottom + 6 * gap + tickLength + u;
+    double value = low;
+    for (int i = 0; i <= n; ++i, value *= 10) {
+        const int x = ColumnOf(rect, i, n);
+        Line(dc, x, v, x, v + 2 * tick);
+        const std::string label = FormatEngineering(value);
+        const int w = dc.GetTextExtent(label).cx;
+        dc.TextOut(x - w / 2, v + 2 * tick + labelOffset, label);
+    }
+    for (int d = 0; d < n; ++d)
+        for (int k = 2; k <= 9; ++k) {
+            const int x = Truncate(std::log10(k) * rect.Width() / n + ColumnOf(rect, d, n));
+            Line(dc, x, v, x, v + tick);
+        }
+    painter.HorizontalTitle(rect, titleRow, title);
+}
+
+void DrawLinearYAxis(DeviceContext& dc, const Rect& rect, const std::string& title, double low, double high, int n,
+                     int side, const AxisStyle& style)
+{
+    n = std::max(n, 1);
+    AxisPainter painter(dc, style);
+    const int u = style.u;
+    const double s = std::max(rect.Width(), rect.Height()) / 1000.0;
+    const bool right = side != 0;
+    const int gap = (right ? 1 : -1) * Truncate(5 * s + 0.5);
+    const int tick = (right ? 1 : -1) * Truncate(10 * s + 0.5);
+    const int v = right ? rect.right : rect.left;
+    const int titleColumn = right ? Truncate(rect.right + 3.0 * u) : Truncate(rect.left - 4.0 * u);
+    for (int i = 0; i <= n; ++i) {
+        const int y = RowUp(rect, i, n);
+        Line(dc, v, y, v + tick, y);
+        const std::string label = FormatFixedNumber(low + i * (high - low) / n);
+        const Size extent = dc.GetTextExtent(label);
+        // On the left the label ends at the tick.
+        dc.TextOut(v + tick + gap - (right ? 0 : extent.cx), y - extent.cy / 2, label);
+    }
+    painter.VerticalTitle(rect, titleColumn, title);
+}
+
+void DrawLogYAxis(DeviceContext& dc, const Rect& rect, const std::string& title, double low, double high, int n,
+                  int side, const AxisStyle& style)
+{
+    n = std::max(n, 1);
+    AxisPainter painter(dc, style);
+    const int u = style.u;
+    const bool right = side != 0;
+    const int tick = (right ? 1 : -1) * Truncate(std::max(rect.Width(), rect.Height()) / 1000.0 * 10 + 0.5);
+    const int labelOffset = right ? u / 6 : -(u / 6);
+    const int v = right ? rect.right : rect.left;
+    const int titleColumn = right ? Truncate(3.75 * u + rect.right) : Truncate(rect.left - 4.25 * u);
+    double value = low;
+    for (int i = 0; i <= n; ++i, value *= 10) {
+        const int y = RowUp(rect, i, n);
+        Line(dc, v, y, v + 2 * tick, y);
+        const std::string label = FormatEngineering(value);
+        const Size extent = dc.GetTextExtent(label);
+        dc.TextOut(v + 2 * tick + labelOffset - (right ? 0 : extent.cx), y - extent.cy / 2, label);
+    }
+    const double H = rect.Height();
+    for (int d = 0; d < n; ++d)
+        for (int k = 2; k <= 9; ++k) {
+            const int y = Truncate(std::log10(k) * (-H / n) + RowUp(rect, d, n));
+            Line(dc, v, y, v + tick, y);
+        }
+    painter.VerticalTitle(rect, titleColumn, title);
+}

@@ -1,0 +1,36 @@
+// The grid and the axes of a plot: tick marks, numeric labels and a
+// marked-up title. Ranges arrive rounded and already scaled by the unit
+// prefix. Side flag: for x axes 0 draws along the bottom edge of the
+// rectangle and non-zero along the top; for y axes 0 draws along the left
+// edge and non-zero along the right. Labels use a font of height u from the
+// font table. Each routine selects its own pen and font and puts the
+// previous ones back before it returns; the background is left transparent.
+// A division or decade count below 1 is taken as 1.
+#pragma once
+
+#include <string>
+
+#include "platform/DeviceContext.h"
+
+struct AxisStyle {
+    COLORREF colour = 0;
+    int u = 12;          // label font height in pixels
+    int faceIndex = 0;
+    int weightIndex = 0;
+    int italic = 0;
+};
+
+// Grid lines inside the rectangle; logarithmic axes add eight minor lines
+// per decade. In bar mode the outer vertical lines are drawn as well.
+void DrawGrid(DeviceContext& dc, const Rect& rect, int nx, int ny, COLORREF colour, bool logX, bool logY,
+              bool barMode);
+
+void DrawLinearXAxis(DeviceContext& dc, const Rect& rect, const std::string& title, double low, double high, int n,
+                     int side, const AxisStyle& style, bool integerLabels);
+// One label per decade, from low upwards (high is not needed).
+void DrawLogXAxis(DeviceContext& dc, const Rect& rect, const std::string& title, double low, double high, int n,
+                  int side, const AxisStyle& style);
+void DrawLinearYAxis(DeviceContext& dc, const Rect& rect, const std::string& title, double low, double high, int n,
+                     int side, const AxisStyle& style);
+void DrawLogYAxis(DeviceContext& dc, const Rect& rect, const std::string& title, double low, double high, int n,
+                  int side, const AxisStyle& style);

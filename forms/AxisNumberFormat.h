@@ -1,0 +1,19 @@
+// Numbers on plot axes and in cursor read-outs, formatted by magnitude so
+// that each shows a sensible number of digits. Results carry no leading or
+// trailing blanks.
+#pragma once
+
+#include <string>
+
+// Labels of linear y axes: fixed decimals, "0.00" for tiny values and "***"
+// from 100000 on.
+std::string FormatFixedNumber(double x);
+// Labels of linear x axes.
+std::string FormatAxisNumber(double x);
+// Cursor read-outs.
+std::string FormatReadoutNumber(double x);
+// Labels of logarithmic axes: whole numbers with a one-letter decimal
+// prefix (p, n, u, m, k, M, G).
+std::string FormatEngineering(double x);
+// The same with one decimal and prefixes up to P.
+std::string FormatEngineeringFixed(double x);

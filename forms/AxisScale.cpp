@@ -1,0 +1,109 @@
+#include "forms/AxisScale.h"
+
+#include <cmath>
+#include <limits>
+
+std::string AxisScaleError;
+
+namespace {
+
+// Step multipliers in the order they are tried; 0 ends the table.
+constexpr double StepTable[] = {1,  1.5,  2,  2.5, 3,  4,  5,  7.5, 8,  10, 12.5,
+                                15, 20, 25, 30, 40, 50, 75, 80, 100, 0.0};
+
+void Widen(double& min, double& max)
+{
+    const double c = (min + max) / 2;
+    // "Not below" rather than "above": a range of one repeated value (width 0)
+    // at a centre of 0 must widen too.
+    if (std::fabs(c) * 0.1 < max - min)
+        return;
+    if (c > 1e-10) {
+        min = 0.899 * c;
+        max = 1.099 * c;
+    } else if (c < -1e-10) {
+        min = 1.099 * c;
+        max = 0.899 * c;
+    } else {
+        min = -1;
+        max = 1;
+    }
+}
+
+} // namespace
+
+int GetDataRange(const double* values, int count, double& min, double& max, bool widen)
+{
+    min = std::numeric_limits<double>::infinity();
+    max = -std::numeric_limits<double>::infinity();
+    if (values == nullptr || count < 1)
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        const double v = values[i];
+        if (!std::isfinite(v))
+            return 0;
+        if (v < min)
+            min = v;
+        if (v > max)
+            max = v;
+    }
+    const int order = (values[0] > min || values[count - 1] < max) ? 2 : 1;
+    if (widen)
+        Widen(min, max);
+    return order;
+}
+
+int AdjustScale(double& min, double& max, int count)
+{
+    if (count < 1) {
+        AxisScaleError = "nseg < 1 in AdjustScale()";
+        return 0;
+    }
+    const double delta = (max - min) / count;
+    if (!(delta > 0.0)) {
+        AxisScaleError = "delta <= 0.0 in AdjustScale()";
+        return 0;
+    }
+    const double p = std::pow(10.0, std::floor(std::log10(delta)));
+    const double r = delta / p;
+    int k = 0;
+    while (StepTable[k] != 0.0 && StepTable[k] < r)
+        ++k;
+    // An infinite or unrepresentable range gives r = NaN, which no entry
+    // reaches, so the search starts (and ends) at the end mark.
+    if (std::isnan(r))
+        while (StepTable[k] != 0.0)
+            ++k;
+    for (; StepTable[k] != 0.0; ++k) {
+        const double step = StepTable[k] * p;
+        double q = min / step;
+        if (min < 0)
+            q -= 1;
+        const double newMin = std::trunc(q) * step;
+        const double newMax = count * step + newMin;
+        if (max * 0.999 <= newMax) {
+            min = newMin;
+            max = newMax;
+            return 1;
+        }
+    }
+    AxisScaleError = "AdjustScale() Failed";
+    return 0;
+}
+
+int AdjustLScale(double& min, double& max, int& decades)
+{
+    // Not above 0, not below max, or a bound that is not a finite number.
+    if (!(min > 0) || !(min < max) || !std::isfinite(max)) {
+        AxisScaleError = "Range error in AdjustLScale()";
+        return 0;
+    }
+    if (min < max * 5e-6)
+        min = max * 5e-6;
+    const double lo = std::floor(std::log10(min));
+    const double hi = std::ceil(std::log10(max));
+    min = std::pow(10.0, lo);
+    max = std::pow(10.0, hi);
+    decades = static_cast<int>(hi - lo + 0.5);
+    return 1;
+}

@@ -1,0 +1,27 @@
+// Axis ranges of plots: the range of the data, widening of a range that is
+// too narrow to show, and rounding outward to a whole number of divisions of
+// a tidy step (linear axes) or to whole decades (logarithmic axes).
+#pragma once
+
+#include <string>
+
+// The message of the last failed AdjustScale or AdjustLScale call.
+extern std::string AxisScaleError;
+
+// The smallest and largest of count values. Returns 0 when a value is not a
+// number or infinite (min and max keep what they reached), 2 when the data
+// do not start at their minimum or do not end at their maximum, else 1.
+// With widen set, a range narrower than a tenth of its centre c becomes
+// [0.899 c, 1.099 c] (or [1.099 c, 0.899 c] for a negative centre), and
+// [-1, 1] when the centre is about 0.
+int GetDataRange(const double* values, int count, double& min, double& max, bool widen);
+
+// Rounds [min, max] outward to count divisions of a step taken from a table
+// of tidy multipliers times a power of ten. 1 on success; 0 leaves the range
+// unchanged and sets AxisScaleError.
+int AdjustScale(double& min, double& max, int count);
+
+// Rounds [min, max] outward to whole decades (at most a factor of 200000
+// below max is kept) and gives the number of decades. 1 on success; 0 leaves
+// the range unchanged and sets AxisScaleError.
+int AdjustLScale(double& min, double& max, int& decades);

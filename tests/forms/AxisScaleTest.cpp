@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "forms/AxisScale.h"
+
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+struct LinearCase {
+    double min, max;
+    int count;
+    double wantMin, wantMax;
+};
+
+TEST(AdjustScale, RoundsOutwardToTidySteps)
+{
+    const LinearCase cases[] = {
+        {0, 7.3, 5, 0, 7.5},          // step 1.5
+        {0.3, 9.7, 5, 0, 10},         // step 2
+        {12, 88, 4, 0, 100},          // step 2 stops short of 88, 2.5 reaches it
+        {-3, 7, 5, -5, 7.5},          // step 2 gives [-4, 6]: too short
+        {-1, 0, 5, -1.25, 0},         // a negative multiple drops one more step
+        {-3, -1, 4, -3.75, -0.75},
+        {2.697, 3.297, 4, 2.6, 3.4},  // a widened constant curve
+        {0, 9.995, 5, 0, 10},         // 0.999 lets the top fall a thousandth short
+        {1e-9, 3e-9, 2, 1e-9, 3e-9},    // tiny steps
+        {1e-9, 3.1e-9, 2, 0, 4e-9},
+        {-250000, 250000, 10, -300000, 450000},  // 5e4 falls short after the extra step
+    };
+    for (const LinearCase& c : cases) {
+        double lo = c.min, hi = c.max;
+        ASSERT_EQ(AdjustScale(lo, hi, c.count), 1) << c.min << " " << c.max;
+        EXPECT_NEAR(lo, c.wantMin, 1e-9 * std::fabs(c.wantMax - c.wantMin)) << c.min << " " << c.max;
+        EXPECT_NEAR(hi, c.wantMax, 1e-9 * std::fabs(c.wantMax - c.wantMin)) << c.min << " " << c.max;
+    }
+}
+
+TEST(AdjustScale, FailuresLeaveTheRangeAndSayWhy)
+{
+    struct Case {
+        double min, max;
+        int count;
+        const char* error;
+    } const cases[] = {
+        {2, 2, 5, "delta <= 0.0 in AdjustScale()"},
+        {3, 1, 5, "delta <= 0.0 in AdjustScale()"},
+        {0, 1, 0, "nseg < 1 in AdjustScale()"},
+        {0, 1, -3, "nseg < 1 in AdjustScale()"},
+        {NaN, 1, 5, "delta <= 0.0 in AdjustScale()"},
+        {0, Inf, 5, "AdjustScale() Failed"},
+        {-1e308, 1e308, 1, "AdjustScale() Failed"},
+    };
+    for (const Case& c : cases) {
+        AxisScaleError.clear();
+        double lo = c.min, hi = c.max;
+        EXPECT_EQ(AdjustScale(lo, hi, c.count), 0);
+        EXPECT_EQ(AxisScaleError, c.error) << c.min << " " << c.max << " " << c.count;
+        EXPECT_TRUE(lo == c.min || (std::isnan(lo) && std::isnan(c.min)));
+        EXPECT_EQ(hi, c.max);
+    }
+}
+
+TEST(AdjustLScale, RoundsToWholeDecades)
+{
+    struct Case {
+        double min, max, wantMin, wantMax;
+        int decades;
+    } const cases[] = {
+        {1, 1000, 1, 1000, 3},
+        {0.5, 300, 0.1, 1000, 4},
+        {1e-9, 1, 1e-6, 1, 6},  // the minimum rises to 5e-6 of the maximum first
+        {2, 3, 1, 10, 1},
+    };
+    for (const Case& c : cases) {
+        double lo = c.min, hi = c.max;
+        int n = -1;
+        ASSERT_EQ(AdjustLScale(lo, hi, n), 1) << c.min;
+        EXPECT_DOUBLE_EQ(lo, c.wantMin);
+        EXPECT_DOUBLE_EQ(hi, c.wantMax);
+        EXPECT_EQ(n, c.decades);
+    }
+}
+
+TEST(AdjustLScale, RefusesRangesALogAxisCannotShow)
+{
+    const double cases[][2] = {{2, 2}, {0, 10}, {-1, 10}, {5, 1}, {NaN, 10}, {1, Inf}, {1, NaN}};
+    for (const auto& c : cases) {
+        AxisScaleError.clear();
+        double lo = c[0], hi = c[1];
+        int n = 77;
+        EXPECT_EQ(AdjustLScale(lo, hi, n), 0) << c[0] << " " << c[1];
+        EXPECT_EQ(AxisScaleError, "Range error in AdjustLScale()");
+        EXPECT_EQ(n, 77);
+    }
+}
+
+TEST(GetDataRange, OrderAndWidening)
+{
+    struct Case {
+        std::vector<double> values;
+        bool widen;
+        int result;
+        double min, max;
+    } const cases[] = {
+        {{1, 2, 3}, false, 1, 1, 3},
+        {{3, 1, 2}, false, 2, 1, 3},
+        {{1, 3, 2}, false, 2, 1, 3},  // ends below its maximum
+        {{3, 2, 1}, false, 2, 1, 3},  // descending data
+        {{7}, false, 1, 7, 7},
+        {{5, 5.1}, true, 1, 0.899 * 5.05, 1.099 * 5.05},
+        {{-5, -5.1}, true, 2, 1.099 * -5.05, 0.899 * -5.05},
+        {{0, 0}, true, 1, -1, 1},
+        {{3, 3}, false, 1, 3, 3},
+        {{0, 10}, true, 1, 0, 10},  // wide enough: unchanged
+    };
+    for (const Case& c : cases) {
+        double lo = 0, hi = 0;
+        EXPECT_EQ(GetDataRange(c.values.data(), static_cast<int>(c.values.size()), lo, hi, c.widen), c.result);
+        EXPECT_DOUBLE_EQ(lo, c.min) << c.values[0];
+        EXPECT_DOUBLE_EQ(hi, c.max) << c.values[0];
+    }
+}
+
+TEST(GetDataRange, NonFiniteValuesAreInvalidAndKeepWhatWasReached)
+{
+    const double values[][3] = {{1, NaN, 5}, {1, Inf, 5}, {1, -Inf, 5}};
+    for (const auto& v : values) {
+        double lo = 0, hi = 0;
+        EXPECT_EQ(GetDataRange(v, 3, lo, hi, true), 0);
+        EXPECT_EQ(lo, 1);
+        EXPECT_EQ(hi, 1);
+    }
+}
+
+} // namespace

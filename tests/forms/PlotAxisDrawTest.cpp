@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "forms/AxisDraw.h"
+#include "platform/RecordingDC.h"
+
+namespace {
+
+// The x of every vertical line (MoveTo x,a then LineTo x,b) and the y of
+// every horizontal one, in drawing order.
+struct Lines {
+    std::vector<int> vertical, horizontal;
+    std::vector<std::pair<Point, Point>> all;
+};
+
+Lines LinesOf(const RecordingDC& dc)
+{
+    Lines lines;
+    Point from{};
+    for (const std::string& call : dc.log) {
+        int x = 0, y = 0;
+        if (std::sscanf(call.c_str(), "MoveTo %d,%d", &x, &y) == 2) {
+            from = {x, y};
+        } else if (std::sscanf(call.c_str(), "LineTo %d,%d", &x, &y) == 2) {
+            lines.all.push_back({from, {x, y}});
+            if (x == from.x)
+                lines.vertical.push_back(x);
+            else if (y == from.y)
+                lines.horizontal.push_back(y);
+            from = {x, y};
+        }
+    }
+    return lines;
+}
+
+// The texts of TextOut calls, in order.
+std::vector<std::string> Labels(const RecordingDC& dc)
+{
+    std::vector<std::string> texts;
+    for (const std::string& call : dc.Calls("TextOut ")) {
+        const auto space = call.find(' ', 8);
+        texts.push_back(call.substr(space + 1));
+    }
+    return texts;
+}
+
+Point TextPosition(const std::string& call)
+{
+    Point p;
+    std::sscanf(call.c_str(), "TextOut %d,%d", &p.x, &p.y);
+    return p;
+}
+
+TEST(DrawGrid, DivisionLinesAndBarModeEdges)
+{
+    struct Case {
+        bool barMode;
+        std::vector<int> columns;
+    } const cases[] = {
+        {false, {200, 300, 400, 500}},
+        {true, {100, 200, 300, 400, 500, 600}},
+    };
+    for (const Case& c : cases) {
+        RecordingDC dc;
+        DrawGrid(dc, {100, 50, 600, 450}, 5, 4, 0xC0C0C0, false, false, c.barMode);
+        const Lines lines = LinesOf(dc);
+        EXPECT_EQ(lines.vertical, c.columns);
+        EXPECT_EQ(lines.horizontal, (std::vector<int>{150, 250, 350}));
+        EXPECT_EQ(dc.log.front(), "SelectPen Solid,1,C0C0C0");
+        EXPECT_EQ(dc.log.back(), "SelectPen Solid,0,000000");  // the caller's pen again
+    }
+}
+
+TEST(DrawGrid, LogAxesGetWidePenAndEightMinorLinesPerDecade)
+{
+    RecordingDC dc;
+    DrawGrid(dc, {0, 0, 300, 200}, 3, 2, 0x808080, true, false, false);
+    const Lines lines = LinesOf(dc);
+    ASSERT_EQ(lines.vertical.size(), 2u + 3 * 8);
+    EXPECT_EQ(dc.log.front(), "SelectPen Solid,2,808080");
+    // Decade 1 starts at 100; log10(2) * 100 = 30.1.
+    EXPECT_NE(std::find(lines.vertical.begin(), lines.vertical.end(), 130), lines.vertical.end());
+    EXPECT_EQ(lines.horizontal, std::vector<int>{100});
+}
+
+TEST(DrawLogXAxis, OneLabelPerDecadeAndMinorTicks)
+{
+    RecordingDC dc;
+    AxisStyle style{0, 12, 0, 0, 0};
+    DrawLogXAxis(dc, {0, 0, 750, 750}, "f", 1, 1000, 3, 0, style);
+    EXPECT_EQ(Labels(dc), (std::vector<std::string>{"1", "10", "100", "1k", "f"}));
+    const Lines lines = LinesOf(dc);
+    // s = 1: major ticks 20 long, minor ticks 10 long, down from the bottom.
+    const auto majors = std::count_if(lines.all.begin(), lines.all.end(),
+                                      [](const auto& l) { return l.first.y == 750 && l.second.y == 770; });
+    const auto minors = std::count_if(lines.all.begin(), lines.all.end(),
+                                      [](const auto& l) { return l.first.y == 750 && l.second.y == 760; });
+    EXPECT_EQ(majors, 4);
+    EXPECT_EQ(minors, 24);
+}
+
+TEST(DrawLinearXAxis, LabelsCentredUnderTicksAndIntegerFlag)
+{
+    struct Case {
+        bool integerLabels;
+        std::vector<std::string> labels;
+    } const cases[] = {
+        {false, {"0.00", "2.500", "5.000", "7.500", "10.00"}},
+        {true, {"0", "2", "5", "8", "10"}},  // "%.0f" rounds 2.5 and 7.5 to even
+    };
+    for (const Case& c : cases) {
+        RecordingDC dc;
+        DrawLinearXAxis(dc, {100, 0, 500, 200}, "t", 0, 10, 4, 0, AxisStyle{0, 10, 0, 0, 0}, c.integerLabels);
+        std::vector<std::string> labels = Labels(dc);
+        labels.pop_back();  // the (empty) title
+        EXPECT_EQ(labels, c.labels);
+        // Recording font: characters half the height wide; s = 0.4: tick 4, gap 1.
+        const Point first = TextPosition(dc.Calls("TextOut ")[0]);
+        const int w = static_cast<int>(c.labels[0].size()) * 5;
+        EXPECT_EQ(first.x, 100 - w / 2);
+        EXPECT_EQ(first.y, 200 + 4 + 1);
+    }
+}
+
+TEST(DrawLinearYAxis, LeftLabelsEndAtTheTickRightLabelsStartAfterIt)
+{
+    // W = 1000: s = 1, gap 5, tick 10. Labels are 10 high, 5 per character.
+    const Rect rect{100, 0, 1100, 400};
+    for (int side : {0, 1}) {
+        RecordingDC dc;
+        DrawLinearYAxis(dc, rect, "V", 0, 4, 4, side, AxisStyle{0, 10, 0, 0, 0});
+        const auto calls = dc.Calls("TextOut ");
+        ASSERT_GE(calls.size(), 5u);
+        const Point p = TextPosition(calls[1]);  // "1.00" at row 300
+        EXPECT_EQ(p.y, 300 - 5);
+        if (side == 0)
+            EXPECT_EQ(p.x + 4 * 5, 100 - 10 - 5);
+        else
+            EXPECT_EQ(p.x, 1100 + 10 + 5);
+        // The title is drawn in a font turned to read upwards.
+        EXPECT_NE(std::find(dc.log.begin(), dc.log.end(), "SelectFont Arial,10,400,n,900"), dc.log.end());
+    }
+}
+
+TEST(DrawLogYAxis, EngineeringLabelsOnTheLeft)
+{
+    RecordingDC dc;
+    DrawLogYAxis(dc, {100, 0, 600, 1000}, "", 0.001, 1, 3, 0, AxisStyle{0, 12, 0, 0, 0});
+    const auto calls = dc.Calls("TextOut ");
+    std::vector<std::string> labels = Labels(dc);
+    EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 4),
+              (std::vector<std::string>{"1m", "10m", "100m", "1"}));
+    // tick 10, major tick 20 to the left, offset -(12/6) = -2, label ends there.
+    const Point p = TextPosition(calls[0]);
+    EXPECT_EQ(p.x + 2 * 6, 100 - 20 - 2);
+    EXPECT_EQ(p.y, 1000 - 6);
+    EXPECT_EQ(LinesOf(dc).horizontal.size(), 4u + 3 * 8);
+}
+
+TEST(AxisTitle, MarkedUpTitleIsDrawnInRuns)
+{
+    RecordingDC plain, marked;
+    DrawLinearXAxis(plain, {0, 0, 400, 100}, "Volts", 0, 1, 1, 0, AxisStyle{}, false);
+    DrawLinearXAxis(marked, {0, 0, 400, 100}, "x^2", 0, 1, 1, 0, AxisStyle{}, false);
+    EXPECT_EQ(Labels(plain).back(), "Volts");
+    const std::vector<std::string> runs = Labels(marked);
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), "x^2"), 0);
+    EXPECT_EQ(runs.back(), "2");
+}
+
+TEST(AxisDraw, ZeroCountsDoNotDivideByZero)
+{
+    RecordingDC dc;
+    DrawGrid(dc, {0, 0, 100, 100}, 0, 0, 0, true, true, true);
+    DrawLinearXAxis(dc, {0, 0, 100, 100}, "", 0, 1, 0, 0, AxisStyle{}, false);
+    DrawLogYAxis(dc, {0, 0, 100, 100}, "", 1, 10, 0, 1, AxisStyle{});
+    EXPECT_FALSE(dc.log.empty());
+}
+
+} // namespace
