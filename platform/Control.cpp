@@ -482,6 +482,6 @@ Control* PlatformWindow::CreateControl(ControlKind kind, int id, const std::stri
     data->widget = widget;
     auto control = std::make_unique<Control>(std::move(data));
     Control* raw = control.get();
-    w->controls[id] = std::move(control);
+    w->controls.push_back(std::move(control));
     return raw;
 }

@@ -97,6 +97,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // Every new press is preceded by a shortcut check or by the release
+        // of the key before; a press object seen again is one travelling up.
+        if (e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride)
+            lastKeyEvent = nullptr;
         if (e->type() == QEvent::KeyPress && d->alive) {
             // An unhandled key travels up to the parents with the same event
             // object; pre-translate it once, at the first widget that sees it.
@@ -159,9 +163,9 @@ int VirtualKeyOf(int key)
 int WindowData::ControlIdOf(QObject* object) const
 {
     for (QObject* o = object; o; o = o->parent())
-        for (const auto& [id, control] : controls)
+        for (const auto& control : controls)
             if (control->Data()->widget == o)
-                return id;
+                return control->Id();
     return -1;
 }
 
@@ -432,8 +436,10 @@ bool PlatformWindow::HasTimer(int id) const
 
 Control* PlatformWindow::FindControl(int id) const
 {
-    auto it = d->controls.find(id);
-    return it == d->controls.end() ? nullptr : it->second.get();
+    for (const auto& c : d->controls)
+        if (c->Id() == id)
+            return c.get();
+    return nullptr;
 }
 
 int PlatformWindow::FocusedControlId() const

@@ -124,7 +124,10 @@ public:
     void KillTimer(int id);
     bool HasTimer(int id) const;
 
+    // The window owns its controls. Ids need not be unique: objects of
+    // different kinds with the same index share one.
     Control* CreateControl(ControlKind kind, int id, const std::string& text);
+    // The first control created with the id.
     Control* FindControl(int id) const;
     int FocusedControlId() const;
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/Control.h"
 #include "platform/PlatformWindow.h"
@@ -48,7 +49,9 @@ struct WindowData {
     QEventLoop* modalLoop = nullptr;
     int modalResult = 0;
     std::map<int, QTimer*> timers;
-    std::map<int, std::unique_ptr<Control>> controls;
+    // Ids may repeat across kinds (a button and an edit box of the same
+    // index share their id); notifications tell them apart.
+    std::vector<std::unique_ptr<Control>> controls;
     QButtonGroup* currentRadioGroup = nullptr;
     std::shared_ptr<bool> lifeToken = std::make_shared<bool>(true);
 

@@ -12,13 +12,10 @@
 
 namespace {
 
-QWidget* TargetOf(PlatformWindow& window, int controlId)
+QWidget* TargetOf(PlatformWindow& window, Control* control)
 {
-    if (controlId >= 0) {
-        if (Control* c = window.FindControl(controlId))
-            return c->Data()->widget;
-        return nullptr;
-    }
+    if (control)
+        return control->Data()->widget;
     return window.Data()->canvasParent;
 }
 
@@ -48,30 +45,35 @@ void Settle()
 
 } // namespace
 
-void SimulateKey(PlatformWindow& window, int virtualKey, int controlId)
+void SimulateKey(PlatformWindow& window, int virtualKey, Control* target)
 {
-    if (QWidget* w = TargetOf(window, controlId))
+    if (QWidget* w = TargetOf(window, target))
         QTest::keyClick(w, QtKeyOf(virtualKey));
     Settle();
 }
 
-void ClickControl(PlatformWindow& window, int controlId)
+void ClickControl(Control& control)
 {
-    if (QWidget* w = TargetOf(window, controlId))
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    if (QWidget* w = control.Data()->widget) {
+        // Check boxes and radio buttons take clicks on their indicator.
+        const bool indicator = control.Kind() == ControlKind::CheckBox || control.Kind() == ControlKind::RadioButton ||
+                               control.Kind() == ControlKind::RadioButtonGroupStart;
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+                          indicator ? QPoint(8, w->height() / 2) : w->rect().center());
+    }
     Settle();
 }
 
-void TypeText(PlatformWindow& window, int controlId, const std::string& text)
+void TypeText(Control& control, const std::string& text)
 {
-    if (QWidget* w = TargetOf(window, controlId))
+    if (QWidget* w = control.Data()->widget)
         QTest::keyClicks(w, ToQString(text));
     Settle();
 }
 
-void ChooseListItem(PlatformWindow& window, int controlId, int index)
+void ChooseListItem(Control& control, int index)
 {
-    if (auto* c = qobject_cast<QComboBox*>(TargetOf(window, controlId))) {
+    if (auto* c = qobject_cast<QComboBox*>(control.Data()->widget.data())) {
         c->setCurrentIndex(index);
         emit c->activated(index);
     }
@@ -98,7 +100,7 @@ void ChooseMenuCommand(PlatformWindow& window, int command)
 
 void ClickClientArea(PlatformWindow& window, int x, int y, bool right)
 {
-    if (QWidget* w = TargetOf(window, -1))
+    if (QWidget* w = TargetOf(window, nullptr))
         QTest::mouseClick(w, right ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     Settle();
 }

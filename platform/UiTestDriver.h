@@ -6,15 +6,16 @@
 
 #include <string>
 
+class Control;
 class PlatformWindow;
 
 // A key press (virtual key code) sent to a control, or to the client area
-// when controlId is -1.
-void SimulateKey(PlatformWindow& window, int virtualKey, int controlId = -1);
-void ClickControl(PlatformWindow& window, int controlId);
-void TypeText(PlatformWindow& window, int controlId, const std::string& text);
+// when target is null.
+void SimulateKey(PlatformWindow& window, int virtualKey, Control* target = nullptr);
+void ClickControl(Control& control);
+void TypeText(Control& control, const std::string& text);
 // Picks an entry of a drop-down list as the user would.
-void ChooseListItem(PlatformWindow& window, int controlId, int index);
+void ChooseListItem(Control& control, int index);
 void PressCloseBox(PlatformWindow& window);
 void ChooseMenuCommand(PlatformWindow& window, int command);
 void ClickClientArea(PlatformWindow& window, int x, int y, bool right = false);

@@ -1,0 +1,171 @@
+#include "platform/ControlOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QValidator>
+#include <algorithm>
+
+#include "platform/QtWindow.h"
+
+namespace {
+
+QLineEdit* LineEditOf(const Control& c) { return qobject_cast<QLineEdit*>(c.Data()->widget.data()); }
+QPlainTextEdit* TextEditOf(const Control& c) { return qobject_cast<QPlainTextEdit*>(c.Data()->widget.data()); }
+
+// The editor holds one character per line break where the text has two.
+int EditorPosition(QPlainTextEdit* m, int crlfPos)
+{
+    const QString t = m->toPlainText();
+    int pos = 0, text = 0;
+    while (pos < t.size() && text < crlfPos) {
+        text += t[pos] == '\n' ? 2 : 1;
+        ++pos;
+    }
+    return pos;
+}
+
+int CrLfPosition(QPlainTextEdit* m, int editorPos)
+{
+    const QString t = m->toPlainText();
+    int text = 0;
+    for (int i = 0; i < editorPos && i < t.size(); ++i)
+        text += t[i] == '\n' ? 2 : 1;
+    return text;
+}
+
+// Accepts everything and turns it into capitals as it is typed.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void SetEditAlignment(Control& edit, int alignment)
+{
+    Qt::Alignment a;
+    switch (alignment) {
+    case 0: a = Qt::AlignLeft; break;
+    case 1: a = Qt::AlignHCenter; break;
+    case 2: a = Qt::AlignRight; break;
+    default: return;
+    }
+    if (QLineEdit* e = LineEditOf(edit)) {
+        e->setAlignment(a | Qt::AlignVCenter);
+    } else if (QPlainTextEdit* m = TextEditOf(edit)) {
+        QTextOption option = m->document()->defaultTextOption();
+        option.setAlignment(a);
+        m->document()->setDefaultTextOption(option);
+    }
+}
+
+void SetEditMaxLength(Control& edit, int maxLength)
+{
+    if (QLineEdit* e = LineEditOf(edit))
+        e->setMaxLength(maxLength > 0 ? maxLength : 32767);
+}
+
+void SetEditUpperCase(Control& edit, bool upperCase)
+{
+    QLineEdit* e = LineEditOf(edit);
+    if (!e)
+        return;
+    const QValidator* old = e->validator();
+    e->setValidator(upperCase ? new UpperCaseValidator(e) : nullptr);
+    delete old;
+}
+
+void SetEditScrollBars(Control& edit, bool horizontal, bool vertical)
+{
+    if (QPlainTextEdit* m = TextEditOf(edit)) {
+        m->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        m->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    }
+}
+
+void SetEditKeepSelection(Control& edit, bool keep)
+{
+    QWidget* w = edit.Data()->widget;
+    if (!w)
+        return;
+    QPalette pal = w->palette();
+    const QPalette::ColorGroup from = keep ? QPalette::Active : QPalette::Inactive;
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        pal.setColor(QPalette::Inactive, role, keep ? pal.color(from, role) : QPalette().color(QPalette::Inactive, role));
+    w->setPalette(pal);
+}
+
+void ScrollEditLines(Control& edit, int lines)
+{
+    if (QPlainTextEdit* m = TextEditOf(edit)) {
+        QScrollBar* bar = m->verticalScrollBar();
+        bar->setValue(bar->value() + lines);
+    }
+}
+
+int EditFirstVisibleLine(const Control& edit)
+{
+    if (QPlainTextEdit* m = TextEditOf(edit))
+        return m->verticalScrollBar()->value();
+    return 0;
+}
+
+int EditLineFromChar(const Control& edit, int position)
+{
+    QPlainTextEdit* m = TextEditOf(edit);
+    if (!m)
+        return 0;
+    int pos;
+    if (position < 0) {
+        pos = m->textCursor().selectionStart();
+    } else {
+        pos = EditorPosition(m, position);
+    }
+    const int length = static_cast<int>(m->toPlainText().size());
+    const QTextBlock b = m->document()->findBlock(std::clamp(pos, 0, length));
+    return b.isValid() ? b.blockNumber() : m->document()->blockCount() - 1;
+}
+
+int EditCaretPosition(const Control& edit)
+{
+    if (QLineEdit* e = LineEditOf(edit))
+        return e->cursorPosition();
+    if (QPlainTextEdit* m = TextEditOf(edit))
+        return CrLfPosition(m, m->textCursor().position());
+    return 0;
+}
+
+void ScrollEditCaret(Control& edit)
+{
+    if (QPlainTextEdit* m = TextEditOf(edit))
+        m->ensureCursorVisible();
+}
+
+void SetCheckBoxTriState(Control& checkBox, bool triState)
+{
+    if (auto* b = qobject_cast<QCheckBox*>(checkBox.Data()->widget.data()))
+        b->setTristate(triState);
+}
+
+void SetListDropHeight(Control& list, int pixels)
+{
+    if (auto* c = qobject_cast<QComboBox*>(list.Data()->widget.data())) {
+        const int row = std::max(1, c->fontMetrics().height() + 4);
+        c->setMaxVisibleItems(std::max(1, pixels / row));
+    }
+}
+
+int ListVisibleItems(const Control& list)
+{
+    auto* c = qobject_cast<QComboBox*>(list.Data()->widget.data());
+    return c ? c->maxVisibleItems() : 0;
+}

@@ -1,0 +1,41 @@
+// Options and requests of child controls beyond the common Control
+// interface: what form objects ask of edit fields, check boxes and
+// drop-down lists. Positions in edit text count a line break as two
+// characters (CR LF), as the text Control::Text gives does.
+#pragma once
+
+#include "platform/Control.h"
+
+// Edits.
+// 0 left, 1 centred, 2 right; other values leave the alignment alone.
+void SetEditAlignment(Control& edit, int alignment);
+// Most characters a one-line edit takes; 0 or less: no limit. Multi-line
+// edits take any length.
+void SetEditMaxLength(Control& edit, int maxLength);
+// A one-line edit that turns typed letters into capitals.
+void SetEditUpperCase(Control& edit, bool upperCase);
+// Scroll bars of a multi-line edit: each shown always when asked for,
+// never otherwise.
+void SetEditScrollBars(Control& edit, bool horizontal, bool vertical);
+// Shows the selection in its active colours while another control has the
+// focus.
+void SetEditKeepSelection(Control& edit, bool keep);
+// Scrolls a multi-line edit down by lines (up when negative).
+void ScrollEditLines(Control& edit, int lines);
+// The first visible line of a multi-line edit (0 for one-line edits).
+int EditFirstVisibleLine(const Control& edit);
+// The 0-based line of a character position; -1 asks for the line of the
+// caret (the start of the selection when there is one). Positions past the
+// end give the last line.
+int EditLineFromChar(const Control& edit, int position);
+// The character position of the caret.
+int EditCaretPosition(const Control& edit);
+// Scrolls the caret into view.
+void ScrollEditCaret(Control& edit);
+
+// Check boxes: a third, indeterminate state the user can click to.
+void SetCheckBoxTriState(Control& checkBox, bool triState);
+
+// Drop-down lists: the opened list is about this many pixels high.
+void SetListDropHeight(Control& list, int pixels);
+int ListVisibleItems(const Control& list);
