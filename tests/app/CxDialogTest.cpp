@@ -145,6 +145,27 @@ public:
     double cursor = 0;
 };
 
+// A table whose cell editor has the id 2000 + index and whose focus the
+// test sets.
+class FakeTable : public TestObject, public EditTableRole {
+public:
+    FakeTable() : TestObject(FormObjectType::EditTable) {}
+    void CommitEdit() override {}
+    bool IsCellEditor(int id) const override { return id == 2000 + index; }
+    bool HasFocus() const override { return focus; }
+    void MoveNext() override { moves += "n"; }
+    void MoveDown() override { moves += "d"; }
+    void MoveUp() override { moves += "u"; }
+    bool DeleteSelection() override
+    {
+        ++deletes;
+        return true;
+    }
+    bool focus = false;
+    int deletes = 0;
+    std::string moves;
+};
+
 class FakeLabel : public TestObject, public CaptionTextRole {
 public:
     FakeLabel() : TestObject(FormObjectType::TextBox) {}
@@ -160,6 +181,7 @@ const FormObjectFactory& TestFactory()
         made.Register(FormObjectType::ListBox, MakeFormObject<FakeList>);
         made.Register(FormObjectType::Plot, MakeFormObject<FakePlot>);
         made.Register(FormObjectType::TextBox, MakeFormObject<FakeLabel>);
+        made.Register(FormObjectType::EditTable, MakeFormObject<FakeTable>);
         return made;
     }();
     return f;
@@ -453,6 +475,36 @@ TEST_F(FormWindowTest, GroupSelectionAndRedrawByKey)
     form->RedrawKey(1);
     EXPECT_EQ(cancel->draws, before + 1) << "drawn at once";
     EXPECT_EQ(cancel->visible, 0);
+}
+
+TEST(FormKeys, TableKeysActOnlyForTheTableTheyAreMeantFor)
+{
+    const std::string path = WriteForm({Header(0, 0, 500, 0), Record(FormObjectType::EditTable, 0, 0, 0, 0, 100, 100),
+                                        Record(FormObjectType::EditTable, 0, 1, 0, 200, 100, 300)},
+                                       "FormKeys");
+    CxDialog form;
+    form.factory = &TestFactory();
+    form.formPath = path;
+    ASSERT_TRUE(form.LoadForm());
+    auto* first = static_cast<FakeTable*>(form.Objects(FormListKind::EditTables)[0]);
+    auto* second = static_cast<FakeTable*>(form.Objects(FormListKind::EditTables)[1]);
+    // Delete in some other control clears no table.
+    EXPECT_FALSE(form.PreTranslateKey(VK_DELETE, 1024));
+    EXPECT_EQ(first->deletes + second->deletes, 0);
+    // In the second table's cell editor, or with the focus on it, only it clears.
+    EXPECT_TRUE(form.PreTranslateKey(VK_DELETE, 2001));
+    second->focus = true;
+    EXPECT_TRUE(form.PreTranslateKey(VK_DELETE, -1));
+    EXPECT_EQ(first->deletes, 0);
+    EXPECT_EQ(second->deletes, 2);
+    // Navigation keys move the table whose editor has them and are consumed.
+    EXPECT_TRUE(form.PreTranslateKey(VK_TAB, 2000));
+    EXPECT_TRUE(form.PreTranslateKey(VK_RETURN, 2000));
+    EXPECT_TRUE(form.PreTranslateKey(VK_DOWN, 2000));
+    EXPECT_TRUE(form.PreTranslateKey(VK_UP, 2000));
+    EXPECT_FALSE(form.PreTranslateKey(VK_TAB, 1024));
+    EXPECT_EQ(first->moves, "nddu");
+    EXPECT_EQ(second->moves, "");
 }
 
 // Window sizing on a real 1280 x 1024 X screen. ctest runs this test under
