@@ -21,6 +21,7 @@ CEquation::CEquation(const CEquation& other)
       Infix(other.Infix),
       Postfix(other.Postfix),
       Stack(other.Stack),
+      NameSource(other.NameSource),
       StackDepth(other.StackDepth),
       viewsPushed(other.viewsPushed)
 {
@@ -46,6 +47,7 @@ CEquation& CEquation::operator=(const CEquation& other)
         // Moving the vector keeps its elements where they are, so the
         // copy's result pointer stays valid.
         Stack = std::move(copy.Stack);
+        NameSource = std::move(copy.NameSource);
         StackDepth = copy.StackDepth;
         viewsPushed = copy.viewsPushed;
         Result = copy.Result;

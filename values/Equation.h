@@ -67,8 +67,9 @@ public:
     int32_t TargetRow = -1;
     int32_t TargetColumn = -1;
     // After Evaluate: the value of an ordinary expression (owned by this
-    // equation until its next Evaluate) or, for a left-side equation, the
-    // VariableTable entry it names. Null before.
+    // equation until its next Evaluate; it carries the index of its leftmost
+    // variable but no name) or, for a left-side equation, the VariableTable
+    // entry it names. Null before.
     CVariable* Result = nullptr;
     // The source text, upper-cased by Tokenize.
     std::string Text;
@@ -87,13 +88,19 @@ private:
     bool ApplyOperation(int32_t code);
     bool CallOperation(int32_t code, CVariable* operands);
     void PushVariable(int32_t index);
+    CVariable& PushLiteral();
     CVariable& PushSlot();
+    void NameSlot(int32_t position);
+    void UnnameSlot(int32_t position);
 
     // The evaluation stack: slots 0 .. StackDepth-1 are live. Slots are
     // reused between evaluations, so their storage stays allocated; a
     // variable is pushed as a borrowed view of its table entry, and only an
     // operation that changes a matrix in place makes its own copy.
     std::vector<CVariable> Stack;
+    // Per slot: the VariableTable position of the variable whose name the
+    // value carries (its leftmost variable), or -1 for none.
+    std::vector<int32_t> NameSource;
     int32_t StackDepth = 0;
     // Set when a matrix view was pushed since the stack was last settled.
     bool viewsPushed = false;

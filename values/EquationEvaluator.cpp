@@ -5,8 +5,10 @@
 #include "values/KeywordTable.h"
 #include "values/VariableTable.h"
 
+#include <cmath>
 #include <cstdio>
-#include <memory>
+
+#include "numeric/RunFlags.h"
 
 namespace {
 
@@ -105,23 +107,38 @@ int32_t OperandCount(int32_t code)
     return code >= 0 && code < KEYWORD_COUNT ? counts[code] : 0;
 }
 
-// Names are short: a plain loop beats a call to memcmp on the hot path.
-bool SameText(const std::string& a, const std::string& b)
+// Integer operands of + - * wrap around in 32-bit two's complement.
+int32_t WrapIntegers(int32_t code, int32_t a, int32_t b)
 {
-    const size_t length = a.size();
-    if (length != b.size()) return false;
-    const char* p = a.data();
-    const char* q = b.data();
-    for (size_t i = 0; i < length; ++i)
-        if (p[i] != q[i]) return false;
+    const uint32_t x = static_cast<uint32_t>(a), y = static_cast<uint32_t>(b);
+    if (code == CODE_ADD) return static_cast<int32_t>(x + y);
+    if (code == CODE_SUBTRACT) return static_cast<int32_t>(x - y);
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
+}
+
+// + - * of two integers or reals, the common case of scalar loops, done
+// here with the same results as the CVariable operators. False for any
+// other pair of kinds, which then go to the operators.
+inline bool ScalarArithmetic(int32_t code, CVariable& x, const CVariable& y)
+{
+    if (x.type == TypeInteger && y.type == TypeInteger) {
+        x.intValue = WrapIntegers(code, x.intValue, y.intValue);
+        return true;
+    }
+    if (!x.IsIntegerOrReal() || !y.IsIntegerOrReal()) return false;
+    const double a = x.IntegerOrRealValue(), b = y.IntegerOrRealValue();
+    x.SetReal(code == CODE_ADD ? a + b : code == CODE_SUBTRACT ? a - b : a * b);
     return true;
 }
 
-void ClearName(CVariable& slot)
+// SIN, COS and TAN of an integer or real, as the CVariable functions do
+// them. False for other kinds.
+inline bool ScalarTrig(int32_t code, CVariable& x)
 {
-    slot.index = 0;
-    if (!slot.name.empty()) slot.name.clear();
-    if (!slot.secondText.empty()) slot.secondText.clear();
+    if (!x.IsIntegerOrReal()) return false;
+    const double angle = x.IntegerOrRealValue() * AngleFactor.load();
+    x.SetReal(code == CODE_SIN ? std::sin(angle) : code == CODE_COS ? std::cos(angle) : std::tan(angle));
+    return true;
 }
 
 // Matrix and engineering functions change their receiver's matrix in place
@@ -141,27 +158,44 @@ inline CVariable& CEquation::PushSlot()
 
 // Pushes what behaves as a copy of the variable. A scalar's fields are copied
 // into the slot; a matrix is viewed, not copied, so that a subscript or a
-// function that only reads it costs the same for every size.
-void CEquation::PushVariable(int32_t index)
+// function that only reads it costs the same for every size. The name is not
+// copied: the slot only records which entry it came from (see NameSlot).
+inline void CEquation::PushVariable(int32_t index)
 {
     const CVariable& source = VariableTable[index];
+    NameSource[StackDepth] = index;
     CVariable& slot = PushSlot();
-    if (source.realMatrix || source.complexMatrix) {
-        std::destroy_at(&slot);
-        std::construct_at(&slot, CVariable::Borrow(source));
-        viewsPushed = true;
-        return;
-    }
-    if (slot.realMatrix || slot.complexMatrix) slot.ReleasePayloads();
-    slot.type = source.type;
-    slot.index = source.index;
-    if (!SameText(slot.name, source.name)) slot.name = source.name;
-    if (!SameText(slot.secondText, source.secondText)) slot.secondText = source.secondText;
-    slot.intValue = source.intValue;
-    slot.realValue = source.realValue;
-    slot.complexValue = source.complexValue;
-    slot.rows = source.rows;
-    slot.cols = source.cols;
+    slot.ViewValueOf(source);
+    if (slot.IsBorrowed()) viewsPushed = true;
+}
+
+// Pushes a literal: no name, index 0, no second text.
+inline CVariable& CEquation::PushLiteral()
+{
+    NameSource[StackDepth] = -1;
+    CVariable& slot = PushSlot();
+    slot.ReleasePayloads();
+    slot.index = 0;
+    if (!slot.secondText.empty()) slot.secondText.clear();
+    return slot;
+}
+
+// Stack values carry the name of their leftmost variable only where an
+// operation reads it (subscript messages, SVD's check of its targets): the
+// slot at 'position' gets it just before such an operation, and loses it
+// again after, so that no push or arithmetic copies a name.
+void CEquation::NameSlot(int32_t position)
+{
+    const int32_t source = NameSource[position];
+    if (source >= 0 && source < static_cast<int32_t>(VariableTable.size()))
+        Stack[position].name = VariableTable[source].name;
+    else
+        Stack[position].name.clear();
+}
+
+void CEquation::UnnameSlot(int32_t position)
+{
+    Stack[position].name.clear();
 }
 
 bool CEquation::Evaluate()
@@ -172,7 +206,10 @@ bool CEquation::Evaluate()
     StackDepth = 0;
     // One slot per token is the most the postfix list can need, so the slots
     // never move while the list runs.
-    if (Stack.size() < Postfix.size()) Stack.resize(Postfix.size());
+    if (Stack.size() < Postfix.size()) {
+        Stack.resize(Postfix.size());
+        NameSource.resize(Postfix.size(), -1);
+    }
     bool success = RunPostfix();
     if (viewsPushed) SettleStack();
     return success;
@@ -197,22 +234,20 @@ void CEquation::SettleStack()
 
 bool CEquation::RunPostfix()
 {
+    CVariable* const stack = Stack.data();
     for (const EquationToken& token : Postfix) {
-        switch (token.code) {
+        const int32_t code = token.code;
+        switch (code) {
         case CODE_INTEGER: {
-            CVariable& slot = PushSlot();
-            if (slot.realMatrix || slot.complexMatrix) slot.ReleasePayloads();
+            CVariable& slot = PushLiteral();
             slot.type = TypeInteger;
             slot.intValue = token.integerValue;
-            ClearName(slot);
             break;
         }
         case CODE_REAL: {
-            CVariable& slot = PushSlot();
-            if (slot.realMatrix || slot.complexMatrix) slot.ReleasePayloads();
+            CVariable& slot = PushLiteral();
             slot.type = TypeReal;
             slot.realValue = token.realValue;
-            ClearName(slot);
             break;
         }
         case CODE_VARIABLE:
@@ -221,18 +256,33 @@ bool CEquation::RunPostfix()
         case CODE_TARGET: {
             CVariable& target = VariableTable[token.variableIndex];
             Result = &target;
+            NameSource[StackDepth] = token.variableIndex;
             CVariable& slot = PushSlot();
-            if (slot.realMatrix || slot.complexMatrix) slot.ReleasePayloads();
+            slot.ReleasePayloads();
             slot.type = TypeReference;
             slot.index = target.index;
-            slot.name = target.name;
-            slot.secondText.clear();
+            if (!slot.secondText.empty()) slot.secondText.clear();
             slot.rows = target.rows;
             slot.cols = target.cols;
             break;
         }
+        case CODE_ADD:
+        case CODE_SUBTRACT:
+        case CODE_MULTIPLY:
+            if (StackDepth >= 2 && ScalarArithmetic(code, stack[StackDepth - 2], stack[StackDepth - 1])) {
+                --StackDepth;
+                break;
+            }
+            if (!ApplyOperation(code)) return false;
+            break;
+        case CODE_SIN:
+        case CODE_COS:
+        case CODE_TAN:
+            if (StackDepth >= 1 && ScalarTrig(code, stack[StackDepth - 1])) break;
+            if (!ApplyOperation(code)) return false;
+            break;
         default:
-            if (!ApplyOperation(token.code)) return false;
+            if (!ApplyOperation(code)) return false;
         }
     }
 
@@ -278,7 +328,11 @@ bool CEquation::CallOperation(int32_t code, CVariable* operands)
     case CODE_NEGATE: return x.Negate(e);
     case CODE_CLOSE_BRACKET: {
         bool targetMode = x.type == TypeReference;
-        if (!x.MatrixSubscript(operands[1], operands[2], targetMode, e)) return false;
+        const int32_t position = static_cast<int32_t>(operands - Stack.data());
+        NameSlot(position);
+        const bool done = x.MatrixSubscript(operands[1], operands[2], targetMode, e);
+        UnnameSlot(position);
+        if (!done) return false;
         if (targetMode) {
             TargetRow = x.rows;
             TargetColumn = x.cols;
@@ -335,7 +389,13 @@ bool CEquation::CallOperation(int32_t code, CVariable* operands)
         // values below it that view those entries take their own copies
         // first, so that they keep the values they had when pushed.
         for (CVariable* below = Stack.data(); below != operands; ++below) below->MakeOwned();
-        return x.GetSVD(operands[1], operands[2], e);
+        {
+            const int32_t position = static_cast<int32_t>(operands - Stack.data());
+            for (int32_t k = 0; k < 3; ++k) NameSlot(position + k);
+            const bool done = x.GetSVD(operands[1], operands[2], e);
+            for (int32_t k = 0; k < 3; ++k) UnnameSlot(position + k);
+            return done;
+        }
     case CODE_BESSEL0:
     case CODE_BESSEL1:
     case CODE_BESSELD:

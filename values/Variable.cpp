@@ -212,15 +212,6 @@ void CVariable::SetComplexMatrix(ComplexMatrix z, int32_t rowCount, int32_t colC
     cols = colCount;
 }
 
-double CVariable::IntegerOrRealValue() const
-{
-    if (type == TypeInteger)
-        return static_cast<double>(intValue);
-    if (type == TypeReal)
-        return realValue;
-    return 0.0;
-}
-
 bool CVariable::RealToComplexMatrix(std::string& error)
 {
     if (type != TypeRealMatrix) {

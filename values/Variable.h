@@ -97,6 +97,24 @@ public:
 
     // A view of table entry 'source': same fields, matrix not copied.
     static CVariable Borrow(const CVariable& source);
+    // Makes this value (an evaluation stack slot) stand for the value of
+    // table entry 'source', as Borrow does, but without taking its name: the
+    // name stays as it is. Scalars are copied, a matrix is viewed.
+    void ViewValueOf(const CVariable& source)
+    {
+        ReleasePayloads();
+        type = source.type;
+        index = source.index;
+        if (!secondText.empty() || !source.secondText.empty()) secondText = source.secondText;
+        intValue = source.intValue;
+        realValue = source.realValue;
+        complexValue = source.complexValue;
+        rows = source.rows;
+        cols = source.cols;
+        realMatrix = source.realMatrix;
+        complexMatrix = source.complexMatrix;
+        ownsPayload = realMatrix == nullptr && complexMatrix == nullptr;
+    }
     // True while the value points at a matrix it does not own.
     bool IsBorrowed() const { return !ownsPayload; }
     // Gives a borrowed value its own copy of the matrix; otherwise nothing.
@@ -139,7 +157,12 @@ public:
     bool IsMatrix() const { return type == TypeRealMatrix || type == TypeComplexMatrix; }
     bool IsIntegerOrReal() const { return type == TypeInteger || type == TypeReal; }
     // The value of an integer or real as a double (0.0 for other kinds).
-    double IntegerOrRealValue() const;
+    double IntegerOrRealValue() const
+    {
+        if (type == TypeInteger) return static_cast<double>(intValue);
+        if (type == TypeReal) return realValue;
+        return 0.0;
+    }
 
     // ---- Operators ----
     bool Add(const CVariable& right, std::string& error);

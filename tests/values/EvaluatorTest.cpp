@@ -2,7 +2,10 @@
 
 #include "numeric/Matrix.h"
 
+#include <cstring>
 #include <string>
+
+#include "numeric/RunFlags.h"
 
 namespace {
 
@@ -96,6 +99,10 @@ TEST_F(Evaluator, FailureMessages)
         {"M[(1,2]", "Unrecognized Token: 5"},
         {"A[0,0]", "Entry preceding matrix subscript brackets [] is not a matrix"},
         {"M[3,0]", "Matrix M Row Subscript is 3. Range(0,2).\r\nMatrix subscript out of bounds"},
+        // A computed matrix is named after its leftmost operand: none for a literal.
+        {"(M*2)[0,4]", "Matrix M Column Subscript is 4. Range(0,2).\r\nSubscript out of bounds"},
+        {"(2*M)[3,0]", "Matrix  Row Subscript is 3. Range(0,2).\r\nMatrix subscript out of bounds"},
+        {"A + M[1,1] + M[0,-1]", "Matrix M Column Subscript is -1. Range(0,2).\r\nSubscript out of bounds"},
         {"1/0", "Integer divide by zero"},
         {"M + 1", "Incompatible addition operands"},
     };
@@ -223,6 +230,51 @@ TEST_F(Evaluator, VariablesActAsCopies)
     Variable("M").SetInteger(0);  // releases the table's matrix
     ASSERT_EQ(bare->type, TypeRealMatrix);
     EXPECT_EQ(bare->realMatrix[2][2], 22.0);
+}
+
+// The evaluator takes short cuts for + - * and SIN, COS, TAN of integers and
+// reals: every pair of kinds must give what the operators themselves give,
+// wrap-around and angle unit included.
+TEST_F(Evaluator, OperatorsAgreeWithTheValueOperations)
+{
+    const CVariable values[] = {CVariable(2147483647), CVariable(-2147483647 - 1), CVariable(-7),
+                                CVariable(2.5), CVariable(-1e308), CVariable(Complex(1.5, -2.0))};
+    struct Operation {
+        const char* text;
+        bool (*apply)(CVariable& x, CVariable& y, std::string& e);
+    };
+    const Operation operations[] = {
+        {"X+Y", [](CVariable& x, CVariable& y, std::string& e) { return x.Add(y, e); }},
+        {"X-Y", [](CVariable& x, CVariable& y, std::string& e) { return x.Subtract(y, e); }},
+        {"X*Y", [](CVariable& x, CVariable& y, std::string& e) { return x.Multiply(y, e); }},
+        {"SIN(X)", [](CVariable& x, CVariable&, std::string& e) { return x.Sin(e); }},
+        {"COS(X)", [](CVariable& x, CVariable&, std::string& e) { return x.Cos(e); }},
+        {"TAN(X)", [](CVariable& x, CVariable&, std::string& e) { return x.Tan(e); }},
+    };
+    int32_t xIndex = 0, yIndex = 0;
+    ASSERT_TRUE(FindOrAddVariable("X", xIndex));
+    ASSERT_TRUE(FindOrAddVariable("Y", yIndex));
+    for (double angleFactor : {1.0, DEG_TO_RAD}) {
+        AngleFactor = angleFactor;
+        for (const Operation& op : operations)
+            for (const CVariable& x : values)
+                for (const CVariable& y : values) {
+                    VariableTable[xIndex] = x;
+                    VariableTable[yIndex] = y;
+                    CVariable expected = x, right = y;
+                    std::string error;
+                    const bool ok = op.apply(expected, right, error);
+                    const CVariable* result = Run(op.text);
+                    const std::string where = std::string(op.text) + " X=" + x.FormatValue() + " Y=" + y.FormatValue();
+                    ASSERT_EQ(result != nullptr, ok) << where;
+                    if (!ok) continue;
+                    ASSERT_EQ(result->type, expected.type) << where;
+                    EXPECT_EQ(result->FormatValue(), expected.FormatValue()) << where;
+                    EXPECT_EQ(result->intValue, expected.intValue) << where;
+                    EXPECT_EQ(std::memcmp(&result->realValue, &expected.realValue, sizeof(double)), 0) << where;
+                }
+    }
+    AngleFactor = 1.0;
 }
 
 TEST_F(Evaluator, DeepExpressionsDoNotCrash)
