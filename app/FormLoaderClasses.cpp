@@ -3,8 +3,17 @@
 //     factory.Register(FormObjectType::Button, MakeFormObject<CxButton>);
 // Codes without a line are skipped by the loader like unknown codes.
 #include "app/FormLoader.h"
+#include "forms/Button.h"
+#include "forms/DropDownList.h"
+#include "forms/EditBox.h"
+#include "forms/IndicatorBox.h"
+#include "forms/TextBox.h"
 
 void RegisterFormObjectClasses(FormObjectFactory& factory)
 {
-    (void)factory;
+    factory.Register(FormObjectType::Button, MakeFormObject<CxButton>);
+    factory.Register(FormObjectType::TextBox, MakeFormObject<CxTextBox>);
+    factory.Register(FormObjectType::EditBox, MakeFormObject<CxEditBox>);
+    factory.Register(FormObjectType::StatBox, MakeFormObject<CxStatBox>);
+    factory.Register(FormObjectType::ListBox, MakeFormObject<CxListBox>);
 }
