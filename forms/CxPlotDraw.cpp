@@ -1,0 +1,381 @@
+// Composing a plot: layout, ranges, grid, data, axes, title and legend.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "forms/AxisDraw.h"
+#include "forms/AxisScale.h"
+#include "forms/CaptionMarkup.h"
+#include "forms/CxPlot.h"
+#include "forms/DrawPrimitives.h"
+#include "forms/PlotDataLock.h"
+#include "forms/PlotIndex.h"
+
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+int Truncate(double v)
+{
+    if (!(v > -2147483648.0))
+        return std::isnan(v) ? 0 : std::numeric_limits<int>::min();
+    if (v >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
+
+void Unite(double& min, double& max, double lo, double hi)
+{
+    min = std::min(min, lo);
+    max = std::max(max, hi);
+}
+
+void WidenIfNarrow(PlotAxis& a)
+{
+    if (a.max - a.min < a.minSpan) {
+        a.min -= a.minSpan;
+        a.max += a.minSpan;
+    }
+}
+
+// After the include ranges: a range of one value m becomes m -/+ max(1, |m|).
+void OpenSinglePoint(double& min, double& max)
+{
+    if (min == max) {
+        const double d = std::max(1.0, std::fabs(min));
+        min -= d;
+        max += d;
+    }
+}
+
+void Include(PlotAxis& a, bool hold)
+{
+    a.min = std::min(a.min, a.includeLow);
+    a.max = std::max(a.max, a.includeHigh);
+    if (hold) {
+        a.includeLow = a.min;
+        a.includeHigh = a.max;
+    } else {
+        a.includeLow = Inf;
+        a.includeHigh = -Inf;
+    }
+    OpenSinglePoint(a.min, a.max);
+}
+
+} // namespace
+
+// The rectangles and sizes of one draw.
+struct CxPlot::Layout {
+    Rect box;    // the pixel box P
+    Rect frame;  // R
+    Rect inner;  // I
+    int u = 12;
+    int g = 3;
+    int gs = 3;
+};
+
+bool CxPlot::ShowMessage(DeviceContext& dc, const char* text)
+{
+    dc.TextOut(dataRect.left + 8, dataRect.top + 8, text);
+    return false;
+}
+
+// Ranges of the curves' data; the message to show, or null.
+const char* CxPlot::ComputeCurveRanges()
+{
+    const bool widenX = xRounding != 0, widenY = yRounding != 0;
+    double lo = 0, hi = 0;
+    auto xRange = [&](const PlotCurve& c) {
+        const int order = GetDataRange(c.x.data(), c.DrawableCount(), lo, hi, widenX);
+        if (order == 2)
+            zoomAllowed = 0;
+        return order != 0;
+    };
+    auto yRange = [&](const PlotCurve& c) { return GetDataRange(c.y.data(), c.DrawableCount(), lo, hi, widenY) != 0; };
+
+    if (y2Axis.type > 0 && curveCount == 2) {
+        // One curve on each axis.
+        if (curves[0].axis == 0 && curves[1].axis == 0)
+            curves[1].axis = 1;
+        if (!xRange(curves[0]))
+            return "Invalid X-Coordinate Data (Left)";
+        xAxis.min = lo, xAxis.max = hi;
+        if (!yRange(curves[0]))
+            return "Invalid Left Y-Axis Data";
+        y1Axis.min = lo, y1Axis.max = hi;
+        if (!xRange(curves[1]))
+            return "Invalid X-Coordinate Data (Right)";
+        Unite(xAxis.min, xAxis.max, lo, hi);
+        if (!yRange(curves[1]))
+            return "Invalid Right Y-Axis Data";
+        y2Axis.min = lo, y2Axis.max = hi;
+        return nullptr;
+    }
+    if (y2Axis.type == 0)
+        for (int i = 0; i < curveCount; ++i)
+            curves[i].axis = 0;
+    xAxis.min = y1Axis.min = y2Axis.min = Inf;
+    xAxis.max = y1Axis.max = y2Axis.max = -Inf;
+    for (int side = 0; side < 2; ++side) {
+        PlotAxis& y = side == 0 ? y1Axis : y2Axis;
+        for (int i = 0; i < curveCount; ++i) {
+            const PlotCurve& c = curves[i];
+            if ((c.axis != 0) != (side == 1) || c.DrawableCount() < 1)
+                continue;
+            if (!xRange(c))
+                return "Invalid X-Coordinate Data";
+            Unite(xAxis.min, xAxis.max, lo, hi);
+            if (!yRange(c))
+                return "Invalid Y-Coordinate Data";
+            Unite(y.min, y.max, lo, hi);
+        }
+    }
+    return nullptr;
+}
+
+// Rounding of the curve ranges; the message to show, or null.
+const char* CxPlot::RoundRanges()
+{
+    y1Axis.min = std::max(y1Axis.min, yFloor);
+    y2Axis.min = std::max(y2Axis.min, yFloor);
+    if (xAxis.type <= 1 && xRounding)
+        WidenIfNarrow(xAxis);
+    if (y1Axis.type <= 1 && yRounding)
+        WidenIfNarrow(y1Axis);
+    if (y2Axis.type == 1 && yRounding)
+        WidenIfNarrow(y2Axis);
+
+    if (xAxis.type == 2) {
+        if (!AdjustLScale(xAxis.min, xAxis.max, xDivisions))
+            return "error in AdjustLScale (X)";
+    } else if (xRounding && !AdjustScale(xAxis.min, xAxis.max, xDivisions)) {
+        return "error in AdjustScale (X)";
+    }
+    if (yRounding) {
+        if (y1Axis.type == 2) {
+            if (!AdjustLScale(y1Axis.min, y1Axis.max, yDivisions))
+                return "error in AdjustLScale (Y1)";
+        } else if (!AdjustScale(y1Axis.min, y1Axis.max, yDivisions)) {
+            return "error in AdjustScale (Y1)";
+        }
+        if (y2Axis.type == 2) {
+            if (!AdjustLScale(y2Axis.min, y2Axis.max, yDivisions))
+                return "error in AdjustLScale (Y2)";
+        } else if (y2Axis.type == 1 && !AdjustScale(y2Axis.min, y2Axis.max, yDivisions)) {
+            return "error in AdjustScale (Y2)";
+        }
+    }
+    return nullptr;
+}
+
+void CxPlot::SettleRanges()
+{
+    const bool hold = holdRanges != 0;
+    Include(xAxis, hold);
+    Include(y1Axis, hold);
+    Include(y2Axis, hold);
+}
+
+void CxPlot::ApplyZoom()
+{
+    zoomActive = zoomAllowed && memorySurface && xAxis.type != 2;
+    if (!zoomActive) {
+        visibleXMin = xAxis.min;
+        visibleXMax = xAxis.max;
+        return;
+    }
+    zoomFactor = std::clamp(zoomFactor, 1.0, 256.0);
+    const double H = (xAxis.max - xAxis.min) / 2;
+    const double h = H / zoomFactor;
+    panOffset = std::clamp(panOffset, h, 2 * H - h);
+    visibleXMin = xAxis.min + panOffset - h;
+    visibleXMax = xAxis.min + panOffset + h;
+}
+
+void CxPlot::DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth)
+{
+    const double visibleWidth = visibleXMax - visibleXMin;
+    for (int k = 0; k < curveCount; ++k) {
+        const PlotCurve& c = curves[k];
+        const int n = c.DrawableCount();
+        if (n < 1)
+            continue;
+        int first = 0, last = n - 1;
+        if (zoomActive) {
+            first = FindIndexAbove(visibleXMin - 0.001 * visibleWidth, c.x.data(), n);
+            last = FindIndexBelow(visibleXMax + 0.001 * visibleWidth, c.x.data(), n);
+        }
+        const int count = last - first + 1;
+        if (count < 1)
+            continue;
+        const PlotAxis& y = c.axis == 0 ? y1Axis : y2Axis;
+        const PlotRanges ranges{visibleXMin, visibleXMax, y.min, y.max};
+        const double* xs = c.x.data() + first;
+        const double* ys = c.y.data() + first;
+        const bool logX = xAxis.IsLog(), logY = y.IsLog();
+        if (barMode) {
+            const int offset = (2 * k - curveCount + 1) * (barHalfWidth + 1);
+            if (c.barColours.size() >= static_cast<size_t>(n))
+                DrawColoredBars(dc, dataRect, xs, ys, c.barColours.data() + first, count, ranges, logX, logY,
+                                barHalfWidth, offset);
+            else
+                DrawBars(dc, dataRect, xs, ys, count, ranges, c.colour, logX, logY, barHalfWidth, offset);
+            continue;
+        }
+        // Negative widths are dash codes and do not scale.
+        const int width = c.lineWidth < 0 ? c.lineWidth : Truncate(c.lineWidth * fontScale);
+        const int* flags = c.markerFlags.size() >= static_cast<size_t>(n) ? c.markerFlags.data() + first : nullptr;
+        const int highlight = c.highlight - first;
+        if (curveStyle)
+            DrawCurve(dc, dataRect, xs, ys, count, ranges, c.colour, logX, logY, width, c.markerStyle, flags,
+                      highlight);
+        else
+            DrawSegmentedCurve(dc, dataRect, xs, ys, count, ranges, c.colour, logX, logY, width, c.markerStyle,
+                               flags, highlight);
+    }
+}
+
+void CxPlot::DrawAxes(DeviceContext& dc, const Layout& L)
+{
+    const AxisStyle style{axisColour, L.u, faceIndex, weightIndex, italic};
+    const Rect& I = L.inner;
+    if (xAxis.Shown()) {
+        std::string label = xAxis.title;
+        double lo = visibleXMin, hi = visibleXMax;
+        AppendUnitPrefix(label, xAxis.unit, lo, hi);
+        const Rect r = I.Offset(0, L.g);
+        if (xAxis.IsLog())
+            DrawLogXAxis(dc, r, label, lo, hi, xDivisions, 0, style);
+        else
+            DrawLinearXAxis(dc, r, label, lo, hi, xDivisions, 0, style, integerXLabels != 0);
+    }
+    for (int side = 0; side < 2; ++side) {
+        const PlotAxis& a = side == 0 ? y1Axis : y2Axis;
+        if (!a.Shown())
+            continue;
+        std::string label = a.title;
+        double lo = a.min, hi = a.max;
+        AppendUnitPrefix(label, a.unit, lo, hi);
+        const Rect r = I.Offset(side == 0 ? -L.gs : L.gs, 0);
+        if (a.IsLog())
+            DrawLogYAxis(dc, r, label, lo, hi, yDivisions, side, style);
+        else
+            DrawLinearYAxis(dc, r, label, lo, hi, yDivisions, side, style);
+    }
+}
+
+void CxPlot::DrawLegend(DeviceContext& dc, const Layout& L)
+{
+    if (legendPosition < 1 || legendPosition > 4)
+        return;
+    const int lh = Truncate(1.3 * L.u);
+    const Rect& I = L.inner;
+    const int count = std::clamp(curveCount, 0, MaxPlotCurves);
+    const int top = legendPosition <= 2 ? I.top : I.bottom - count * lh;
+    const int alignment = (legendPosition == 1 || legendPosition == 3) ? 0 : 2;
+    Rect line{I.left, top, I.right, top + lh};
+    for (int k = 0; k < count; ++k) {
+        dc.SetTextColor(curves[k].colour);
+        DrawTextInRect(dc, line, curves[k].name, faceIndex, weightIndex, italic, alignment);
+        line = line.Offset(0, lh);
+    }
+}
+
+bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
+{
+    if (!visible)
+        return true;
+    if (!loaded || dcp == nullptr)
+        return false;
+    DeviceContext& dc = *dcp;
+    cursorColumn = cursorRow = -1;
+    Layout L;
+    L.box = lastPixelBox;
+    const Rect& P = L.box;
+    if (P.Width() < 50 || P.Height() < 50) {
+        const Pen oldPen = dc.SelectPen(BlackPen());
+        const Brush oldBrush = dc.SelectBrush(NullBrush());
+        dc.Rectangle(P.left, P.top, P.right, P.bottom);
+        dc.SelectBrush(oldBrush);
+        dc.SelectPen(oldPen);
+        return true;
+    }
+    const double fontScale = transform ? transform->fontScale : 1.0;
+    curveCount = std::clamp(curveCount, 0, MaxPlotCurves);
+
+    // Layout: everything scales with the unit size u.
+    const int L6 = 6 - std::min(layoutTerm, 5);
+    L.u = std::max(12, std::min(P.Width() / 4, P.Height() / 4) / L6);
+    const int u = L.u;
+    L.g = u / 4;
+    L.gs = L.g + (barMode ? Truncate(curveCount * 10 * fontScale) : 0);
+    const int bottom = xAxis.IsLog() ? Truncate(3.0 * u) : xAxis.type == 1 ? Truncate(2.5 * u) : Truncate(1.5 * u);
+    const int left = y1Axis.Shown() ? Truncate(5.5 * u) : Truncate(1.5 * u);
+    const int right = y2Axis.Shown() ? Truncate(5.5 * u) : Truncate(1.5 * u);
+    const int top = plotTitle.empty() ? u : 2 * u;
+    L.frame = {P.left + left, P.top + top, P.right - right, P.bottom - bottom};
+    L.inner = {L.frame.left + L.gs, L.frame.top + L.g, L.frame.right - L.gs, L.frame.bottom - L.g};
+    dataRect = L.inner;
+
+    const Brush oldBrush = dc.SelectBrush(SolidBrush(FormFillColor(fillColour)));
+    dc.Rectangle(L.frame.left, L.frame.top, L.frame.right, L.frame.bottom);
+    const Pen oldPen = dc.SelectPen(NullPen());
+    dc.SelectBrush(WhiteBrush());
+    auto restore = [&] {
+        dc.SelectPen(oldPen);
+        dc.SelectBrush(oldBrush);
+    };
+    if (backgroundPainter)
+        backgroundPainter(&dc, host, context, this);
+    DrawBorderStyle(dc, P, edgeStyle);
+    dc.DrawEdge(L.frame, EdgeKind::Sunken, BF_RECT);
+
+    {
+        std::unique_lock<std::recursive_mutex> hold(PlotDataLock);
+        const bool contours = contourGrid != nullptr;
+        if (!contours) {
+            const char* message = nullptr;
+            if (curveCount == 0)
+                message = "No plot data defined...";
+            else if (std::none_of(curves, curves + curveCount, [](const PlotCurve& c) { return c.DrawableCount() > 0; }))
+                message = "No plot data...";
+            if (!message)
+                message = ComputeCurveRanges();
+            if (!message)
+                message = RoundRanges();
+            if (message) {
+                ShowMessage(dc, message);
+                restore();
+                return false;
+            }
+        }
+        SettleRanges();
+        if (gridFlag) {
+            const bool logY = y2Axis.Shown() ? y2Axis.IsLog() : y1Axis.IsLog();
+            DrawGrid(dc, L.inner, xDivisions, yDivisions, gridColour, xAxis.IsLog(), logY, barMode != 0);
+        }
+        int barHalfWidth = 1;
+        if (barMode && curveCount > 0 && curves[0].pointCount > 0)
+            barHalfWidth = std::max(1, Truncate(zoomFactor * barWidthFactor * L.inner.Width() /
+                                                    (2.0 * curves[0].pointCount * curveCount) - 1));
+        ApplyZoom();
+        // Data stay inside the frame, whatever a zoom or a range leaves out.
+        dc.PushClip(L.frame);
+        if (contours)
+            DrawContours(dc);
+        else
+            DrawCurves(dc, fontScale, barHalfWidth);
+        dc.PopClip();
+    }
+
+    dc.SetTextColor(textColour);
+    dc.SetBkMode(BackgroundMode::Transparent);
+    DrawAxes(dc, L);
+    if (!plotTitle.empty())
+        DrawTextInRect(dc, {P.left, P.top, P.right, P.top + Truncate(1.6 * u)}, plotTitle, faceIndex, weightIndex,
+                       italic, 1);
+    DrawLegend(dc, L);
+    restore();
+    return true;
+}

@@ -1,0 +1,91 @@
+// Contour lines of a grid, cell by cell: each level crosses a cell's sides
+// where the level lies between the values of their corners.
+#include <cmath>
+#include <limits>
+
+#include "forms/CxPlot.h"
+
+namespace {
+
+// Truncation toward zero that survives values no pixel can have (a cell
+// with a corner of -infinity or a huge level gives such crossings).
+int Truncate(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v <= -2147483648.0)
+        return std::numeric_limits<int>::min();
+    if (v >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
+
+// z at or above one value and below the other.
+bool Crosses(double z, double p, double q) { return (p <= z && z < q) || (q <= z && z < p); }
+
+void Segment(DeviceContext& dc, Point from, Point to)
+{
+    dc.MoveTo(from.x, from.y);
+    dc.LineTo(to.x, to.y);
+}
+
+} // namespace
+
+void CxPlot::DrawContours(DeviceContext& dc)
+{
+    saddleDirection = 0;
+    if (contourNx < 2 || contourNy < 2 || levelCount < 1)
+        return;
+    const Rect& I = dataRect;
+    const double cw = static_cast<double>(I.Width()) / (contourNx - 1);
+    const double ch = static_cast<double>(I.Height()) / (contourNy - 1);
+    for (int k = 0; k < levelCount; ++k) {
+        const Pen old = dc.SelectPen(SolidPen(2, 0x0000C0));
+        const double z = logLevels ? firstLevel * std::exp(k * levelStep) : firstLevel + k * levelStep;
+        for (int i = 0; i + 1 < contourNx; ++i) {
+            const double x0 = I.left + i * cw;
+            for (int j = 0; j + 1 < contourNy; ++j) {
+                const double y0 = I.bottom - j * ch;
+                DrawContourCell(dc, i, j, k, z, x0, y0, x0 + cw, y0 - ch);
+            }
+        }
+        dc.SelectPen(old);
+    }
+}
+
+void CxPlot::DrawContourCell(DeviceContext& dc, int i, int j, int level, double z, double x0, double y0, double x1,
+                             double y1)
+{
+    const double a = contourGrid[i][j], b = contourGrid[i][j + 1];
+    const double c = contourGrid[i + 1][j], d = contourGrid[i + 1][j + 1];
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    if (a == Inf || b == Inf || c == Inf || d == Inf)
+        return;
+    Point p[4];
+    int n = 0;
+    if (Crosses(z, a, b))
+        p[n++] = {Truncate(x0 + 0.5), Truncate((z - a) * (y1 - y0) / (b - a) + y0 + 0.5)};
+    if (Crosses(z, c, d))
+        p[n++] = {Truncate(x1 + 0.5), Truncate((z - c) * (y1 - y0) / (d - c) + y0 + 0.5)};
+    if (Crosses(z, a, c))
+        p[n++] = {Truncate((z - a) * (x1 - x0) / (c - a) + x0 + 0.5), Truncate(y0 + 0.5)};
+    if (Crosses(z, b, d))
+        p[n++] = {Truncate((z - b) * (x1 - x0) / (d - b) + x0 + 0.5), Truncate(y1 + 0.5)};
+    if (n == 2) {
+        // There and back, so both end pixels are drawn.
+        Segment(dc, p[0], p[1]);
+        dc.LineTo(p[0].x, p[0].y);
+        const int dx = p[0].x - p[1].x, dy = p[0].y - p[1].y;
+        saddleDirection = ((dx < 0) == (dy < 0)) ? 1 : -1;
+    } else if (n == 4) {
+        // A saddle: the two lines follow the direction of the last simple
+        // cell; before any simple cell the saddle is left empty.
+        if (saddleDirection > 0) {
+            Segment(dc, p[0], p[2]);
+            Segment(dc, p[1], p[3]);
+        } else if (saddleDirection < 0) {
+            Segment(dc, p[0], p[3]);
+            Segment(dc, p[1], p[2]);
+        }
+    }
+}

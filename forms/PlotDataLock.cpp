@@ -1,0 +1,3 @@
+#include "forms/PlotDataLock.h"
+
+std::recursive_mutex PlotDataLock;
