@@ -63,6 +63,8 @@ public:
     int& RedrawAfterPress() override { return redrawAfterPress; }
 
     const ControlHandle& ButtonControl() const { return control; }
+    // The child control while it exists (user-interface thread only).
+    Control* GetControl() const { return control.Get(); }
 
     std::string caption;
     FontSpec mainFont;

@@ -66,6 +66,8 @@ public:
     FormCallback& SelectionCallback() override { return selectionCallback; }
 
     const ControlHandle& ListControl() const { return control; }
+    // The child control while it exists (user-interface thread only).
+    Control* GetControl() const { return control.Get(); }
 
     std::string fontFaceName;
     FontSpec font;

@@ -88,6 +88,8 @@ public:
     FormCallback& ChangeCallback() override { return changeCallback; }
 
     const ControlHandle& EditControl() const { return control; }
+    // The child control while it exists (user-interface thread only).
+    Control* GetControl() const { return control.Get(); }
 
     std::string text;
     std::string fontFaceName;

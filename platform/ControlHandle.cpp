@@ -22,11 +22,16 @@ bool ControlHandle::Create(PlatformWindow* window, ControlKind kind, int id, con
     return made;
 }
 
-Control* ControlHandle::Live() const
+Control* ControlHandle::Get() const
 {
     if (control_ == nullptr || !windowAlive_ || !*windowAlive_)
         return nullptr;
-    return window_->FindControl(id_) == control_ ? control_ : nullptr;
+    // Ids may repeat across kinds of control, so the control is looked for
+    // by itself.
+    for (const auto& c : window_->Data()->controls)
+        if (c.get() == control_)
+            return control_;
+    return nullptr;
 }
 
 bool ControlHandle::Exists() const
@@ -40,7 +45,7 @@ bool ControlHandle::Run(const std::function<void(Control&)>& call) const
         return false;
     bool ran = false;
     RunOnUiThread([&] {
-        if (Control* c = Live()) {
+        if (Control* c = Get()) {
             call(*c);
             ran = true;
         }

@@ -33,10 +33,11 @@ public:
         return result;
     }
     int Id() const { return id_; }
+    // The control while it exists, else null. Only on the user-interface
+    // thread.
+    Control* Get() const;
 
 private:
-    // The control when it is still the window's control of that id.
-    Control* Live() const;
 
     PlatformWindow* window_ = nullptr;
     Control* control_ = nullptr;
