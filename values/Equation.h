@@ -87,9 +87,6 @@ private:
     void SettleStack();
     bool ApplyOperation(int32_t code);
     bool CallOperation(int32_t code, CVariable* operands);
-    void PushVariable(int32_t index);
-    CVariable& PushLiteral();
-    CVariable& PushSlot();
     void NameSlot(int32_t position);
     void UnnameSlot(int32_t position);
 

@@ -148,37 +148,27 @@ bool NeedsOwnedReceiver(int32_t code)
     return code >= CODE_INV && code != CODE_MIN && code != CODE_MAX && code != CODE_MODEXP;
 }
 
-}  // namespace
-
-// Evaluate has sized the stack to the postfix list, which bounds its depth.
-inline CVariable& CEquation::PushSlot()
-{
-    return Stack.data()[StackDepth++];
-}
-
 // Pushes what behaves as a copy of the variable. A scalar's fields are copied
 // into the slot; a matrix is viewed, not copied, so that a subscript or a
 // function that only reads it costs the same for every size. The name is not
 // copied: the slot only records which entry it came from (see NameSlot).
-inline void CEquation::PushVariable(int32_t index)
+void PushVariable(CVariable& slot, int32_t& nameSource, int32_t index, bool& viewsPushed)
 {
-    const CVariable& source = VariableTable[index];
-    NameSource[StackDepth] = index;
-    CVariable& slot = PushSlot();
-    slot.ViewValueOf(source);
+    nameSource = index;
+    slot.ViewValueOf(VariableTable[index]);
     if (slot.IsBorrowed()) viewsPushed = true;
 }
 
-// Pushes a literal: no name, index 0, no second text.
-inline CVariable& CEquation::PushLiteral()
+// Prepares a slot for a literal: no name, index 0, no second text.
+void PushLiteral(CVariable& slot, int32_t& nameSource)
 {
-    NameSource[StackDepth] = -1;
-    CVariable& slot = PushSlot();
+    nameSource = -1;
     slot.ReleasePayloads();
     slot.index = 0;
     if (!slot.secondText.empty()) slot.secondText.clear();
-    return slot;
 }
+
+}  // namespace
 
 // Stack values carry the name of their leftmost variable only where an
 // operation reads it (subscript messages, SVD's check of its targets): the
@@ -206,7 +196,7 @@ bool CEquation::Evaluate()
     StackDepth = 0;
     // One slot per token is the most the postfix list can need, so the slots
     // never move while the list runs.
-    if (Stack.size() < Postfix.size()) {
+    if (NameSource.size() < Postfix.size()) {
         Stack.resize(Postfix.size());
         NameSource.resize(Postfix.size(), -1);
     }
@@ -232,32 +222,41 @@ void CEquation::SettleStack()
     }
 }
 
+// Evaluate has sized the stack to the postfix list, which bounds its depth.
+// The loop keeps the depth in a local and stores it back for the operations
+// that read it.
 bool CEquation::RunPostfix()
 {
     CVariable* const stack = Stack.data();
-    for (const EquationToken& token : Postfix) {
-        const int32_t code = token.code;
+    int32_t* const names = NameSource.data();
+    int32_t depth = 0;
+    const EquationToken* const end = Postfix.data() + Postfix.size();
+    for (const EquationToken* token = Postfix.data(); token != end; ++token) {
+        const int32_t code = token->code;
         switch (code) {
         case CODE_INTEGER: {
-            CVariable& slot = PushLiteral();
+            CVariable& slot = stack[depth];
+            PushLiteral(slot, names[depth++]);
             slot.type = TypeInteger;
-            slot.intValue = token.integerValue;
+            slot.intValue = token->integerValue;
             break;
         }
         case CODE_REAL: {
-            CVariable& slot = PushLiteral();
+            CVariable& slot = stack[depth];
+            PushLiteral(slot, names[depth++]);
             slot.type = TypeReal;
-            slot.realValue = token.realValue;
+            slot.realValue = token->realValue;
             break;
         }
         case CODE_VARIABLE:
-            PushVariable(token.variableIndex);
+            PushVariable(stack[depth], names[depth], token->variableIndex, viewsPushed);
+            ++depth;
             break;
         case CODE_TARGET: {
-            CVariable& target = VariableTable[token.variableIndex];
+            CVariable& target = VariableTable[token->variableIndex];
             Result = &target;
-            NameSource[StackDepth] = token.variableIndex;
-            CVariable& slot = PushSlot();
+            names[depth] = token->variableIndex;
+            CVariable& slot = stack[depth++];
             slot.ReleasePayloads();
             slot.type = TypeReference;
             slot.index = target.index;
@@ -269,22 +268,24 @@ bool CEquation::RunPostfix()
         case CODE_ADD:
         case CODE_SUBTRACT:
         case CODE_MULTIPLY:
-            if (StackDepth >= 2 && ScalarArithmetic(code, stack[StackDepth - 2], stack[StackDepth - 1])) {
-                --StackDepth;
+            if (depth >= 2 && ScalarArithmetic(code, stack[depth - 2], stack[depth - 1])) {
+                --depth;
                 break;
             }
-            if (!ApplyOperation(code)) return false;
-            break;
+            goto general;
         case CODE_SIN:
         case CODE_COS:
         case CODE_TAN:
-            if (StackDepth >= 1 && ScalarTrig(code, stack[StackDepth - 1])) break;
-            if (!ApplyOperation(code)) return false;
-            break;
+            if (depth >= 1 && ScalarTrig(code, stack[depth - 1])) break;
+            goto general;
         default:
+        general:
+            StackDepth = depth;
             if (!ApplyOperation(code)) return false;
+            depth = StackDepth;
         }
     }
+    StackDepth = depth;
 
     if (StackDepth == 0) {
         ErrorMessage = "Missing operand";
