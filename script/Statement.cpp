@@ -58,6 +58,11 @@ bool CStatement::EvaluateArguments()
 
 bool CStatement::Execute(CStatement*& pointer)
 {
+    // The END of a REPEAT has nothing to evaluate: jump at once.
+    if (type == StatementType::Jump && arguments.empty()) {
+        pointer = jumpTarget;
+        return true;
+    }
     if (!EvaluateArguments()) return false;
     switch (type) {
     case StatementType::Assignment:
