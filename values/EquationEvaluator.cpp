@@ -188,23 +188,6 @@ void CEquation::UnnameSlot(int32_t position)
     Stack[position].name.clear();
 }
 
-bool CEquation::Evaluate()
-{
-    TargetRow = -1;
-    TargetColumn = -1;
-    Result = nullptr;
-    StackDepth = 0;
-    // One slot per token is the most the postfix list can need, so the slots
-    // never move while the list runs.
-    if (NameSource.size() < Postfix.size()) {
-        Stack.resize(Postfix.size());
-        NameSource.resize(Postfix.size(), -1);
-    }
-    bool success = RunPostfix();
-    if (viewsPushed) SettleStack();
-    return success;
-}
-
 // After an evaluation that viewed a matrix no slot may keep viewing a table
 // entry, since the entry can change before the next one: live values take
 // their own copies (a copy only when the result is a bare matrix variable),
@@ -225,7 +208,9 @@ void CEquation::SettleStack()
 // Evaluate has sized the stack to the postfix list, which bounds its depth.
 // The loop keeps the depth in a local and stores it back for the operations
 // that read it.
-bool CEquation::RunPostfix()
+// Inlined into Evaluate, its only caller: a call per expression counts in
+// scalar loops.
+[[gnu::always_inline]] inline bool CEquation::RunPostfix()
 {
     CVariable* const stack = Stack.data();
     int32_t* const names = NameSource.data();
@@ -297,6 +282,23 @@ bool CEquation::RunPostfix()
     }
     if (!LeftSideFlag) Result = &Stack[0];
     return Result != nullptr;
+}
+
+bool CEquation::Evaluate()
+{
+    TargetRow = -1;
+    TargetColumn = -1;
+    Result = nullptr;
+    StackDepth = 0;
+    // One slot per token is the most the postfix list can need, so the slots
+    // never move while the list runs.
+    if (NameSource.size() < Postfix.size()) {
+        Stack.resize(Postfix.size());
+        NameSource.resize(Postfix.size(), -1);
+    }
+    bool success = RunPostfix();
+    if (viewsPushed) SettleStack();
+    return success;
 }
 
 bool CEquation::ApplyOperation(int32_t code)
