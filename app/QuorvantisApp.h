@@ -1,0 +1,68 @@
+// The application: the interpreter, the current script and its state. Its
+// start-up builds the main window from "Quorvantis.DFE", fills the symbol
+// tables, speaks the greeting, restores the last script and runs the window
+// modally; when the window has closed the application ends.
+#pragma once
+
+#include <string>
+
+#include "script/Program.h"
+
+class CxDialog;
+
+class CQuorvantisApp {
+public:
+    CQuorvantisApp();
+    ~CQuorvantisApp();
+    CQuorvantisApp(const CQuorvantisApp&) = delete;
+    CQuorvantisApp& operator=(const CQuorvantisApp&) = delete;
+
+    // Start-up: version text, then the main window; false, so that the
+    // application ends once the window has closed.
+    bool InitInstance();
+    // Builds the main window, runs it modally and tears it down again.
+    void RunMainWindow();
+    // Loads the main form into `form` and wires it up (everything before the
+    // modal run); false when the form could not be loaded.
+    bool PrepareMainWindow(CxDialog& form);
+    // Symbol tables, greeting, configuration and last script.
+    void Startup();
+    // Saves the configuration and offers to save a changed script; false when
+    // the user cancelled or the script could not be saved (the window then
+    // stays open).
+    bool SaveOnExit();
+    // Lets go of the main window: the output services detach, and a run
+    // still going is stopped and waited for. Safe to call more than once.
+    void ReleaseMainWindow();
+
+    // Script and configuration files (ScriptFile.cpp, ConfigFile.cpp).
+    void ReadSettingsFromForm();
+    void WriteSettingsToForm();
+    // False when the file could not be read (reported to the user).
+    bool LoadProgramFile();
+    // True once the script is written; false when the user cancelled the
+    // name dialog or the file could not be created.
+    bool SaveProgramFile(bool askForName);
+    bool LoadConfiguration();
+    bool SaveConfiguration();
+
+    CProgram program;
+    std::string programText;
+    std::string scriptPath;
+    std::string configPath;
+    std::string versionText;
+    int modified = 0;
+    // Where the form, the configuration and the help document are: the
+    // program's folder unless a test points elsewhere.
+    std::string programFolder;
+    // A close was refused because saving the script did not happen; the
+    // window's keep-open flag was set for it and is lowered at the next
+    // close request.
+    bool closeRefused = false;
+};
+
+extern CQuorvantisApp theApp;
+// The caret line last shown in the main window (0 at start).
+extern int LastCaretLine;
+// The plot window's setting changes mark the script as changed.
+void SetModified();

@@ -1,0 +1,246 @@
+#include "app/ScriptFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "app/CxDialog.h"
+#include "app/MainOutput.h"
+#include "app/MainWindow.h"
+#include "app/PathHelpers.h"
+#include "app/QuorvantisApp.h"
+#include "forms/EditBox.h"
+#include "forms/TextBox.h"
+#include "platform/Services.h"
+#include "values/Settings.h"
+
+namespace {
+
+const char* const ScriptFilter = "Quorvantis File (*.QVX *.qvx);;Any File (*)";
+
+std::string UpperCase(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The value field `i` of a key line as a number; a missing field reads as 0.
+int FieldValue(const std::vector<std::string>& fields, int count, int i)
+{
+    return i < count ? std::atoi(fields[i].c_str()) : 0;
+}
+
+} // namespace
+
+std::vector<std::string> SplitTextLines(const std::string& contents)
+{
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    while (begin < contents.size()) {
+        size_t end = contents.find('\n', begin);
+        const bool last = end == std::string::npos;
+        if (last)
+            end = contents.size();
+        std::string line = contents.substr(begin, end - begin);
+        if (!last && !line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        begin = end + 1;
+    }
+    return lines;
+}
+
+std::string TrimBlanks(const std::string& s)
+{
+    const char* blanks = " \t\r\n\v\f";
+    const size_t first = s.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+int ClampDecimals(int n)
+{
+    return n < 1 ? 0 : std::min(n, 32);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& contents)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out << contents;
+    out.close();
+    return !out.fail();
+}
+
+std::string FormatProgramFile(const std::string& programText)
+{
+    char buffer[128];
+    std::string out;
+    auto line = [&](const char* format, int a, int b = 0) {
+        std::snprintf(buffer, sizeof buffer, format, a, b);
+        out += buffer;
+        out += "\r\n";
+    };
+    line("ANGLE_MODE %d", AngleMode);
+    line("NUMBER_FORMAT %d", NumberFormat);
+    line("COORDINATE_MODE %d", CoordinateMode);
+    line("NUM_DECIMALS %d", NumDecimals);
+    line("NUM_SUBDIV %d %d", NumSubdivisions[0], NumSubdivisions[1]);
+    line("LOG_AXES %d %d", LogAxes[0], LogAxes[1]);
+    out += "BK_FILE_PATH " + BackgroundImagePath + "\r\n";
+    out += "PROGRAM\r\n";
+    std::string current;
+    for (char c : programText) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += current + "\r\n";
+            current.clear();
+        } else if (u >= 32 && u < 128) {
+            current += c;
+        }
+    }
+    out += current;
+    return out;
+}
+
+void ApplyProgramFile(const std::string& contents, std::string& programText)
+{
+    const std::vector<std::string> lines = SplitTextLines(contents);
+    std::vector<std::string> fields;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = TrimBlanks(lines[i]);
+        fields.clear();
+        const int count = SplitFields(line, fields, 64);
+        if (count == 0 || fields[0][0] == '!')
+            continue;
+        const std::string key = UpperCase(fields[0]);
+        if (key == "ANGLE_MODE") {
+            AngleMode = FieldValue(fields, count, 1);
+        } else if (key == "NUMBER_FORMAT") {
+            NumberFormat = FieldValue(fields, count, 1);
+        } else if (key == "COORDINATE_MODE") {
+            CoordinateMode = FieldValue(fields, count, 1);
+        } else if (key == "NUM_DECIMALS") {
+            NumDecimals = ClampDecimals(FieldValue(fields, count, 1));
+        } else if (key == "NUM_SUBDIV") {
+            NumSubdivisions[0] = FieldValue(fields, count, 1);
+            NumSubdivisions[1] = FieldValue(fields, count, 2);
+        } else if (key == "LOG_AXES") {
+            LogAxes[0] = FieldValue(fields, count, 1);
+            LogAxes[1] = FieldValue(fields, count, 2);
+        } else if (key == "BK_FILE_PATH") {
+            // The rest of the line: blanks and commas belong to the path.
+            BackgroundImagePath = TrimBlanks(line.substr(std::min<size_t>(12, line.size())));
+        } else if (key == "PROGRAM") {
+            programText.clear();
+            for (size_t j = i + 1; j < lines.size(); ++j)
+                programText += lines[j] + "\r\n";
+            return;
+        }
+    }
+}
+
+// ---- the application's side ------------------------------------------------------
+
+void CQuorvantisApp::ReadSettingsFromForm()
+{
+    CxDialog* form = MainForm;
+    if (!form)
+        return;
+    AngleMode = form->GetGroupSelection(AngleGroup);
+    NumberFormat = form->GetGroupSelection(FormatGroup);
+    CoordinateMode = form->GetGroupSelection(CoordinateGroup);
+    if (CxEditBox* decimals = EditBoxAt(*form, MainRole::Decimals))
+        NumDecimals = ClampDecimals(std::atoi(decimals->GetText().c_str()));
+    const auto& buttons = form->Objects(FormListKind::Buttons);
+    if (MainRole::DebugCheckBox < static_cast<int>(buttons.size()))
+        if (auto* debug = dynamic_cast<ButtonRole*>(buttons[MainRole::DebugCheckBox]))
+            DebugMode = debug->GetCheckState();
+    if (CxEditBox* editor = EditBoxAt(*form, MainRole::Editor))
+        programText = editor->GetText();
+}
+
+void CQuorvantisApp::WriteSettingsToForm()
+{
+    CxDialog* form = MainForm;
+    if (!form)
+        return;
+    form->SelectGroupButton(AngleGroup, AngleMode);
+    form->SelectGroupButton(FormatGroup, NumberFormat);
+    form->SelectGroupButton(CoordinateGroup, CoordinateMode);
+    form->RedrawButtons(true);
+    if (CxEditBox* decimals = EditBoxAt(*form, MainRole::Decimals)) {
+        decimals->SetText(std::to_string(NumDecimals.load()).c_str());
+        decimals->Redraw(false);
+    }
+    const auto& buttons = form->Objects(FormListKind::Buttons);
+    if (MainRole::DebugCheckBox < static_cast<int>(buttons.size()))
+        if (auto* debug = dynamic_cast<ButtonRole*>(buttons[MainRole::DebugCheckBox])) {
+            debug->StoreCheckState(DebugMode);
+            buttons[MainRole::DebugCheckBox]->Redraw(false);
+        }
+    if (CxTextBox* path = TextBoxAt(*form, MainRole::ScriptPath)) {
+        path->text = scriptPath;
+        path->Redraw(false);
+    }
+    if (CxEditBox* editor = EditBoxAt(*form, MainRole::Editor)) {
+        editor->SetText(programText.c_str());
+        editor->Redraw(false);
+    }
+}
+
+bool CQuorvantisApp::LoadProgramFile()
+{
+    std::string contents;
+    if (!ReadWholeFile(scriptPath, contents)) {
+        ShowMessageBox("Cannot Open File: " + scriptPath);
+        return false;
+    }
+    ApplyProgramFile(contents, programText);
+    WriteSettingsToForm();
+    return true;
+}
+
+bool CQuorvantisApp::SaveProgramFile(bool askForName)
+{
+    if (askForName || scriptPath.empty()) {
+        FileDialogRequest request;
+        request.save = true;
+        request.title = "Save a Quorvantis file...";
+        request.filter = ScriptFilter;
+        request.defaultExtension = "QVX";
+        request.initialPath = programFolder;
+        std::string chosen;
+        if (!Services().fileDialog(request, chosen))
+            return false;
+        scriptPath = chosen;
+    }
+    ReadSettingsFromForm();
+    if (!WriteWholeFile(scriptPath, FormatProgramFile(programText))) {
+        ShowMessageBox("Cannot Create File: " + scriptPath);
+        return false;
+    }
+    modified = 0;
+    if (MainForm)
+        if (CxTextBox* path = TextBoxAt(*MainForm, MainRole::ScriptPath)) {
+            path->text = scriptPath;
+            path->Redraw(false);
+        }
+    return true;
+}

@@ -1,0 +1,17 @@
+#include "platform/ScreenGrab.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include "platform/QtInternal.h"
+
+bool SaveScreenPng(const std::string& pngPath)
+{
+    EnsureQtApplication();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    const QPixmap picture = screen->grabWindow(0);
+    return !picture.isNull() && picture.save(QString::fromLocal8Bit(pngPath.c_str()), "PNG");
+}
