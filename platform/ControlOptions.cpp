@@ -1,5 +1,6 @@
 #include "platform/ControlOptions.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -101,10 +102,13 @@ void SetEditKeepSelection(Control& edit, bool keep)
     QWidget* w = edit.Data()->widget;
     if (!w)
         return;
+    // Without the option the selection of an unfocused edit takes the
+    // usual inactive colours.
     QPalette pal = w->palette();
-    const QPalette::ColorGroup from = keep ? QPalette::Active : QPalette::Inactive;
+    const QPalette& source = keep ? pal : QApplication::palette();
+    const QPalette::ColorGroup group = keep ? QPalette::Active : QPalette::Inactive;
     for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
-        pal.setColor(QPalette::Inactive, role, keep ? pal.color(from, role) : QPalette().color(QPalette::Inactive, role));
+        pal.setColor(QPalette::Inactive, role, source.color(group, role));
     w->setPalette(pal);
 }
 
