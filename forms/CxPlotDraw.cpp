@@ -9,6 +9,7 @@
 #include "forms/CaptionMarkup.h"
 #include "forms/CxPlot.h"
 #include "forms/DrawPrimitives.h"
+#include "forms/PlotCurveReduce.h"
 #include "forms/PlotDataLock.h"
 #include "forms/PlotIndex.h"
 
@@ -227,7 +228,11 @@ void CxPlot::DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth)
         const int width = c.lineWidth < 0 ? c.lineWidth : Truncate(c.lineWidth * fontScale);
         const int* flags = c.markerFlags.size() >= static_cast<size_t>(n) ? c.markerFlags.data() + first : nullptr;
         const int highlight = c.highlight - first;
-        if (curveStyle)
+        if (curveStyle && c.markerStyle <= 0 && count > 4 * dataRect.Width()) {
+            // A line denser than the pixel columns: draw the points that
+            // make a difference (same pixels, far fewer strokes).
+            DrawDenseCurve(dc, dataRect, xs, ys, count, ranges, c.colour, logX, logY, width);
+        } else if (curveStyle)
             DrawCurve(dc, dataRect, xs, ys, count, ranges, c.colour, logX, logY, width, c.markerStyle, flags,
                       highlight);
         else

@@ -1,0 +1,96 @@
+// Redrawing plots into an 800 x 600 picture: one curve of 10^5 and of 10^6
+// points, and the contour lines of a 200 x 200 grid with 20 levels. The plot
+// composes its picture off-screen and copies it, as on screen.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "forms/CxPlot.h"
+#include "forms/FormRecord.h"
+#include "platform/Image.h"
+
+namespace {
+
+std::unique_ptr<CxPlot> MakePlot()
+{
+    std::vector<FormWord> r;
+    for (int w : {0, TypeCode(FormObjectType::Plot), 0, 0, 2, 0, 0, 800, 600})
+        WriteRecordWord(w, r);
+    for (COLORREF c : {0x000000u, 0xFFFFFFu, 0x000000u, 0xC0C0C0u})
+        WriteRecordInt(c, r);
+    for (int w : {3, 0, 0, 1, 0, 1, 0, 1, 1, 0, -1, -1, -1, -1, -1})
+        WriteRecordWord(w, r);
+    for (const char* t : {"t (s)", "U (V)", "", "Bench"})
+        WriteRecordString(t, r);
+    for (int w : {1, 0})
+        WriteRecordWord(w, r);
+    for (int i = 0; i < 3; ++i)
+        WriteRecordFloat(0.02, r);
+    r[0] = static_cast<FormWord>(r.size());
+    auto plot = std::make_unique<CxPlot>();
+    plot->Load(r.data());
+    return plot;
+}
+
+// A noisy signal: at these densities every pixel column holds a tall band
+// of strokes, the hardest case for a line drawing.
+double NoisySignal(double t) { return std::sin(2 * M_PI * 50 * t) + 0.3 * std::sin(2 * M_PI * 1234 * t); }
+// A smooth one: a few periods over the width.
+double SmoothSignal(double t) { return std::sin(2 * M_PI * 0.3 * t) * std::exp(-0.1 * t); }
+
+void CurveRedraw(benchmark::State& state, double (*signal)(double))
+{
+    const int n = static_cast<int>(state.range(0));
+    auto plot = MakePlot();
+    plot->curveCount = 1;
+    plot->curves[0].pointCount = n;
+    plot->AllocateCurves();
+    for (int i = 0; i < n; ++i) {
+        const double t = 10.0 * i / n;
+        plot->curves[0].x[i] = t;
+        plot->curves[0].y[i] = signal(t);
+    }
+    Image image(800, 600);
+    auto dc = image.CreateDC();
+    FormTransform transform;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plot->Draw(dc.get(), &transform));
+}
+BENCHMARK_CAPTURE(CurveRedraw, noisy, NoisySignal)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CurveRedraw, smooth, SmoothSignal)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void ContourRedraw(benchmark::State& state)
+{
+    const int nx = 200, ny = 200;
+    std::vector<std::vector<double>> rows(nx, std::vector<double>(ny));
+    std::vector<const double*> pointers(nx);
+    for (int i = 0; i < nx; ++i) {
+        for (int j = 0; j < ny; ++j) {
+            const double x = -2 + 4.0 * i / (nx - 1), y = -2 + 4.0 * j / (ny - 1);
+            rows[i][j] = std::sin(3 * x) * std::cos(2 * y) + 0.2 * x * y;  // with saddles
+        }
+        pointers[i] = rows[i].data();
+    }
+    auto plot = MakePlot();
+    plot->contourGrid = pointers.data();
+    plot->contourNx = nx;
+    plot->contourNy = ny;
+    plot->levelCount = 20;
+    plot->firstLevel = -1.5;
+    plot->levelStep = 3.0 / 19;
+    plot->xAxis.min = plot->y1Axis.min = -2;
+    plot->xAxis.max = plot->y1Axis.max = 2;
+    plot->zoomAllowed = 0;
+    Image image(800, 600);
+    auto dc = image.CreateDC();
+    FormTransform transform;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plot->Draw(dc.get(), &transform));
+}
+BENCHMARK(ContourRedraw)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
