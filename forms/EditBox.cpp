@@ -156,11 +156,11 @@ std::string CxEditBox::GetText()
 void CxEditBox::SetText(const char* newText)
 {
     const std::string value = newText == nullptr ? "" : newText;
-    control.Run([&](Control& c) {
+    if (!control.Run([&](Control& c) {
+            text = value;
+            c.SetText(value);
+        }))
         text = value;
-        c.SetText(value);
-    });
-    text = value;
 }
 
 void CxEditBox::AppendText(const std::string& newText)

@@ -4,6 +4,7 @@
 #include "forms/FontTable.h"
 #include "forms/MemoDC.h"
 #include "platform/SystemColours.h"
+#include "platform/UiThread.h"
 
 bool CxTextBox::Load(const FormWord* record)
 {
@@ -82,26 +83,38 @@ void CxTextBox::DrawContent(DeviceContext& dc, const Rect& box, COLORREF backgro
 
 bool CxTextBox::SetText(const char* newText)
 {
-    if (newText == nullptr ? text.empty() : text == newText)
-        return false;
-    text = newText == nullptr ? "" : newText;
-    Redraw(false);
-    return true;
+    // The text is changed on the user-interface thread, which may be
+    // painting it at the same time.
+    bool changed = false;
+    RunOnUiThread([&] {
+        if (newText == nullptr ? text.empty() : text == newText)
+            return;
+        text = newText == nullptr ? "" : newText;
+        changed = true;
+    });
+    if (changed)
+        Redraw(false);
+    return changed;
 }
 
 void CxTextBox::SetIndicator(int state, const char* newText, COLORREF colour)
 {
-    if (state == indicatorState && colour == indicatorColour && (newText == nullptr || text == newText))
-        return;
-    indicatorColour = colour;
-    indicatorState = state;
-    text = newText == nullptr ? "" : newText;
-    if (state != 0) {
-        backgroundColour = colour;
-        textColour = Rgb(RedOf(colour) >> 1, GreenOf(colour) >> 1, BlueOf(colour) >> 1);
-    } else {
-        backgroundColour = Rgb(RedOf(colour) / 3, GreenOf(colour) / 3, BlueOf(colour) / 3);
-        textColour = 0;
-    }
-    Redraw(false);
+    bool changed = false;
+    RunOnUiThread([&] {
+        if (state == indicatorState && colour == indicatorColour && (newText == nullptr || text == newText))
+            return;
+        indicatorColour = colour;
+        indicatorState = state;
+        text = newText == nullptr ? "" : newText;
+        if (state != 0) {
+            backgroundColour = colour;
+            textColour = Rgb(RedOf(colour) >> 1, GreenOf(colour) >> 1, BlueOf(colour) >> 1);
+        } else {
+            backgroundColour = Rgb(RedOf(colour) / 3, GreenOf(colour) / 3, BlueOf(colour) / 3);
+            textColour = 0;
+        }
+        changed = true;
+    });
+    if (changed)
+        Redraw(false);
 }

@@ -16,7 +16,8 @@ public:
 
     // Stores the text and redraws the box without erasing. False, and
     // nothing drawn, when the text is already the box's text; a null text
-    // empties the box.
+    // empties the box. Like SetIndicator, it may be called from the worker:
+    // the text changes on the user-interface thread.
     bool SetText(const char* text);
     bool SetText(const std::string& text) { return SetText(text.c_str()); }
     // Shows a state: non-zero paints the box in colour with text in half its
