@@ -22,3 +22,303 @@ TEST_F(MainWindowTest, StartsIdleWithRunShownAndStopHidden)
     });
     EXPECT_EQ(Spoken(), std::vector<std::string>{"Eureka"});
 }
+
+namespace {
+
+const char* const kRunaway = "N = 0\r\nREPEAT(2147483647)\r\n  N = N + 1\r\nEND\r\nWRITE(N)\r\n";
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, RunBusyStateCloseRefusalSecondRunAndStop)
+{
+    RunWindow([&](CxDialog& form) {
+        EditBoxAt(form, MainRole::Editor)->SetText(kRunaway);
+        OnRun(&form, app.get());
+        // Held open from the moment the run is accepted, before the worker
+        // has shown anything.
+        EXPECT_TRUE(form.keepOpen);
+        ASSERT_TRUE(WaitFor([&] { return TextBoxText(form, MainRole::StatusLine) == "Pondering..."; }));
+        EXPECT_FALSE(ButtonControl(form, MainRole::RunButton)->IsVisible());
+        EXPECT_TRUE(ButtonControl(form, MainRole::StopButton)->IsVisible());
+
+        PressCloseBox(*form.Window());
+        EXPECT_EQ(MainForm, &form);
+        EXPECT_EQ(SpokenAfterGreeting(), std::vector<std::string>{"I have not finished pondering my circles yet!"});
+
+        OnRun(&form, app.get());
+        EXPECT_EQ(SpokenAfterGreeting().back(), "Don't disturb my circles!");
+
+        Click(form, MainRole::StopButton);
+        WaitForRunEnd();
+        ASSERT_TRUE(WaitFor([&] { return TextBoxText(form, MainRole::StatusLine) == "Quorvantis"; }));
+        EXPECT_EQ(SpokenAfterGreeting(), (std::vector<std::string>{"I have not finished pondering my circles yet!",
+                                                                   "Don't disturb my circles!", "Stopped..."}));
+        Control* run = ButtonControl(form, MainRole::RunButton);
+        Control* stop = ButtonControl(form, MainRole::StopButton);
+        EXPECT_TRUE(run->IsVisible());
+        EXPECT_FALSE(stop->IsVisible());
+        EXPECT_FALSE(form.keepOpen);
+    });
+}
+
+TEST_F(MainWindowTest, RunAndStopNeverOverlapOnTheForm)
+{
+    RunWindow([&](CxDialog& form) {
+        const auto& buttons = form.Objects(FormListKind::Buttons);
+        CxObject* run = buttons[MainRole::RunButton];
+        CxObject* stop = buttons[MainRole::StopButton];
+        EXPECT_EQ(run->key, MainRole::RunKey);
+        EXPECT_EQ(stop->key, MainRole::StopKey);
+        EXPECT_TRUE(run->x2 <= stop->x1 || stop->x2 <= run->x1 || run->y2 <= stop->y1 || stop->y2 <= run->y1);
+        // Only Run and Stop carry the keys 1 and 2.
+        for (const auto& object : form.AllObjects())
+            if (object.get() != run && object.get() != stop)
+                EXPECT_TRUE(object->key != 1 && object->key != 2);
+        // Their places on screen, as the window maps them.
+        EXPECT_FALSE(Overlap(form.transform.MapBox(run->x1, run->y1, run->x2, run->y2),
+                             form.transform.MapBox(stop->x1, stop->y1, stop->x2, stop->y2)));
+    });
+}
+
+TEST_F(MainWindowTest, ErrorAppendsItsLineSpeaksAndSelectsTheFailingLine)
+{
+    struct Case {
+        const char* program;
+        const char* message;
+        const char* selected;
+    } cases[] = {
+        {"X = 2\r\nY = X^2 + 1\r\n\r\nZ = Y / (X - 2)\r\nWRITE(Z)\r\n",
+         "Line 4: Integer divide by zero in command Z = Y / (X - 2)\r\n", "Z = Y / (X - 2)\r\n"},
+        // The failing line is the last one: the selection runs to the end.
+        {"X = 2\r\nZ = 1 / (X - 2)", "Line 2: Integer divide by zero in command Z = 1 / (X - 2)\r\n",
+         "Z = 1 / (X - 2)"},
+    };
+    RunWindow([&](CxDialog& form) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.program);
+            OnClearOutput(&form, app.get());
+            EditBoxAt(form, MainRole::Editor)->SetText(c.program);
+            Click(form, MainRole::RunButton);
+            WaitForRunEnd();
+            EXPECT_EQ(PaneText(form), c.message);
+            EXPECT_EQ(SpokenAfterGreeting().back(), "Error?");
+            int start = 0, end = 0;
+            EditBoxAt(form, MainRole::Editor)->GetSelection(start, end);
+            EXPECT_EQ(std::string(c.program).substr(start, end - start), c.selected);
+        }
+    });
+    EXPECT_EQ(SpokenAfterGreeting(), (std::vector<std::string>{"Error?", "Error?"}));
+}
+
+TEST_F(MainWindowTest, SettingsOfTheFormReachTheRunAndOutputKeepsUserText)
+{
+    RunWindow([&](CxDialog& form) {
+        // Fixed notation with two decimals, chosen on the form.
+        form.SelectGroupButton(FormatGroup, 0);
+        EditBoxAt(form, MainRole::Decimals)->SetText("2");
+        EditBoxAt(form, MainRole::OutputPane)->SetText("mine\r\n");
+        EditBoxAt(form, MainRole::Editor)->SetText("A = 1.5\r\nWRITE(A)\r\n");
+        Click(form, MainRole::RunButton);
+        WaitForRunEnd();
+        EXPECT_EQ(PaneText(form), "mine\r\nA =  1.50\r\n");
+        EXPECT_EQ(NumberFormat, 0);
+        EXPECT_EQ(NumDecimals, 2);
+        Click(form, MainRole::ClearButton);
+        EXPECT_EQ(PaneText(form), "");
+    });
+}
+
+TEST_F(MainWindowTest, SymbolListsInsertTheirNamesAtTheCaret)
+{
+    RunWindow([&](CxDialog& form) {
+        CxListBox* constants = ListBoxAt(form, MainRole::Constants);
+        ASSERT_EQ(constants->entries.size(), ConstantTable.size());
+        int gravity = -1;
+        for (size_t i = 0; i < ConstantTable.size(); ++i)
+            if (ConstantTable[i].name == "GRAVITY_ACCEL")
+                gravity = static_cast<int>(i);
+        ASSERT_GE(gravity, 0);
+        EXPECT_EQ(constants->entries[gravity], "GRAVITY_ACCEL (m/s2)");
+        EXPECT_EQ(ListBoxAt(form, MainRole::Operators)->entries.size(), 14u);
+        EXPECT_EQ(ListBoxAt(form, MainRole::Functions)->entries.size(), 51u);
+
+        CxEditBox* editor = EditBoxAt(form, MainRole::Editor);
+        editor->SetText("G = \r\n");
+        editor->SetSelection(4, 4);
+        app->modified = 0;
+        ChooseListItem(*ListControl(form, MainRole::Constants), gravity);
+        EXPECT_EQ(EditorText(form), "G = GRAVITY_ACCEL\r\n");
+        EXPECT_EQ(app->modified, 1);
+
+        editor->SetText("abc");
+        editor->SetSelection(1, 2);  // the selection is replaced
+        ChooseListItem(*ListControl(form, MainRole::Functions), 0);
+        EXPECT_EQ(EditorText(form), "a" + KeywordTable[24].name + "c");
+        editor->SetText("");
+        ChooseListItem(*ListControl(form, MainRole::Operators), 0);
+        EXPECT_EQ(EditorText(form), KeywordTable[10].name);
+    });
+}
+
+TEST_F(MainWindowTest, CaretLineShownWithinATimerTick)
+{
+    RunWindow([&](CxDialog& form) {
+        std::string text;
+        for (int i = 1; i <= 15; ++i)
+            text += "X" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+        CxEditBox* editor = EditBoxAt(form, MainRole::Editor);
+        editor->SetText(text);
+        editor->SetSelection(editor->LineIndex(11) + 2, editor->LineIndex(11) + 2);
+        EXPECT_TRUE(WaitFor([&] { return TextBoxText(form, MainRole::CaretLine) == "12"; }));
+        editor->SetSelection(editor->LineIndex(2), editor->LineIndex(2));
+        ProcessEventsFor(250);
+        EXPECT_EQ(TextBoxText(form, MainRole::CaretLine), "3");
+    });
+}
+
+TEST_F(MainWindowTest, StartRestoresTheLastScriptAndItsSettings)
+{
+    WriteFile("last.QVX", "ANGLE_MODE 0\r\nNUMBER_FORMAT 0\r\nNUM_DECIMALS 6\r\nPROGRAM\r\nA = 1\r\n");
+    WriteFile("Quorvantis.cfg", "LAST_PATH " + PathOf("last.QVX") + "\r\nDEBUG_MODE 1\r\nEND\r\n");
+    RunWindow([&](CxDialog& form) {
+        EXPECT_EQ(EditorText(form), "A = 1\r\n");
+        EXPECT_EQ(form.GetGroupSelection(AngleGroup), 0);
+        EXPECT_EQ(form.GetGroupSelection(FormatGroup), 0);
+        EXPECT_EQ(form.GetGroupSelection(CoordinateGroup), 1);
+        EXPECT_EQ(EditBoxAt(form, MainRole::Decimals)->GetText(), "6");
+        EXPECT_EQ(ButtonControl(form, MainRole::DebugCheckBox)->GetCheck(), 1);
+        EXPECT_EQ(TextBoxText(form, MainRole::ScriptPath), PathOf("last.QVX"));
+        EXPECT_EQ(app->modified, 0);
+    });
+    EXPECT_TRUE(messages.empty());
+    // Closing wrote the configuration back.
+    EXPECT_EQ(ReadFile("Quorvantis.cfg"), "LAST_PATH " + PathOf("last.QVX") + "\r\nDEBUG_MODE 1\r\nEND\r\n");
+}
+
+TEST_F(MainWindowTest, StartWithAMissingLastScriptSaysSoOnce)
+{
+    WriteFile("Quorvantis.cfg", "LAST_PATH " + PathOf("gone.QVX") + "\r\nEND\r\n");
+    RunWindow([&](CxDialog& form) { EXPECT_EQ(EditorText(form), ""); });
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot Open File: " + PathOf("gone.QVX")});
+}
+
+TEST_F(MainWindowTest, OpenAsksAboutChangesAndStopsWhenTheSaveDidNotHappen)
+{
+    WriteFile("other.QVX", "PROGRAM\r\nB = 2\r\n");
+    struct Case {
+        const char* name;
+        int answer;
+        bool saveDialogChoosesFile;  // only asked when answering Yes
+        bool opens;
+    } cases[] = {
+        {"Cancel keeps everything", IDCANCEL, false, false},
+        {"Yes, save dialog cancelled: nothing opened", IDYES, false, false},
+        {"Yes and saved: opened", IDYES, true, true},
+        {"No: opened", IDNO, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWindow([&](CxDialog& form) {
+            EditBoxAt(form, MainRole::Editor)->SetText("A = 1\r\n");
+            app->scriptPath.clear();
+            app->modified = 1;
+            messages.clear();
+            dialogTitles.clear();
+            answers = {c.answer};
+            chosenPaths.clear();
+            if (c.answer == IDYES)
+                chosenPaths.push_back(c.saveDialogChoosesFile ? PathOf("saved.QVX") : "");
+            chosenPaths.push_back(PathOf("other.QVX"));
+            Click(form, MainRole::OpenButton);
+            EXPECT_EQ(messages, std::vector<std::string>{"Save Changes?"});
+            EXPECT_EQ(EditorText(form), c.opens ? "B = 2\r\n" : "A = 1\r\n");
+            EXPECT_EQ(std::count(dialogTitles.begin(), dialogTitles.end(), "Open a Quorvantis file..."),
+                      c.opens ? 1 : 0);
+        });
+    }
+}
+
+TEST_F(MainWindowTest, CloseOffersYesNoCancelAndStaysOpenWhenTheSaveFails)
+{
+    RunWindow([&](CxDialog& form) {
+        EditBoxAt(form, MainRole::Editor)->SetText("A = 1\r\n");
+        app->modified = 1;
+        app->scriptPath = PathOf("no/such/folder/x.QVX");
+        answers = {IDYES};
+        PressCloseBox(*form.Window());
+        // The save failed: reported, and the window is still there.
+        EXPECT_EQ(messages, (std::vector<std::string>{"Save Changes?", "Cannot Create File: " + app->scriptPath}));
+        EXPECT_EQ(MainForm, &form);
+        EXPECT_EQ(app->modified, 1);
+
+        answers = {IDCANCEL};
+        PressCloseBox(*form.Window());
+        EXPECT_EQ(MainForm, &form);
+        // A refused close does not make the next one speak of pondering.
+        answers = {IDNO};
+        PressCloseBox(*form.Window());
+        EXPECT_EQ(MainForm, nullptr);
+    });
+    EXPECT_EQ(SpokenAfterGreeting(), std::vector<std::string>{});
+    EXPECT_EQ(ReadFile("Quorvantis.cfg"), "LAST_PATH " + PathOf("no/such/folder/x.QVX") + "\r\nDEBUG_MODE 0\r\nEND\r\n");
+}
+
+TEST_F(MainWindowTest, SaveWritesTheScriptAndSaveAsAsksForAName)
+{
+    RunWindow([&](CxDialog& form) {
+        EditBoxAt(form, MainRole::Editor)->SetText("A = 1\r\n");
+        form.SelectGroupButton(AngleGroup, 0);
+        app->modified = 1;
+        chosenPaths = {PathOf("one.QVX")};
+        Click(form, MainRole::SaveButton);  // no path yet: asks
+        EXPECT_EQ(app->modified, 0);
+        EXPECT_EQ(TextBoxText(form, MainRole::ScriptPath), PathOf("one.QVX"));
+        EditBoxAt(form, MainRole::Editor)->SetText("A = 2\r\n");
+        Click(form, MainRole::SaveButton);  // same path, no question
+        EXPECT_EQ(dialogTitles, std::vector<std::string>{"Save a Quorvantis file..."});
+        chosenPaths = {PathOf("two.QVX")};
+        Click(form, MainRole::SaveAsButton);
+        EXPECT_EQ(dialogTitles.size(), 2u);
+    });
+    const std::string head = "ANGLE_MODE 0\r\nNUMBER_FORMAT 1\r\nCOORDINATE_MODE 1\r\nNUM_DECIMALS 4\r\n"
+                             "NUM_SUBDIV 6 6\r\nLOG_AXES 0 0\r\nBK_FILE_PATH \r\nPROGRAM\r\n";
+    EXPECT_EQ(ReadFile("one.QVX"), head + "A = 2\r\n");
+    EXPECT_EQ(ReadFile("two.QVX"), head + "A = 2\r\n");
+}
+
+TEST_F(MainWindowTest, HelpOpensTheDocumentBesideTheProgramAndUndoTakesBackTyping)
+{
+    RunWindow([&](CxDialog& form) {
+        Click(form, MainRole::HelpButton);
+        EXPECT_EQ(opened, std::vector<std::string>{folder.string() + "/quor.pdf"});
+        EXPECT_EQ(SpokenAfterGreeting(), std::vector<std::string>{"Help?"});
+
+        TypeProgram(form, "A = 1");
+        EXPECT_EQ(app->modified, 1);
+        Click(form, MainRole::UndoButton);
+        EXPECT_EQ(EditorText(form), "");
+    });
+}
+
+TEST_F(MainWindowTest, ReleasingTheWindowStopsAndJoinsARunningScript)
+{
+    RunWindow([&](CxDialog& form) {
+        EditBoxAt(form, MainRole::Editor)->SetText(kRunaway);
+        Click(form, MainRole::RunButton);
+        ASSERT_TRUE(WaitFor([&] { return TextBoxText(form, MainRole::StatusLine) == "Pondering..."; }));
+        app->ReleaseMainWindow();
+        EXPECT_EQ(MainForm, nullptr);
+        EXPECT_EQ(RunningFlag, 0);
+        EXPECT_EQ(app->program.LastOutcome(), RunOutcome::Stopped);
+        // The window services are inert now: nothing reaches the pane.
+        const std::string before = PaneText(form);
+        PrintOutput("late\r\n");
+        EXPECT_EQ(PaneText(form), before);
+        AttachMainForm(&form);  // let the fixture close the window normally
+    });
+}

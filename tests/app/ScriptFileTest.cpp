@@ -1,0 +1,144 @@
+// The script and configuration file formats: reading with the edge cases a
+// hand-edited or foreign file brings, and writing what a reader takes back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ConfigFile.h"
+#include "app/ScriptFile.h"
+#include "values/Settings.h"
+
+namespace {
+
+struct SettingsSnapshot {
+    int angle, format, coordinate, decimals, subX, subY, logX, logY, debug;
+    std::string background;
+};
+
+SettingsSnapshot Take()
+{
+    return {AngleMode, NumberFormat, CoordinateMode, NumDecimals, NumSubdivisions[0], NumSubdivisions[1],
+            LogAxes[0], LogAxes[1], DebugMode, BackgroundImagePath};
+}
+
+void Put(const SettingsSnapshot& s)
+{
+    AngleMode = s.angle;
+    NumberFormat = s.format;
+    CoordinateMode = s.coordinate;
+    NumDecimals = s.decimals;
+    NumSubdivisions[0] = s.subX;
+    NumSubdivisions[1] = s.subY;
+    LogAxes[0] = s.logX;
+    LogAxes[1] = s.logY;
+    DebugMode = s.debug;
+    BackgroundImagePath = s.background;
+}
+
+const SettingsSnapshot kStart{1, 1, 1, 4, 6, 6, 0, 0, 0, ""};
+
+class FileFormatTest : public ::testing::Test {
+protected:
+    void SetUp() override { Put(kStart); }
+    void TearDown() override { Put(kStart); }
+};
+
+struct ReadCase {
+    const char* name;
+    const char* contents;
+    SettingsSnapshot expected;
+    const char* program;  // nullptr: the program text stays "unchanged"
+};
+
+const ReadCase kReadCases[] = {
+    {"keys in any case, blanks around", " angle_mode   0 \r\nNumber_Format 0\r\n", {0, 0, 1, 4, 6, 6, 0, 0, 0, ""}, nullptr},
+    {"comment and blank lines skipped", "! ANGLE_MODE 0\r\n\r\n   \r\nCOORDINATE_MODE 0\r\n", {1, 1, 0, 4, 6, 6, 0, 0, 0, ""}, nullptr},
+    {"comma separates two values", "NUM_SUBDIV 4,5\nLOG_AXES 1 0\n", {1, 1, 1, 4, 4, 5, 1, 0, 0, ""}, nullptr},
+    {"missing value reads as 0", "NUM_SUBDIV 4\n", {1, 1, 1, 4, 4, 0, 0, 0, 0, ""}, nullptr},
+    {"unknown key ignored, not a number is 0", "COLOUR 3\nNUM_DECIMALS abc\n", {1, 1, 1, 0, 6, 6, 0, 0, 0, ""}, nullptr},
+    {"background path keeps blanks and commas", "BK_FILE_PATH  /home/me/My Pictures/a, b.jpg  \r\n",
+     {1, 1, 1, 4, 6, 6, 0, 0, 0, "/home/me/My Pictures/a, b.jpg"}, nullptr},
+    {"decimals above 32 held at 32", "NUM_DECIMALS 99\n", {1, 1, 1, 32, 6, 6, 0, 0, 0, ""}, nullptr},
+    {"negative decimals held at 0", "NUM_DECIMALS -3\n", {1, 1, 1, 0, 6, 6, 0, 0, 0, ""}, nullptr},
+    {"program lines end with CR LF", "ANGLE_MODE 0\r\nPROGRAM\r\nA = 1\r\nB = 2\r\n", {0, 1, 1, 4, 6, 6, 0, 0, 0, ""},
+     "A = 1\r\nB = 2\r\n"},
+    {"LF-only file and last line without a break", "PROGRAM\nA = 1\nB = 2", kStart, "A = 1\r\nB = 2\r\n"},
+    {"a key after PROGRAM is program text", "PROGRAM\nANGLE_MODE 0\n  ! not a comment here\n", kStart,
+     "ANGLE_MODE 0\r\n  ! not a comment here\r\n"},
+    {"lowercase program key", "program\nX = 1\n", kStart, "X = 1\r\n"},
+    {"empty program part", "NUM_DECIMALS 2\r\nPROGRAM\r\n", {1, 1, 1, 2, 6, 6, 0, 0, 0, ""}, ""},
+};
+
+} // namespace
+
+TEST_F(FileFormatTest, ReadsScriptFiles)
+{
+    for (const ReadCase& c : kReadCases) {
+        Put(kStart);
+        std::string program = "unchanged";
+        ApplyProgramFile(c.contents, program);
+        const SettingsSnapshot got = Take();
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(got.angle, c.expected.angle);
+        EXPECT_EQ(got.format, c.expected.format);
+        EXPECT_EQ(got.coordinate, c.expected.coordinate);
+        EXPECT_EQ(got.decimals, c.expected.decimals);
+        EXPECT_EQ(got.subX, c.expected.subX);
+        EXPECT_EQ(got.subY, c.expected.subY);
+        EXPECT_EQ(got.logX, c.expected.logX);
+        EXPECT_EQ(got.logY, c.expected.logY);
+        EXPECT_EQ(got.background, c.expected.background);
+        EXPECT_EQ(program, c.program ? c.program : "unchanged");
+    }
+}
+
+TEST_F(FileFormatTest, WritesSettingsThenTheCleanedProgram)
+{
+    Put({0, 1, 0, 7, 4, 5, 1, 0, 1, "/tmp/a b, c.jpg"});
+    const std::string file = FormatProgramFile("A = 1\r\n\tB = 2\xe9");
+    EXPECT_EQ(file,
+              "ANGLE_MODE 0\r\nNUMBER_FORMAT 1\r\nCOORDINATE_MODE 0\r\nNUM_DECIMALS 7\r\n"
+              "NUM_SUBDIV 4 5\r\nLOG_AXES 1 0\r\nBK_FILE_PATH /tmp/a b, c.jpg\r\nPROGRAM\r\n"
+              "A = 1\r\nB = 2");
+}
+
+TEST_F(FileFormatTest, WrittenScriptReadsBackTheSame)
+{
+    const SettingsSnapshot saved{0, 0, 0, 12, 3, 9, 0, 1, 0, "/pictures/grid, 2.png"};
+    Put(saved);
+    const std::string file = FormatProgramFile("X = 2\r\nWRITE(X)\r\n");
+    Put(kStart);
+    std::string program;
+    ApplyProgramFile(file, program);
+    const SettingsSnapshot got = Take();
+    EXPECT_EQ(got.angle, 0);
+    EXPECT_EQ(got.decimals, 12);
+    EXPECT_EQ(got.subY, 9);
+    EXPECT_EQ(got.logY, 1);
+    EXPECT_EQ(got.background, saved.background);
+    EXPECT_EQ(program, "X = 2\r\nWRITE(X)\r\n");
+}
+
+TEST_F(FileFormatTest, ConfigurationKeepsPathWithBlanksAndStopsAtEnd)
+{
+    struct Case {
+        const char* contents;
+        const char* path;
+        int debug;
+    } cases[] = {
+        {"LAST_PATH /home/me/my scripts/a, b.QVX\r\nDEBUG_MODE 1\r\nEND\r\n", "/home/me/my scripts/a, b.QVX", 1},
+        {"last_path   /x.QVX  \n! DEBUG_MODE 1\ndebug_mode 0\n", "/x.QVX", 0},
+        {"LAST_PATH /y.QVX\nEND\nDEBUG_MODE 1\n", "/y.QVX", 0},
+        {"LAST_PATH\nDEBUG_MODE 1\nEND\n", "", 1},
+    };
+    for (const Case& c : cases) {
+        DebugMode = 0;
+        std::string path = "before";
+        ApplyConfiguration(c.contents, path);
+        SCOPED_TRACE(c.contents);
+        EXPECT_EQ(path, c.path);
+        EXPECT_EQ(DebugMode, c.debug);
+    }
+    DebugMode = 1;
+    EXPECT_EQ(FormatConfiguration("/a b/c.QVX"), "LAST_PATH /a b/c.QVX\r\nDEBUG_MODE 1\r\nEND\r\n");
+}
