@@ -8,6 +8,7 @@
 #include "forms/EditBox.h"
 #include "forms/IndicatorBox.h"
 #include "forms/TextBox.h"
+#include "forms/CxPlot.h"
 
 void RegisterFormObjectClasses(FormObjectFactory& factory)
 {
@@ -16,4 +17,5 @@ void RegisterFormObjectClasses(FormObjectFactory& factory)
     factory.Register(FormObjectType::EditBox, MakeFormObject<CxEditBox>);
     factory.Register(FormObjectType::StatBox, MakeFormObject<CxStatBox>);
     factory.Register(FormObjectType::ListBox, MakeFormObject<CxListBox>);
+    factory.Register(FormObjectType::Plot, MakeFormObject<CxPlot>);
 }

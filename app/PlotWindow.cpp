@@ -1,0 +1,297 @@
+#include "app/PlotWindow.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/CxDialog.h"
+#include "app/PathHelpers.h"
+#include "forms/CxPlot.h"
+#include "forms/EditBox.h"
+#include "forms/TextBox.h"
+#include "platform/Services.h"
+#include "script/Program.h"
+#include "values/Settings.h"
+
+int PlotWindowChangeCount = 0;
+
+namespace {
+
+constexpr int XAxisGroup[] = {0, 1, -1};
+constexpr int YAxisGroup[] = {2, 3, -1};
+
+CPlotWindow& Window(void* context) { return *static_cast<CPlotWindow*>(context); }
+
+template <class T>
+T* ObjectAt(CxDialog* form, FormListKind kind, size_t position)
+{
+    const auto& list = form->Objects(kind);
+    return position < list.size() ? dynamic_cast<T*>(list[position]) : nullptr;
+}
+
+void SetTextBox(CxDialog* form, size_t position, const std::string& text)
+{
+    if (auto* box = ObjectAt<CxTextBox>(form, FormListKind::TextBoxes, position))
+        box->SetText(text);
+}
+
+void OnPlotWindowClosed(CxDialog*, void* context, int)
+{
+    Window(context).plotForm = nullptr;
+}
+
+void OnLogAxesChanged(CxDialog*, void* context)
+{
+    // Redrawn from the window's own copy of the results.
+    Window(context).Redisplay();
+    Window(context).MarkSettingsChanged();
+}
+
+void OnSubdivisionChanged(CxDialog* form, void* context)
+{
+    CPlotWindow& w = Window(context);
+    ++PlotWindowChangeCount;
+    // Creating the boxes with their first texts is not a change.
+    if (w.creating)
+        return;
+    for (int axis = 0; axis < 2; ++axis)
+        if (auto* box = ObjectAt<CxEditBox>(form, FormListKind::EditBoxes, static_cast<size_t>(axis)))
+            NumSubdivisions[axis] = std::clamp(std::atoi(box->GetText().c_str()), 1, 20);
+    w.Redisplay();
+    form->InvalidatePixels(form->clientRect, true);
+    w.MarkSettingsChanged();
+}
+
+void OnSelectBackgroundImage(CxDialog*, void* context)
+{
+    FileDialogRequest request;
+    request.title = "Select Image File Path...";
+    request.filter = "JPG (*.jpg);;BMP (*.bmp);;All Files (*.*)";
+    std::string path;
+    if (!Services().fileDialog || !Services().fileDialog(request, path))
+        return;
+    CPlotWindow& w = Window(context);
+    BackgroundImagePath = path;
+    w.MarkSettingsChanged();
+    w.picture = Image();
+    w.picturePath.clear();
+    if (CxPlot* plot = w.Plot())
+        plot->Redraw(false);
+}
+
+void OnClearBackgroundImage(CxDialog*, void* context)
+{
+    CPlotWindow& w = Window(context);
+    BackgroundImagePath.clear();
+    w.MarkSettingsChanged();
+    if (CxPlot* plot = w.Plot())
+        plot->Redraw(false);
+}
+
+void OnPlotBackgroundPaint(DeviceContext* dc, CxDialog*, void* context, CxPlot* plot)
+{
+    if (dc && context && !BackgroundImagePath.empty())
+        Window(context).DrawBackgroundImage(*dc, plot->dataRect);
+}
+
+} // namespace
+
+CPlotWindow::~CPlotWindow()
+{
+    if (!plotForm)
+        return;
+    // The window may outlive this holder only as a window: cut its ties.
+    CxDialog* form = plotForm;
+    plotForm = nullptr;
+    form->okCancelCallback = nullptr;
+    form->context = nullptr;
+    if (CxPlot* plot = ObjectAt<CxPlot>(form, FormListKind::Plots, 0)) {
+        plot->backgroundPainter = nullptr;
+        plot->contourGrid = nullptr;
+    }
+    form->CloseForm();
+}
+
+CxPlot* CPlotWindow::Plot() const
+{
+    return plotForm ? ObjectAt<CxPlot>(plotForm, FormListKind::Plots, 0) : nullptr;
+}
+
+void CPlotWindow::MarkSettingsChanged() const
+{
+    if (settingsChanged)
+        settingsChanged();
+}
+
+void CPlotWindow::Show(CProgram& program)
+{
+    owner = &program;
+    if (plotForm)
+        return;
+    auto* form = new CxDialog(nullptr);
+    plotForm = form;
+    form->formPath = (formFolder.empty() ? GetProgramFolder() : formFolder) + "Quorvantis_Plot.DFE";
+    form->context = this;
+    form->programName = "Quorvantis";
+    form->okCancelCallback = OnPlotWindowClosed;
+    if (!form->LoadForm()) {
+        delete form;
+        plotForm = nullptr;
+        return;
+    }
+    PlotWindowChangeCount = 0;
+    creating = true;
+    form->SetGroupCallback(XAxisGroup, OnLogAxesChanged);
+    form->SetGroupCallback(YAxisGroup, OnLogAxesChanged);
+    form->SelectGroupButton(XAxisGroup, LogAxes[0] ? 1 : 0);
+    form->SelectGroupButton(YAxisGroup, LogAxes[1] ? 1 : 0);
+    if (auto* b = ObjectAt<ButtonRole>(form, FormListKind::Buttons, 4))
+        b->PressCallback() = OnSelectBackgroundImage;
+    if (auto* b = ObjectAt<ButtonRole>(form, FormListKind::Buttons, 5))
+        b->PressCallback() = OnClearBackgroundImage;
+    if (CxPlot* plot = Plot()) {
+        plot->backgroundPainter = OnPlotBackgroundPaint;
+        plot->context = this;
+    }
+    for (int axis = 0; axis < 2; ++axis)
+        if (auto* box = ObjectAt<CxEditBox>(form, FormListKind::EditBoxes, static_cast<size_t>(axis))) {
+            box->text = std::to_string(NumSubdivisions[axis].load());
+            box->ChangeCallback() = OnSubdivisionChanged;
+        }
+    const bool created = form->CreateModeless();
+    creating = false;
+    if (!created && plotForm == form) {
+        delete form;
+        plotForm = nullptr;
+    }
+}
+
+void CPlotWindow::Update()
+{
+    if (!plotForm || !owner)
+        return;
+    if (owner->HasContourGrid()) {
+        const CContourResult& c = owner->Contour();
+        contour = c;
+        contour.grid = nullptr;
+        const size_t nx = static_cast<size_t>(std::max(c.nx, 0)), ny = static_cast<size_t>(std::max(c.ny, 0));
+        gridValues.resize(nx * ny);
+        gridRows.resize(nx);
+        for (size_t i = 0; i < nx; ++i) {
+            std::copy(c.grid[i], c.grid[i] + ny, gridValues.begin() + static_cast<std::ptrdiff_t>(i * ny));
+            gridRows[i] = gridValues.data() + i * ny;
+        }
+        hasContour = true;
+    } else if (!owner->Curves().empty()) {
+        curves = owner->Curves();
+        hasContour = false;
+    }
+    Redisplay();
+}
+
+void CPlotWindow::Redisplay()
+{
+    if (!plotForm)
+        return;
+    if (hasContour)
+        UpdateContour();
+    else
+        UpdateCurves();
+}
+
+void CPlotWindow::UpdateCurves()
+{
+    CxPlot* plot = Plot();
+    if (curves.empty() || !plot)
+        return;
+    const int xSelection = plotForm->GetGroupSelection(XAxisGroup);
+    const int ySelection = plotForm->GetGroupSelection(YAxisGroup);
+    if (xSelection >= 0)
+        LogAxes[0] = xSelection;
+    if (ySelection >= 0)
+        LogAxes[1] = ySelection;
+
+    // Curves, not the contour of an earlier CPLOT.
+    plot->contourGrid = nullptr;
+    gridValues.clear();
+    gridRows.clear();
+    plot->xAxis.type = LogAxes[0] + 1;
+    plot->y1Axis.type = LogAxes[1] + 1;
+    plot->memorySurface = 1;
+    plot->xAxis.title = curves[0].xName;
+    plot->y1Axis.title = curves[0].yName;
+    plot->curveCount = std::min(static_cast<int>(curves.size()), MaxPlotCurves);
+    plot->xDivisions = NumSubdivisions[0];
+    plot->yDivisions = NumSubdivisions[1];
+    SetTextBox(plotForm, 0, curves[0].xName);
+    for (int i = 0; i < plot->curveCount; ++i) {
+        const CPlotSeries& s = curves[static_cast<size_t>(i)];
+        if (i < 5)
+            SetTextBox(plotForm, static_cast<size_t>(2 + 2 * i), s.yName);
+        plot->curves[i].pointCount = static_cast<int>(std::min(s.xValues.size(), s.yValues.size()));
+        plot->curves[i].name.clear();
+    }
+    plot->AllocateCurves();
+    for (int i = 0; i < plot->curveCount; ++i) {
+        const CPlotSeries& s = curves[static_cast<size_t>(i)];
+        PlotCurve& c = plot->curves[i];
+        for (int k = 0; k < c.pointCount; ++k) {
+            c.x[k] = s.xValues[k];
+            c.y[k] = s.yValues[k];
+            // A logarithmic axis cannot show values at or below zero.
+            if (c.x[k] <= 0)
+                LogAxes[0] = 0;
+            if (c.y[k] <= 0)
+                LogAxes[1] = 0;
+        }
+    }
+    plot->xRounding = LogAxes[0] != 0;
+    plot->xAxis.type = LogAxes[0] + 1;
+    plot->y1Axis.type = LogAxes[1] + 1;
+    plot->Redraw(false);
+}
+
+void CPlotWindow::UpdateContour()
+{
+    CxPlot* plot = Plot();
+    if (!plot || gridRows.empty())
+        return;
+    plot->contourNx = contour.nx;
+    plot->contourNy = contour.ny;
+    plot->logLevels = contour.logZ;
+    plot->levelCount = contour.nz;
+    plot->firstLevel = contour.z0;
+    plot->levelStep = contour.dz;
+    plot->xAxis.min = contour.x0;
+    plot->xAxis.max = contour.x1;
+    plot->y1Axis.min = contour.y0;
+    plot->y1Axis.max = contour.y1;
+    plot->zoomAllowed = 0;
+    plot->xAxis.title = contour.xName;
+    plot->y1Axis.title = contour.yName;
+    plot->xDivisions = NumSubdivisions[0];
+    plot->yDivisions = NumSubdivisions[1];
+    plot->contourGrid = gridRows.data();
+    plot->Redraw(false);
+    SetTextBox(plotForm, 0, contour.xName);
+    SetTextBox(plotForm, 2, contour.yName);
+    SetTextBox(plotForm, 4, contour.functionText);
+}
+
+bool CPlotWindow::LoadBackgroundImage()
+{
+    // A path set by opening a script replaces a picture loaded earlier.
+    if (!picture.IsNull() && picturePath == BackgroundImagePath)
+        return true;
+    picture = Image();
+    picturePath.clear();
+    if (BackgroundImagePath.empty() || !picture.Load(BackgroundImagePath))
+        return false;
+    picturePath = BackgroundImagePath;
+    return true;
+}
+
+void CPlotWindow::DrawBackgroundImage(DeviceContext& dc, const Rect& rect)
+{
+    if (LoadBackgroundImage())
+        dc.StretchBlt(rect, picture, {0, 0, picture.Width(), picture.Height()});
+}
