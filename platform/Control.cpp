@@ -15,6 +15,7 @@
 
 #include "platform/QtInternal.h"
 #include "platform/QtPainterDC.h"
+#include "platform/CrLfPositions.h"
 #include "platform/QtWindow.h"
 
 namespace {
@@ -245,32 +246,6 @@ void Control::SetNoWrap(bool noWrap)
     if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data()))
         m->setLineWrapMode(noWrap ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
 }
-
-namespace {
-
-// Positions count characters of the CR LF text; the editor counts one per
-// line break.
-int EditorPosition(QPlainTextEdit* m, int crlfPos)
-{
-    const QString t = m->toPlainText();
-    int pos = 0, text = 0;
-    while (pos < t.size() && text < crlfPos) {
-        text += t[pos] == '\n' ? 2 : 1;
-        ++pos;
-    }
-    return pos;
-}
-
-int CrLfPosition(QPlainTextEdit* m, int editorPos)
-{
-    const QString t = m->toPlainText();
-    int text = 0;
-    for (int i = 0; i < editorPos && i < t.size(); ++i)
-        text += t[i] == '\n' ? 2 : 1;
-    return text;
-}
-
-} // namespace
 
 void Control::SetSelection(int start, int end)
 {

@@ -10,37 +10,13 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "platform/CrLfPositions.h"
 #include "platform/QtWindow.h"
 
 namespace {
 
 QLineEdit* LineEditOf(const Control& c) { return qobject_cast<QLineEdit*>(c.Data()->widget.data()); }
 QPlainTextEdit* TextEditOf(const Control& c) { return qobject_cast<QPlainTextEdit*>(c.Data()->widget.data()); }
-
-// The editor holds one character per line break where the text has two; a
-// position between CR and LF belongs to the line the pair ends.
-int EditorPosition(QPlainTextEdit* m, int crlfPos)
-{
-    const QString t = m->toPlainText();
-    int pos = 0, text = 0;
-    while (pos < t.size()) {
-        const int step = t[pos] == '\n' ? 2 : 1;
-        if (text + step > crlfPos)
-            break;
-        text += step;
-        ++pos;
-    }
-    return pos;
-}
-
-int CrLfPosition(QPlainTextEdit* m, int editorPos)
-{
-    const QString t = m->toPlainText();
-    int text = 0;
-    for (int i = 0; i < editorPos && i < t.size(); ++i)
-        text += t[i] == '\n' ? 2 : 1;
-    return text;
-}
 
 // Accepts everything and turns it into capitals as it is typed.
 class UpperCaseValidator : public QValidator {
