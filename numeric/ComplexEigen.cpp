@@ -1,5 +1,6 @@
 // Driver of the complex eigensolver, its balancing, Hessenberg reduction and
 // back-transformation, and the residual measure of a solution.
+#include "numeric/BalanceFactor.h"
 #include "numeric/ComplexEigen.h"
 
 #include <algorithm>
@@ -43,19 +44,8 @@ int ComplexSweep(RealMatrix ar, RealMatrix ai, double* scale, int32_t n, int32_t
         }
         if (!std::isfinite(c) || !std::isfinite(r)) return -1;
         if (c == 0.0 || r == 0.0) continue;
-        double g = r * 0.0625;
-        double f = 1.0;
-        const double s = c + r;
-        while (c < g) {
-            c *= 256.0;
-            f *= 16.0;
-        }
-        g = r * 16.0;
-        while (c >= g) {
-            c *= 0.00390625;
-            f *= 0.0625;
-        }
-        if ((c + r) / f >= 0.95 * s) continue;
+        double f;
+        if (!BalanceFactor(c, r, f)) continue;
         scale[i] *= f;
         changed = 1;
         const double inv = 1.0 / f;

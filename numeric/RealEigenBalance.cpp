@@ -2,6 +2,7 @@
 #include <cmath>
 #include <utility>
 
+#include "numeric/BalanceFactor.h"
 #include "numeric/RealEigen.h"
 
 namespace {
@@ -41,19 +42,8 @@ int Sweep(RealMatrix a, double* scale, int32_t n, int32_t k, int32_t l)
         // would as well. End the stage or leave the row alone.
         if (!std::isfinite(c) || !std::isfinite(r)) return -1;
         if (c == 0.0 || r == 0.0) continue;
-        double g = r * 0.0625;
-        double f = 1.0;
-        const double s = c + r;
-        while (c < g) {
-            c *= 256.0;
-            f *= 16.0;
-        }
-        g = r * 16.0;
-        while (c >= g) {
-            c *= 0.00390625;
-            f *= 0.0625;
-        }
-        if ((c + r) / f >= 0.95 * s) continue;
+        double f;
+        if (!BalanceFactor(c, r, f)) continue;
         scale[i] *= f;
         changed = 1;
         const double inv = 1.0 / f;
