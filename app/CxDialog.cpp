@@ -148,7 +148,9 @@ void CxDialog::OnInitDialog()
         window->SetTimer(1, timerInterval);
         timerId = 1;
     }
+    // Child controls of the objects go on this window.
     for (auto& object : form.objects.all) {
+        object->parent = window.get();
         object->AttachHost(this, this);
         object->context = context;
     }
