@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/CxDialog.h"
 #include "platform/Application.h"
@@ -33,7 +36,11 @@ std::vector<FormWord> Header(int scaleMode, int titleMode, int fraction1000, int
 
 std::string WriteForm(const std::vector<std::vector<FormWord>>& parts, const std::string& name)
 {
-    const std::string path = std::string(QUOR_BINARY_DIR) + "/" + name + ".DFE";
+    // A folder per process: ctest runs the tests of this program in several
+    // processes at once.
+    const std::string folder = std::string(QUOR_BINARY_DIR) + "/testforms/" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + name + ".DFE";
     std::ofstream out(path, std::ios::binary);
     for (const auto& part : parts)
         for (FormWord w : part) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/CxDialog.h"
 #include "app/PlotWindow.h"
 #include "forms/CxPlot.h"
@@ -23,11 +25,18 @@ namespace {
 int settingsChanges = 0;
 void CountSettingsChange() { ++settingsChanges; }
 
+// ctest runs every test in a process of its own, several at once: each
+// process gets its own folder.
+fs::path TestFolder()
+{
+    return fs::temp_directory_path() / ("quor_plot_window_test_" + std::to_string(::getpid()));
+}
+
 // The plot form built from its source by the form writer, once per run.
 std::string PlotFormFolder()
 {
     static const std::string folder = [] {
-        const fs::path dir = fs::temp_directory_path() / "quor_plot_window_test";
+        const fs::path dir = TestFolder();
         fs::create_directories(dir);
         const std::string tool = std::string(QUOR_BINARY_DIR) + "/tools/formwriter";
         const std::string command = tool + " " + QUOR_SOURCE_DIR + "/app/forms/Quorvantis_Plot.form " +
@@ -129,6 +138,10 @@ TEST_F(PlotWindowTest, TwoPlotsGiveTwoCurvesWithLegendsAndTheFirstNames)
     EXPECT_EQ(TextBox(2), "SIN(T)");
     EXPECT_EQ(TextBox(4), "COS(U)");
     EXPECT_EQ(Plot().xDivisions, 5);
+    // A later run with one curve leaves no legend of the second behind.
+    ShowCurves({Series("V", "TAN(V)", {1, 2}, {3, 4})});
+    EXPECT_EQ(TextBox(2), "TAN(V)");
+    EXPECT_EQ(TextBox(4), "");
 }
 
 // The axis controls redraw from the window's copy: a new run may be
@@ -166,9 +179,14 @@ TEST_F(PlotWindowTest, ContourIsCopiedAndAPlotAfterItShowsCurves)
     EXPECT_EQ(Plot().levelCount, 2);
     EXPECT_EQ(Plot().zoomAllowed, 0);
 
-    ShowCurves({Series("T", "Y", {1, 2}, {3, 4})});
+    ShowCurves({Series("T", "Y", {1, 2}, {3, 4}), Series("T", "Z", {1, 2}, {3, 4}), Series("T", "W", {1, 2}, {3, 4})});
     EXPECT_EQ(Plot().contourGrid, nullptr);
-    EXPECT_EQ(Plot().curveCount, 1);
+    EXPECT_EQ(Plot().curveCount, 3);
+    EXPECT_EQ(TextBox(4), "Z");
+    // And back: the third curve's legend goes with the curves.
+    ShowContour();
+    EXPECT_EQ(TextBox(4), "X+Y");
+    EXPECT_EQ(TextBox(6), "");
 }
 
 TEST_F(PlotWindowTest, SubdivisionsAreClampedToOneToTwenty)
@@ -184,7 +202,7 @@ TEST_F(PlotWindowTest, SubdivisionsAreClampedToOneToTwenty)
 
 TEST_F(PlotWindowTest, BackgroundChosenClearedAndReloadedWhenThePathChanges)
 {
-    const fs::path dir = fs::temp_directory_path() / "quor_plot_window_test";
+    const fs::path dir = TestFolder();
     const std::string first = (dir / "first.png").string(), second = (dir / "second.png").string();
     ASSERT_TRUE(Image(30, 20).Save(first));
     ASSERT_TRUE(Image(40, 10).Save(second));

@@ -3,7 +3,10 @@
 // object's callback, runs the radio groups and hides keyed objects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 #include "FormControlTestSupport.h"
 #include "app/CxDialog.h"
@@ -30,7 +33,11 @@ std::vector<FormWord> Edit(int index, Rect box, int lines)
 
 std::string WriteForm(const std::vector<std::vector<FormWord>>& records)
 {
-    const std::string path = std::string(QUOR_BINARY_DIR) + "/FormControlsTest.DFE";
+    // A folder per process: ctest runs the tests of this program in several
+    // processes at once.
+    const std::string folder = std::string(QUOR_BINARY_DIR) + "/testforms/" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/FormControlsTest.DFE";
     std::vector<FormWord> words = {10, 0, 0, 0, 0, 500, 0, 0, 0, 0};
     for (const auto& r : records)
         words.insert(words.end(), r.begin(), r.end());
