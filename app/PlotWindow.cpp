@@ -18,6 +18,9 @@ namespace {
 
 constexpr int XAxisGroup[] = {0, 1, -1};
 constexpr int YAxisGroup[] = {2, 3, -1};
+// Text boxes 2, 4, 6, 8 and 10 hold the legends of the first five curves.
+constexpr int LegendBoxes = 5;
+constexpr size_t LegendBox(int curve) { return static_cast<size_t>(2 + 2 * curve); }
 
 CPlotWindow& Window(void* context) { return *static_cast<CPlotWindow*>(context); }
 
@@ -198,6 +201,27 @@ void CPlotWindow::Redisplay()
         UpdateCurves();
 }
 
+void CPlotWindow::ShowSettings()
+{
+    if (!plotForm)
+        return;
+    // The boxes notify their new texts at once; those are not the user's.
+    creating = true;
+    plotForm->SelectGroupButton(XAxisGroup, LogAxes[0] ? 1 : 0);
+    plotForm->SelectGroupButton(YAxisGroup, LogAxes[1] ? 1 : 0);
+    plotForm->RedrawButtons(true);
+    for (int axis = 0; axis < 2; ++axis)
+        if (auto* box = ObjectAt<CxEditBox>(plotForm, FormListKind::EditBoxes, static_cast<size_t>(axis))) {
+            box->SetText(std::to_string(NumSubdivisions[axis].load()).c_str());
+            box->Redraw(false);
+        }
+    creating = false;
+    if (hasContour || !curves.empty())
+        Redisplay();
+    else if (CxPlot* plot = Plot())
+        plot->Redraw(false);  // the background picture may have changed
+}
+
 void CPlotWindow::UpdateCurves()
 {
     CxPlot* plot = Plot();
@@ -225,11 +249,15 @@ void CPlotWindow::UpdateCurves()
     SetTextBox(plotForm, 0, curves[0].xName);
     for (int i = 0; i < plot->curveCount; ++i) {
         const CPlotSeries& s = curves[static_cast<size_t>(i)];
-        if (i < 5)
-            SetTextBox(plotForm, static_cast<size_t>(2 + 2 * i), s.yName);
+        if (i < LegendBoxes)
+            SetTextBox(plotForm, LegendBox(i), s.yName);
         plot->curves[i].pointCount = static_cast<int>(std::min(s.xValues.size(), s.yValues.size()));
         plot->curves[i].name.clear();
     }
+    // No legend is left over from an earlier result with more curves or a
+    // contour's function text.
+    for (int i = plot->curveCount; i < LegendBoxes; ++i)
+        SetTextBox(plotForm, LegendBox(i), "");
     plot->AllocateCurves();
     for (int i = 0; i < plot->curveCount; ++i) {
         const CPlotSeries& s = curves[static_cast<size_t>(i)];
@@ -273,8 +301,11 @@ void CPlotWindow::UpdateContour()
     plot->contourGrid = gridRows.data();
     plot->Redraw(false);
     SetTextBox(plotForm, 0, contour.xName);
-    SetTextBox(plotForm, 2, contour.yName);
-    SetTextBox(plotForm, 4, contour.functionText);
+    SetTextBox(plotForm, LegendBox(0), contour.yName);
+    SetTextBox(plotForm, LegendBox(1), contour.functionText);
+    // The legends of earlier curves do not belong to the contour map.
+    for (int i = 2; i < LegendBoxes; ++i)
+        SetTextBox(plotForm, LegendBox(i), "");
 }
 
 bool CPlotWindow::LoadBackgroundImage()

@@ -44,6 +44,10 @@ public:
     void Redisplay();
     void UpdateCurves();
     void UpdateContour();
+    // Shows the settings globals (axis kinds, subdivisions, background
+    // picture) in an open window, as after opening a script, and redraws.
+    // Not a change made here: the script is not marked as changed.
+    void ShowSettings();
     // The picture named by BackgroundImagePath, loaded again whenever that
     // path changes; false when there is none or it cannot be read.
     bool LoadBackgroundImage();

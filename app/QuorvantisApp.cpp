@@ -6,6 +6,7 @@
 #include "app/MainOutput.h"
 #include "app/MainWindow.h"
 #include "app/PathHelpers.h"
+#include "app/PlotWindow.h"
 #include "app/Speech.h"
 #include "forms/DropDownList.h"
 #include "forms/EditBox.h"
@@ -87,11 +88,22 @@ bool CQuorvantisApp::InitInstance()
 
 void CQuorvantisApp::RunMainWindow()
 {
-    CxDialog form;
-    if (!PrepareMainWindow(form))
-        return;
-    form.DoModal();
-    ReleaseMainWindow();
+    // The plot window lives exactly as long as the main window: its
+    // destructor closes it while the window system is still there.
+    CPlotWindow plots;
+    plots.formFolder = programFolder;
+    plots.settingsChanged = SetModified;
+    plotWindow = &plots;
+    program.AttachPlotViewer(&plots);
+    {
+        CxDialog form;
+        if (PrepareMainWindow(form)) {
+            form.DoModal();
+            ReleaseMainWindow();
+        }
+    }
+    program.AttachPlotViewer(nullptr);
+    plotWindow = nullptr;
 }
 
 bool CQuorvantisApp::PrepareMainWindow(CxDialog& form)

@@ -8,6 +8,7 @@
 
 #include "script/Program.h"
 
+class CPlotWindow;
 class CxDialog;
 
 class CQuorvantisApp {
@@ -20,7 +21,8 @@ public:
     // Start-up: version text, then the main window; false, so that the
     // application ends once the window has closed.
     bool InitInstance();
-    // Builds the main window, runs it modally and tears it down again.
+    // Builds the main window with its plot window, runs it modally and tears
+    // both down again (the plot window closes with the main window).
     void RunMainWindow();
     // Loads the main form into `form` and wires it up (everything before the
     // modal run); false when the form could not be loaded.
@@ -47,6 +49,9 @@ public:
     bool SaveConfiguration();
 
     CProgram program;
+    // The plot window of the main window while it runs (RunMainWindow owns
+    // it); null otherwise.
+    CPlotWindow* plotWindow = nullptr;
     std::string programText;
     std::string scriptPath;
     std::string configPath;

@@ -12,6 +12,7 @@
 #include "app/MainOutput.h"
 #include "app/MainWindow.h"
 #include "app/PathHelpers.h"
+#include "app/PlotWindow.h"
 #include "app/QuorvantisApp.h"
 #include "forms/EditBox.h"
 #include "forms/TextBox.h"
@@ -214,6 +215,11 @@ bool CQuorvantisApp::LoadProgramFile()
     }
     ApplyProgramFile(contents, programText);
     WriteSettingsToForm();
+    // An open plot window shows the script's axis kinds, subdivisions and
+    // background picture at once, and its controls cannot later write the
+    // previous script's choices back into the settings.
+    if (plotWindow)
+        plotWindow->ShowSettings();
     return true;
 }
 

@@ -170,7 +170,9 @@ bool CStatement::ExecuteCplot()
     result.logZ = logZ ? 1 : 0;
     result.nz = nz;
     result.z0 = z0;
-    result.dz = (z1 - z0) / (nz - 1);
+    // One level is the level z0 alone: a step of (z1 - z0) / 0 would make it
+    // z0 + 0 * infinity, which is not a number, and nothing would be drawn.
+    result.dz = nz > 1 ? (z1 - z0) / (nz - 1) : 0.0;
     result.x0 = x0;
     result.x1 = x1;
     result.y0 = y0;

@@ -62,6 +62,7 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::copy_file(fs::path(QUOR_BINARY_DIR) / "Quorvantis.DFE", folder / "Quorvantis.DFE");
+        fs::copy_file(fs::path(QUOR_BINARY_DIR) / "Quorvantis_Plot.DFE", folder / "Quorvantis_Plot.DFE");
         app = std::make_unique<CQuorvantisApp>();
         app->programFolder = folder.string() + "/";
         app->versionText = "3.141592654 - October 28, 2024";

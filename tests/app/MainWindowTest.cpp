@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "app/PlotWindow.h"
+#include "forms/CxPlot.h"
 #include "forms/DropDownList.h"
 #include "values/ConstantTable.h"
 #include "values/KeywordTable.h"
@@ -321,4 +323,54 @@ TEST_F(MainWindowTest, ReleasingTheWindowStopsAndJoinsARunningScript)
         EXPECT_EQ(PaneText(form), before);
         AttachMainForm(&form);  // let the fixture close the window normally
     });
+}
+
+TEST_F(MainWindowTest, PlotWindowShowsResultsMarksChangesAndFollowsAnOpenedScript)
+{
+    const int XAxisButtons[] = {0, 1, -1}, YAxisButtons[] = {2, 3, -1};
+    WriteFile("axes.QVX", "NUM_SUBDIV 3 7\r\nLOG_AXES 0 1\r\nBK_FILE_PATH " + PathOf("back.png") +
+                              "\r\nPROGRAM\r\nB = 2\r\n");
+    RunWindow([&](CxDialog& form) {
+        ASSERT_NE(app->plotWindow, nullptr);
+        CPlotWindow& plots = *app->plotWindow;
+        EditBoxAt(form, MainRole::Editor)->SetText("PLOT(X, X^2, 1, 10, 10)\r\n");
+        Click(form, MainRole::RunButton);
+        WaitForRunEnd();
+        // The main window's timer brings the result within a tick or two.
+        ASSERT_TRUE(WaitFor([&] { return plots.plotForm != nullptr; }));
+        CxDialog& plotForm = *plots.plotForm;
+        CxPlot& plot = *plots.Plot();
+        EXPECT_EQ(plot.curveCount, 1);
+        EXPECT_EQ(plot.curves[0].pointCount, 10);
+        EXPECT_EQ(static_cast<CxTextBox*>(plotForm.Objects(FormListKind::TextBoxes)[2])->text, "X^2");
+
+        // A choice in the plot window is a change of the script.
+        app->modified = 0;
+        ClickControl(*static_cast<CxButton*>(plotForm.Objects(FormListKind::Buttons)[1])->GetControl());
+        EXPECT_EQ(LogAxes[0], 1);
+        EXPECT_EQ(app->modified, 1);
+
+        // Opening a script shows its settings there, without marking a change,
+        // and the plot window's controls keep them for the next save.
+        app->modified = 0;
+        chosenPaths = {PathOf("axes.QVX")};
+        Click(form, MainRole::OpenButton);
+        EXPECT_EQ(EditorText(form), "B = 2\r\n");
+        EXPECT_EQ(plotForm.GetGroupSelection(XAxisButtons), 0);
+        EXPECT_EQ(plotForm.GetGroupSelection(YAxisButtons), 1);
+        auto& boxes = plotForm.Objects(FormListKind::EditBoxes);
+        EXPECT_EQ(static_cast<CxEditBox*>(boxes[0])->GetText(), "3");
+        EXPECT_EQ(static_cast<CxEditBox*>(boxes[1])->GetText(), "7");
+        EXPECT_EQ(plot.xAxis.type, 1);
+        EXPECT_EQ(plot.y1Axis.type, 2);
+        EXPECT_EQ(plot.xDivisions, 3);  // a logarithmic axis counts decades instead
+        EXPECT_EQ(app->modified, 0);
+        Click(form, MainRole::SaveButton);
+        const std::string saved = ReadFile("axes.QVX");
+        EXPECT_NE(saved.find("NUM_SUBDIV 3 7\r\nLOG_AXES 0 1\r\nBK_FILE_PATH " + PathOf("back.png")),
+                  std::string::npos)
+            << saved;
+    });
+    // The plot window went with the main window.
+    EXPECT_EQ(app->plotWindow, nullptr);
 }

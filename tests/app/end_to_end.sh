@@ -12,6 +12,9 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "no X display: run this test under xvfb-run (ctest does)" >&2
   exit 1
 fi
+# The program is to be seen on that display, whatever platform the other
+# tests run on.
+export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"

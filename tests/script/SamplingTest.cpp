@@ -77,6 +77,19 @@ TEST_F(SamplingTest, ContourGridHoldsFunctionAtSamples)
     EXPECT_FALSE(program.HasContourGrid());
 }
 
+TEST_F(SamplingTest, SingleContourLevelIsTheFirstLevel)
+{
+    // Linear and logarithmic levels: the one level drawn is z0 itself.
+    for (const char* count : {"1", "-1"}) {
+        RunText(std::string("CPLOT(X, 0, 1, 2, Y, 0, 1, 2, X+Y, 0.5, 3, ") + count + ")");
+        ASSERT_TRUE(program.HasContourGrid()) << count;
+        const CContourResult& c = program.Contour();
+        EXPECT_EQ(c.nz, 1) << count;
+        EXPECT_EQ(c.z0, 0.5) << count;
+        EXPECT_EQ(c.dz, 0.0) << count;
+    }
+}
+
 TEST_F(SamplingTest, IntegralIsPrintedOrStored)
 {
     EXPECT_EQ(RunText("INTEG(X, X^2, 0, 1, 3)"), "Integral of X^2 is 0.333333\r\n");
