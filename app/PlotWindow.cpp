@@ -22,6 +22,12 @@ constexpr int YAxisGroup[] = {2, 3, -1};
 constexpr int LegendBoxes = 5;
 constexpr size_t LegendBox(int curve) { return static_cast<size_t>(2 + 2 * curve); }
 
+int ClampSubdivisions(int n) { return std::clamp(n, 1, 20); }
+// The subdivisions of an axis as the window shows and draws them: a script
+// file may hold any number, and a million grid lines would hold the window up
+// for a minute.
+int Subdivisions(int axis) { return ClampSubdivisions(NumSubdivisions[axis]); }
+
 CPlotWindow& Window(void* context) { return *static_cast<CPlotWindow*>(context); }
 
 template <class T>
@@ -58,7 +64,7 @@ void OnSubdivisionChanged(CxDialog* form, void* context)
         return;
     for (int axis = 0; axis < 2; ++axis)
         if (auto* box = ObjectAt<CxEditBox>(form, FormListKind::EditBoxes, static_cast<size_t>(axis)))
-            NumSubdivisions[axis] = std::clamp(std::atoi(box->GetText().c_str()), 1, 20);
+            NumSubdivisions[axis] = ClampSubdivisions(std::atoi(box->GetText().c_str()));
     w.Redisplay();
     form->InvalidatePixels(form->clientRect, true);
     w.MarkSettingsChanged();
@@ -157,7 +163,7 @@ void CPlotWindow::Show(CProgram& program)
     }
     for (int axis = 0; axis < 2; ++axis)
         if (auto* box = ObjectAt<CxEditBox>(form, FormListKind::EditBoxes, static_cast<size_t>(axis))) {
-            box->text = std::to_string(NumSubdivisions[axis].load());
+            box->text = std::to_string(Subdivisions(axis));
             box->ChangeCallback() = OnSubdivisionChanged;
         }
     const bool created = form->CreateModeless();
@@ -212,7 +218,7 @@ void CPlotWindow::ShowSettings()
     plotForm->RedrawButtons(true);
     for (int axis = 0; axis < 2; ++axis)
         if (auto* box = ObjectAt<CxEditBox>(plotForm, FormListKind::EditBoxes, static_cast<size_t>(axis))) {
-            box->SetText(std::to_string(NumSubdivisions[axis].load()).c_str());
+            box->SetText(std::to_string(Subdivisions(axis)).c_str());
             box->Redraw(false);
         }
     creating = false;
@@ -244,8 +250,8 @@ void CPlotWindow::UpdateCurves()
     plot->xAxis.title = curves[0].xName;
     plot->y1Axis.title = curves[0].yName;
     plot->curveCount = std::min(static_cast<int>(curves.size()), MaxPlotCurves);
-    plot->xDivisions = NumSubdivisions[0];
-    plot->yDivisions = NumSubdivisions[1];
+    plot->xDivisions = Subdivisions(0);
+    plot->yDivisions = Subdivisions(1);
     SetTextBox(plotForm, 0, curves[0].xName);
     for (int i = 0; i < plot->curveCount; ++i) {
         const CPlotSeries& s = curves[static_cast<size_t>(i)];
@@ -296,8 +302,8 @@ void CPlotWindow::UpdateContour()
     plot->zoomAllowed = 0;
     plot->xAxis.title = contour.xName;
     plot->y1Axis.title = contour.yName;
-    plot->xDivisions = NumSubdivisions[0];
-    plot->yDivisions = NumSubdivisions[1];
+    plot->xDivisions = Subdivisions(0);
+    plot->yDivisions = Subdivisions(1);
     plot->contourGrid = gridRows.data();
     plot->Redraw(false);
     SetTextBox(plotForm, 0, contour.xName);

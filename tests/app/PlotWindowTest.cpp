@@ -198,6 +198,15 @@ TEST_F(PlotWindowTest, SubdivisionsAreClampedToOneToTwenty)
     EXPECT_EQ(Plot().xDivisions, 20);
     EXPECT_EQ(Plot().yDivisions, 1);
     EXPECT_GE(settingsChanges, 1);
+    // Numbers from a script file are shown and drawn within the same bounds.
+    for (const auto& [loaded, shown] : {std::pair{1000000, 20}, std::pair{0, 1}, std::pair{-3, 1}}) {
+        NumSubdivisions[0] = NumSubdivisions[1] = loaded;
+        window.ShowSettings();
+        EXPECT_EQ(Plot().xDivisions, shown) << loaded;
+        EXPECT_EQ(static_cast<CxEditBox*>(window.plotForm->Objects(FormListKind::EditBoxes)[0])->GetText(),
+                  std::to_string(shown))
+            << loaded;
+    }
 }
 
 TEST_F(PlotWindowTest, BackgroundChosenClearedAndReloadedWhenThePathChanges)
