@@ -5,3 +5,9 @@
 #include "forms/FormObject.h"
 
 PlatformWindow* ChildControlParent(const CxObject& object);
+
+class ControlHandle;
+
+// Shows or hides an object's child control to match the object: a hidden
+// object's control is hidden and disabled, a shown one is enabled as given.
+void SyncControlVisibility(const ControlHandle& control, bool visible, bool enabled);

@@ -81,17 +81,9 @@ bool CxListBox::Draw(DeviceContext* dc, const FormTransform* transform)
 {
     if (!loaded || transform == nullptr || dc == nullptr)
         return false;
-    if (!visible) {
-        control.Run([](Control& c) {
-            c.SetEnabled(false);
-            c.SetVisible(false);
-        });
+    SyncControlVisibility(control, visible != 0, listEnabled != 0);
+    if (!visible)
         return true;
-    }
-    control.Run([&](Control& c) {
-        c.SetVisible(true);
-        c.SetEnabled(listEnabled != 0);
-    });
     const Rect box = PixelBox(*transform);
     lastPixelBox = box;
     const int height = static_cast<int>((y2 - y1) * 0.85 * transform->scaleY);

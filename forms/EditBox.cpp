@@ -100,17 +100,9 @@ bool CxEditBox::Draw(DeviceContext* dc, const FormTransform* transform)
 {
     if (!loaded || transform == nullptr || dc == nullptr || !control.Exists())
         return false;
-    if (!visible) {
-        control.Run([](Control& c) {
-            c.SetEnabled(false);
-            c.SetVisible(false);
-        });
+    SyncControlVisibility(control, visible != 0, editEnabled != 0);
+    if (!visible)
         return true;
-    }
-    control.Run([&](Control& c) {
-        c.SetVisible(true);
-        c.SetEnabled(editEnabled != 0);
-    });
     const Rect box = PixelBox(*transform);
     lastPixelBox = box;
     // A damaged record may give no lines at all; size the font for one.

@@ -2,13 +2,13 @@
 """Writes the reference tables of the gamma family, the error function, the
 chi-square distribution and the Kelvin functions, computed with mpmath at 40
 significant digits (independent of the polynomial and series approximations
-that the library uses). Run from this folder: python3 make_special_tables.py
+that the library uses). Run from this folder: python3 make_function_tables.py
 """
 import mpmath
 from mpmath import mp, mpf
 
 mp.dps = 40
-HEADER = "# Source: mpmath {} (python3-mpmath) at {} digits, written by make_special_tables.py\n"
+HEADER = "# Source: mpmath {} (python3-mpmath) at {} digits, written by make_function_tables.py\n"
 
 
 def fmt(v):
