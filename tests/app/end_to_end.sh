@@ -7,28 +7,7 @@
 # Run it from ctest, which starts it under xvfb-run; without a display it
 # fails instead of passing.
 set -euo pipefail
-program=$1 grab=$2 build=$3
-if [ -z "${DISPLAY:-}" ]; then
-  echo "no X display: run this test under xvfb-run (ctest does)" >&2
-  exit 1
-fi
-# The program is to be seen on that display, whatever platform the other
-# tests run on.
-export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-pid=
-cleanup() {
-  local status=$?
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh" "$@"
 
 # The program looks for its form beside itself.
 cp "$program" "$build/Quorvantis.DFE" "$work/"
