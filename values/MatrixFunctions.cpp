@@ -217,10 +217,12 @@ bool CVariable::GetEigenVal(std::string& error)
             ? RealEigenanalysis(RealEigenProblem{realMatrix, values.data(), nullptr, n})
             : ComplexEigenanalysis(ComplexEigenProblem{complexMatrix, values.data(), nullptr, n});
     // The solver gives up with zeros in place of the values it did not find,
-    // and input that is not finite yields values that are not numbers.
+    // and input that is not finite yields values that are not numbers. A
+    // stopped solver is no failure: what it delivered is returned and the run
+    // ends at the next statement.
     bool finite = true;
     for (const Complex& v : values) finite = finite && std::isfinite(v.real()) && std::isfinite(v.imag());
-    if (failed != 0 || (!finite && StopFlag.load() == 0)) {
+    if ((failed != 0 || !finite) && StopFlag.load() == 0) {
         error = "EIGENVAL failed to converge";
         return false;
     }
@@ -261,13 +263,13 @@ bool CVariable::GetEigenVec(std::string& error)
         failed = ComplexEigenanalysis(ComplexEigenProblem{a, values.data(), complexMatrix, n});
         DeleteComplexMatrix(a);
     }
+    // A stopped solver leaves the vectors unwritten; the run ends at the next
+    // statement, so what is there is returned as it is.
+    if (StopFlag.load() != 0) return true;
     if (failed != 0) {
         error = "EIGENVEC failed to converge";
         return false;
     }
-    // A stopped solver leaves the vectors unwritten; the run ends at the next
-    // statement, so what is there is returned as it is.
-    if (StopFlag.load() != 0) return true;
     const bool normalised = type == TypeRealMatrix ? NormaliseColumns(realMatrix, n)
                                                    : NormaliseColumns(complexMatrix, n);
     if (!normalised) {

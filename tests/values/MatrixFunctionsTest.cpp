@@ -3,11 +3,14 @@
 // square root that does not square back, SVD targets that are not variables).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "ExpressionTables.h"
 #include "VariableTestSupport.h"
 #include "numeric/Matrix.h"
+#include "numeric/RunFlags.h"
 
 using namespace valuetest;
 
@@ -182,6 +185,41 @@ TEST(MatrixFunctions, EigenvectorsAreUnitColumns)
                 for (int k = 0; k < n; ++k) s += at(c.a, i, k) * at(vectors, k, j);
                 EXPECT_LT(std::abs(s - at(values, j, 0) * at(vectors, i, j)), 1e-12) << c.name;
             }
+        }
+    }
+}
+
+// A stop request while EVAL or EVEC runs is no failure: they return what the
+// solver delivered and the run ends at the next statement. The request comes
+// at several points of a solution (balancing, reduction, QR iteration).
+TEST(MatrixFunctions, StoppedEigenSolutionIsNoFailure)
+{
+    const int32_t n = 200;
+    CVariable a;
+    a.SetRealMatrix(NewRealMatrix(n, n), n, n);
+    uint32_t seed = 12345;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            seed = seed * 1664525u + 1013904223u;
+            a.realMatrix[i][j] = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
+        }
+    for (Method method : {&CVariable::GetEigenVal, &CVariable::GetEigenVec}) {
+        std::string error;
+        CVariable whole = a;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE((whole.*method)(error)) << error;
+        const auto full = std::chrono::steady_clock::now() - start;
+        for (int tenths = 1; tenths <= 9; tenths += 2) {
+            CVariable v = a;
+            error.clear();
+            std::thread stopper([&] {
+                std::this_thread::sleep_for(full * tenths / 10);
+                StopFlag = 1;
+            });
+            const bool done = (v.*method)(error);
+            stopper.join();
+            StopFlag = 0;
+            EXPECT_TRUE(done) << tenths << "/10: " << error;
         }
     }
 }
