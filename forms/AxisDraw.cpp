@@ -35,9 +35,11 @@ public:
     AxisPainter& operator=(const AxisPainter&) = delete;
 
     // The title of a horizontal axis, centred over the rectangle's width.
+    // Its width is measured with the markers as characters, so a marked-up
+    // title sits a little left of the centre.
     void HorizontalTitle(const Rect& rect, int row, const std::string& title)
     {
-        const int width = GetRichTextExtent(dc, title);
+        const int width = dc.GetTextExtent(title).cx;
         DrawRichText(dc, rect.left + (rect.Width() - width) / 2, row, title);
     }
 

@@ -171,6 +171,26 @@ TEST(AxisTitle, MarkedUpTitleIsDrawnInRuns)
     EXPECT_EQ(runs.back(), "2");
 }
 
+TEST(AxisTitle, XTitlesAreCentredOnTheirWidthWithMarkers)
+{
+    // u = 12: characters 6 wide; "x^2" measures 18 with its marker, so it
+    // starts at (400 - 18) / 2. Linear: s = 0.4, gap 1, tick 4, row
+    // 100 + 1 + 4 + 12. Logarithmic: s = 100 / 750, gap 0, tick 1, row
+    // 100 + 0 + 1 + 12.
+    struct Case {
+        bool log;
+        const char* first;
+    } const cases[] = {{false, "TextOut 191,117 x"}, {true, "TextOut 191,113 x"}};
+    for (const Case& c : cases) {
+        RecordingDC dc;
+        if (c.log)
+            DrawLogXAxis(dc, {0, 0, 400, 100}, "x^2", 1, 10, 1, 0, AxisStyle{});
+        else
+            DrawLinearXAxis(dc, {0, 0, 400, 100}, "x^2", 0, 1, 1, 0, AxisStyle{}, false);
+        EXPECT_NE(std::find(dc.log.begin(), dc.log.end(), c.first), dc.log.end()) << c.first;
+    }
+}
+
 TEST(AxisDraw, ZeroCountsDoNotDivideByZero)
 {
     RecordingDC dc;
