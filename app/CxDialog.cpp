@@ -100,7 +100,7 @@ bool CxDialog::LoadForm()
         screenFraction = h.screenFraction;
         nominalWidth = h.nominalWidth;
         tmsFileName = h.tmsFileName;
-        if (!tmsFileName.empty())
+        if (h.tmsNameRead)
             caption = TmsCaption(h);
     }
     backgroundColour = GetSysColor(SysColour::ButtonFace);

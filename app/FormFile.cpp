@@ -73,10 +73,11 @@ bool ReadFormHeader(const std::vector<FormWord>& words, FormHeader& header)
         if (count <= 10)
             return false;  // the header claims a name but the file ends before its length word
         const int n = words[10];
-        if (n > 0 && 11 + n / 2 <= length) {
+        if (11 + n / 2 <= length) {
+            h.tmsNameRead = true;
             // The name's words must lie inside the file, not only inside the
             // header length the file claims.
-            if (11 + (n - 1) / 2 >= count)
+            if (n > 0 && 11 + (n - 1) / 2 >= count)
                 return false;
             std::string name;
             for (int k = 0; k < n; ++k) {
@@ -95,7 +96,7 @@ bool ReadFormHeader(const std::vector<FormWord>& words, FormHeader& header)
 
 std::string TmsCaption(const FormHeader& header)
 {
-    if (header.tmsFileName.empty())
+    if (!header.tmsNameRead)
         return {};
     return "TMS File: " + header.tmsFileName;
 }

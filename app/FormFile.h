@@ -30,6 +30,9 @@ struct FormHeader {
     int sampleCycles = 0;
     int nominalWidth = 64;
     std::string tmsFileName;
+    // The header's length covers the name it declares: the form's caption
+    // then names the file, even when the name is empty.
+    bool tmsNameRead = false;
 };
 
 // Header words the reader needs before it can decode anything.
@@ -51,8 +54,8 @@ std::string FormFileOpenError(const std::string& path);
 // end of the file.
 bool ReadFormHeader(const std::vector<FormWord>& words, FormHeader& header);
 
-// The caption a form with a variable-list file name gets ("TMS File: "
-// and the name); empty when the header names none.
+// The caption a form whose header declares a variable-list file name gets
+// ("TMS File: " and the name); empty when the header declares none.
 std::string TmsCaption(const FormHeader& header);
 
 // The default name of a form: its file name without folder and extension,

@@ -103,6 +103,7 @@ TEST(FormHeaderRead, ClampsAndDecodes)
 
 // The variable-list file name: read only when the header length covers it,
 // ended by a zero byte, trimmed; a name past the end of the file is damage.
+// A name the header length covers gives the caption, even an empty one.
 TEST(FormHeaderRead, TmsFileName)
 {
     auto name = [](std::string text) {
@@ -120,16 +121,19 @@ TEST(FormHeaderRead, TmsFileName)
         int cutFileTo;  // 0: keep the file whole
         bool ok;
         const char* expected;
+        const char* caption;  // empty: the caller's caption stays
     };
     const Case cases[] = {
-        {"plain name", 14, 6, "ab.tms", 0, true, "ab.tms"},
-        {"trimmed", 15, 8, " a.tms  ", 0, true, "a.tms"},
-        {"zero byte ends it", 14, 6, std::string("ab\0xyz", 6), 0, true, "ab"},
-        {"header length 11 reads no name", 11, 6, "ab.tms", 0, true, ""},
-        {"name longer than the header", 12, 6, "ab.tms", 0, true, ""},
-        {"negative length", 14, -6, "ab.tms", 0, true, ""},
-        {"name past the end of the file", 14, 6, "ab.tms", 13, false, ""},
-        {"file ends before the name's length word", 14, 6, "ab.tms", 10, false, ""},
+        {"plain name", 14, 6, "ab.tms", 0, true, "ab.tms", "TMS File: ab.tms"},
+        {"trimmed", 15, 8, " a.tms  ", 0, true, "a.tms", "TMS File: a.tms"},
+        {"zero byte ends it", 14, 6, std::string("ab\0xyz", 6), 0, true, "ab", "TMS File: ab"},
+        {"header length 11 reads no name", 11, 6, "ab.tms", 0, true, "", ""},
+        {"name longer than the header", 12, 6, "ab.tms", 0, true, "", ""},
+        // A declared name that is empty still names the form.
+        {"empty name", 12, 0, "", 0, true, "", "TMS File: "},
+        {"negative length", 14, -6, "ab.tms", 0, true, "", "TMS File: "},
+        {"name past the end of the file", 14, 6, "ab.tms", 13, false, "", ""},
+        {"file ends before the name's length word", 14, 6, "ab.tms", 10, false, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,7 +148,7 @@ TEST(FormHeaderRead, TmsFileName)
         EXPECT_EQ(ReadFormHeader(w, h), c.ok);
         if (c.ok) {
             EXPECT_EQ(h.tmsFileName, c.expected);
-            EXPECT_EQ(TmsCaption(h), *c.expected ? std::string("TMS File: ") + c.expected : "");
+            EXPECT_EQ(TmsCaption(h), c.caption);
         }
     }
 }
