@@ -23,8 +23,18 @@ double MatrixDifferenceNorm(const CVariable& left, const CVariable& right)
         return v.type == TypeRealMatrix ? Complex(v.realMatrix[i][j], 0.0)
                                         : v.complexMatrix[i][j];
     };
-    const bool complexResult =
-        left.type == TypeComplexMatrix || right.type == TypeComplexMatrix;
+    // A complex matrix minus a complex matrix is turned real when every
+    // imaginary part of the difference vanishes; then only the real parts
+    // count, as in the norm of the demoted difference.
+    bool complexResult = left.type == TypeComplexMatrix || right.type == TypeComplexMatrix;
+    if (left.type == TypeComplexMatrix && right.type == TypeComplexMatrix) {
+        bool demoted = true;
+        for (int32_t i = 0; i < left.rows && demoted; ++i)
+            for (int32_t j = 0; j < left.cols && demoted; ++j)
+                demoted = std::fabs((left.complexMatrix[i][j] - right.complexMatrix[i][j]).imag())
+                    <= ZeroThreshold;
+        complexResult = !demoted;
+    }
     double largest = 0.0;
     for (int32_t j = 0; j < left.cols; ++j) {
         double sum = 0.0;
@@ -101,7 +111,7 @@ bool Holds(Relation relation, double d)
     case Less: return d < 0.0;
     case LessEqual: return d <= 0.0;
     }
-    return false;  // not reached; a difference that is not a number gives 0 above
+    return false;  // not reached: every relation returns above (not a number gives false)
 }
 
 bool Order(CVariable& left, const CVariable& right, Relation relation, const char* failure,

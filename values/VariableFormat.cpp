@@ -84,10 +84,9 @@ std::string CVariable::FormatComplex(Complex value, double largest)
     NumberField second = first;
     second.width -= 1;  // the sign is part of "+j" / "-j"
     const double im = value.imag();
-    // A negative zero counts as >= 0; adding 0.0 drops its sign so that it
-    // does not print as "+j-0.0000".
+    // A negative zero counts as >= 0 and is printed as it is.
     if (im >= 0.0)
-        return Print(first.Format() + "+j" + second.Format(), value.real(), im + 0.0);
+        return Print(first.Format() + "+j" + second.Format(), value.real(), im);
     return Print(first.Format() + "-j" + second.Format(), value.real(), -im);
 }
 

@@ -51,8 +51,8 @@ TEST_F(ValueFormatting, ValuesByteExact)
         {{}, [] { return R(-3); }, "-3.0000"},
         {{}, [] { return Z(3, -4); }, " 3.0000-j4.0000"},
         {{}, [] { return Z(3, 4); }, " 3.0000+j4.0000"},
-        // A negative zero imaginary part takes "+j" and is printed without its sign.
-        {{}, [] { return Z(3, -0.0); }, " 3.0000+j0.0000"},
+        // A negative zero imaginary part takes "+j" and keeps its printed sign.
+        {{}, [] { return Z(3, -0.0); }, " 3.0000+j-0.0000"},
         {{4, 0, 1, 1}, [] { return Z(3, -4); }, " 5.0000,-53.130Deg"},
         {{4, 0, 1, 0}, [] { return Z(3, -4); }, " 5.0000,-0.92730Rad"},
         {{4, 1, 0, 1}, [] { return R(123.456); }, "  1.2346e+02"},

@@ -162,6 +162,8 @@ const BinaryCase BinaryCases[] = {
     {"matrices differ", '#', V(RM({{1, 2}})), V(RM({{1, 3}})), "I 1"},
     {"complex matrices differ only in imaginary", '=', V(ZM({{{1, 1}}})), V(ZM({{{1, 2}}})),
      "I 0"},
+    {"vanishing imaginary difference is dropped", '=', V(ZM({{{0, 1e-100}, {0, 1e-100}}})),
+     V(ZM({{{0, 0}, {0, 0}}})), "I 1"},
     {"matrix == scalar", '=', V(RM({{1}})), V(I(1)), "error: Incompatible operands for == operator"},
     {"matrix sizes ==", '=', V(RM({{1}})), V(RM({{1, 1}})),
      "error: Incompatible operands for == operator"},
