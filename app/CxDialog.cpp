@@ -78,7 +78,6 @@ CxDialog::~CxDialog()
     // Objects go first: they may still refer to their controls, which the
     // window owns.
     form.objects.Clear();
-    form.objects.all.clear();
     window.reset();
 }
 
@@ -481,7 +480,6 @@ void CxDialog::SizeWindow(bool placement)
 void CxDialog::PickDefaultCaption()
 {
     int bestY = 100000, bestX = 100000;
-    bool found = false;
     for (FormListKind kind : {FormListKind::StatBoxes, FormListKind::TextBoxes})
         for (CxObject* o : form.objects[kind]) {
             auto* text = dynamic_cast<CaptionTextRole*>(o);
@@ -492,10 +490,8 @@ void CxDialog::PickDefaultCaption()
                 bestY = y;
                 bestX = x;
                 caption = text->CaptionText();
-                found = true;
             }
         }
-    (void)found;
 }
 
 void CxDialog::RefreshPlots()
