@@ -159,7 +159,7 @@ bool CSpeech::Speak(const std::string& t, bool purge)
             return true;
         if (purge) {
             queue.clear();
-                if (speaking && engine)
+            if (speaking && engine)
                 engine->Cancel();
         }
         queue.push_back(t);

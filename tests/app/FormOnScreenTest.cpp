@@ -112,8 +112,9 @@ TEST(FormFileOnScreen, ObjectsSitWhereTheTransformPutsThem)
         CxObject* object = form.Objects(c.kind)[c.position];
         EXPECT_EQ(object->loaded, 1);
         EXPECT_EQ(object->parent, form.Window()) << "child controls go on the form window";
-        if (c.shows != ControlOnly)
+        if (c.shows != ControlOnly) {
             EXPECT_EQ(object->lastPixelBox, c.box);
+        }
         Control* control = ControlOf(object);
         ASSERT_EQ(control != nullptr, c.shows != DrawnBox);
         if (!control)

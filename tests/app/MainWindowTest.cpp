@@ -78,9 +78,11 @@ TEST_F(MainWindowTest, RunAndStopNeverOverlapOnTheForm)
         EXPECT_EQ(stop->key, MainRole::StopKey);
         EXPECT_TRUE(run->x2 <= stop->x1 || stop->x2 <= run->x1 || run->y2 <= stop->y1 || stop->y2 <= run->y1);
         // Only Run and Stop carry the keys 1 and 2.
-        for (const auto& object : form.AllObjects())
-            if (object.get() != run && object.get() != stop)
+        for (const auto& object : form.AllObjects()) {
+            if (object.get() != run && object.get() != stop) {
                 EXPECT_TRUE(object->key != 1 && object->key != 2);
+            }
+        }
         // Their places on screen, as the window maps them.
         EXPECT_FALSE(Overlap(form.transform.MapBox(run->x1, run->y1, run->x2, run->y2),
                              form.transform.MapBox(stop->x1, stop->y1, stop->x2, stop->y2)));
