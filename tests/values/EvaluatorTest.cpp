@@ -2,6 +2,7 @@
 
 #include "numeric/Matrix.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -238,7 +239,8 @@ TEST_F(Evaluator, VariablesActAsCopies)
 TEST_F(Evaluator, OperatorsAgreeWithTheValueOperations)
 {
     const CVariable values[] = {CVariable(2147483647), CVariable(-2147483647 - 1), CVariable(-7),
-                                CVariable(2.5), CVariable(-1e308), CVariable(Complex(1.5, -2.0))};
+                                CVariable(2.5), CVariable(-1e308), CVariable(-0.0),
+                                CVariable(std::nan("")), CVariable(Complex(1.5, -2.0))};
     struct Operation {
         const char* text;
         bool (*apply)(CVariable& x, CVariable& y, std::string& e);
