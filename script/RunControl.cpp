@@ -66,6 +66,9 @@ bool CProgram::Execute()
     AngleFactor = AngleMode != 0 ? DEG_TO_RAD : 1.0;
     errorReports = 0;
     ErrorMessage.clear();  // never report a text left from an earlier run
+    // A run that ended by an exception inside the silent first run-up of a
+    // PLOT or CPLOT left reports switched off; every run starts with them on.
+    SuppressErrorReports = 0;
     bool ok = false;
     bool parsed = false;
     try {

@@ -127,6 +127,13 @@ TEST_F(RunControlTest, StopDuringContourPlotEndsSilently)
     EXPECT_EQ(program.LastOutcome(), RunOutcome::Stopped);
 }
 
+TEST_F(RunControlTest, RunStartsWithErrorReportsOn)
+{
+    // As left by a run that ended out of memory during a silent run-up.
+    SuppressErrorReports = 1;
+    EXPECT_EQ(RunText("A = 1 / 0"), "Line 1: Integer divide by zero in command A = 1 / 0\r\n");
+}
+
 TEST_F(RunControlTest, DeepNestingRuns)
 {
     const int depth = 20000;
