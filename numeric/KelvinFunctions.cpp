@@ -67,18 +67,26 @@ struct LargeArgument {
     }
 };
 
+// Beyond |x| = 1000 (or for a not-a-number x) the order-0 functions and
+// their derivatives are not computed: the results are set and true returned.
+bool OutOfRange(double x, double& ber, double& bei, double& ker, double& kei, int32_t& code)
+{
+    if (std::fabs(x) <= 1000)
+        return false;
+    ber = bei = 0;
+    code = KelvinArgumentTooLarge;
+    ker = kei = x < 0 ? KelvinOverflowValue : 0;
+    return true;
+}
+
 }  // namespace
 
 void KelvinOrder0(double x, double& ber, double& bei, double& ker, double& kei, int32_t& code)
 {
     code = KelvinOk;
     const double ax = std::fabs(x);
-    if (!(ax <= 1000)) {  // also a not-a-number argument
-        ber = bei = 0;
-        code = KelvinArgumentTooLarge;
-        ker = kei = x < 0 ? KelvinOverflowValue : 0;
+    if (OutOfRange(x, ber, bei, ker, kei, code))
         return;
-    }
     if (ax > 10) {
         const LargeArgument g(ax);
         const double fE = Horner(P5, g.t), fF = Horner(P6, g.t);
@@ -123,12 +131,8 @@ void KelvinDerivatives(double x, double& ber, double& bei, double& ker, double& 
     double ber0 = 0, bei0 = 0, ker0 = 0, kei0 = 0;
     KelvinOrder0(x, ber0, bei0, ker0, kei0, code);
     const double ax = std::fabs(x);
-    if (!(ax <= 1000)) {  // also a not-a-number argument
-        ber = bei = 0;
-        code = KelvinArgumentTooLarge;
-        ker = kei = x < 0 ? KelvinOverflowValue : 0;
+    if (OutOfRange(x, ber, bei, ker, kei, code))
         return;
-    }
     if (ax > 10) {
         const LargeArgument g(ax);
         const double pK = Horner(P11, g.t), pL = Horner(P12, g.t);
