@@ -1,6 +1,5 @@
 #include "app/MainWindow.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "app/CxDialog.h"

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "forms/DrawMapping.h"
 #include "platform/DeviceContext.h"

@@ -13,7 +13,6 @@
 // goes through RunOnUiThread (UiThread.h).
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 

@@ -1,6 +1,4 @@
 // Cutting the program text into statements.
-#include <cctype>
-
 #include "numeric/RunFlags.h"
 #include "script/Program.h"
 #include "script/TextFormat.h"

@@ -2,7 +2,6 @@
 // command stores the sample into its variable, re-runs the program from its
 // first statement up to the command (the run-up), so that every quantity
 // defined before it follows the new value, and then evaluates its function.
-#include <climits>
 #include <cmath>
 #include <cstdint>
 

@@ -7,7 +7,6 @@
 #include "values/VariableTable.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 namespace {

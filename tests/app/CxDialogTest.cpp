@@ -3,7 +3,6 @@
 // real (off-screen) window.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
