@@ -12,6 +12,11 @@
 
 namespace {
 
+QRect ToQRect(const Rect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
 void Normalise(int& l, int& t, int& r, int& b)
 {
     if (l > r) std::swap(l, r);
@@ -102,12 +107,7 @@ Size QtPainterDC::GetDeviceSize() const
     return {device->width(), device->height()};
 }
 
-QRect QtPainterDC::DeviceRect(const Rect& r) const
-{
-    return QRect(r.left - origin.x, r.top - origin.y, r.Width(), r.Height());
-}
-
-void QtPainterDC::ApplyClip()
+Rect QtPainterDC::EffectiveClip() const
 {
     const Size s = GetDeviceSize();
     Rect eff{0, 0, s.cx, s.cy};
@@ -115,8 +115,13 @@ void QtPainterDC::ApplyClip()
         eff = eff.Intersect(baseClip);
     if (!clips.empty())
         eff = eff.Intersect(clips.back());
+    return eff;
+}
+
+void QtPainterDC::ApplyClip()
+{
     painter.resetTransform();
-    painter.setClipRect(QRect(eff.left, eff.top, eff.Width(), eff.Height()));
+    painter.setClipRect(ToQRect(EffectiveClip()));
     painter.translate(-origin.x, -origin.y);
 }
 
@@ -138,13 +143,7 @@ void QtPainterDC::PopClip()
 
 Rect QtPainterDC::GetClipBox() const
 {
-    const Size s = GetDeviceSize();
-    Rect eff{0, 0, s.cx, s.cy};
-    if (hasBaseClip)
-        eff = eff.Intersect(baseClip);
-    if (!clips.empty())
-        eff = eff.Intersect(clips.back());
-    return eff.Offset(origin.x, origin.y);
+    return EffectiveClip().Offset(origin.x, origin.y);
 }
 
 Point QtPainterDC::SetWindowOrigin(Point o)
@@ -159,7 +158,7 @@ void QtPainterDC::Touch(const QRect&)
 {
     // The canvas is refreshed over the clip box the drawing could reach.
     const Rect c = GetClipBox().Offset(-origin.x, -origin.y);
-    touched |= QRect(c.left, c.top, c.Width(), c.Height());
+    touched |= ToQRect(c);
 }
 
 void QtPainterDC::ApplyRop()
@@ -383,7 +382,7 @@ void QtPainterDC::FillRect(const Rect& r, const Brush& b)
     if (r.IsEmpty() || b.style == BrushStyle::Null)
         return;
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), MakeQBrush(b));
+    painter.fillRect(ToQRect(r), MakeQBrush(b));
     Touch({});
 }
 
@@ -402,7 +401,7 @@ void QtPainterDC::DrawTextAt(int x, int y, const std::string& text, const Rect* 
 {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (opaqueRect && opaque && !opaque->IsEmpty())
-        painter.fillRect(QRect(opaque->left, opaque->top, opaque->Width(), opaque->Height()), ToQColor(bkColour));
+        painter.fillRect(ToQRect(*opaque), ToQColor(bkColour));
     if (text.empty()) {
         Touch({});
         return;
@@ -523,8 +522,7 @@ void QtPainterDC::StretchBlt(const Rect& dst, const Image& src, const Rect& s)
     if (src.IsNull())
         return;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    ImageBlit(QRect(dst.left, dst.top, dst.Width(), dst.Height()), src.Data()->image,
-              QRect(s.left, s.top, s.Width(), s.Height()));
+    ImageBlit(ToQRect(dst), src.Data()->image, ToQRect(s));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -532,8 +530,7 @@ void QtPainterDC::TransparentBlt(const Rect& dst, const Image& src, const Rect& 
 {
     if (src.IsNull() || s.IsEmpty())
         return;
-    QImage part = src.Data()->image.copy(QRect(s.left, s.top, s.Width(), s.Height()))
-                      .convertToFormat(QImage::Format_ARGB32);
+    QImage part = src.Data()->image.copy(ToQRect(s)).convertToFormat(QImage::Format_ARGB32);
     const QRgb k = qRgb(RedOf(key), GreenOf(key), BlueOf(key));
     for (int yy = 0; yy < part.height(); ++yy) {
         QRgb* line = reinterpret_cast<QRgb*>(part.scanLine(yy));
@@ -542,7 +539,7 @@ void QtPainterDC::TransparentBlt(const Rect& dst, const Image& src, const Rect& 
                 line[xx] = 0;
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    ImageBlit(QRect(dst.left, dst.top, dst.Width(), dst.Height()), part, part.rect());
+    ImageBlit(ToQRect(dst), part, part.rect());
 }
 
 void QtPainterDC::AlphaBlend(const Rect& dst, const Image& src, const Rect& s)
@@ -550,6 +547,5 @@ void QtPainterDC::AlphaBlend(const Rect& dst, const Image& src, const Rect& s)
     if (src.IsNull())
         return;
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    ImageBlit(QRect(dst.left, dst.top, dst.Width(), dst.Height()), src.Data()->image,
-              QRect(s.left, s.top, s.Width(), s.Height()));
+    ImageBlit(ToQRect(dst), src.Data()->image, ToQRect(s));
 }

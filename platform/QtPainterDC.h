@@ -66,6 +66,9 @@ public:
     QPainter& Painter() { return painter; }
 
 private:
+    // The device area drawing may reach: the surface within the base clip
+    // and the innermost pushed clip.
+    Rect EffectiveClip() const;
     void ApplyClip();
     void ThinLine(Point from, Point to);
     void ApplyRop();
@@ -73,7 +76,6 @@ private:
     QPen MakeQPen() const;
     QBrush MakeQBrush(const Brush& b) const;
     void DrawTextAt(int x, int y, const std::string& text, const Rect* clip, bool opaqueRect, const Rect* opaque);
-    QRect DeviceRect(const Rect& r) const;
     void ImageBlit(const QRect& dst, const QImage& src, const QRect& srcRect);
 
     QImage* image = nullptr;
