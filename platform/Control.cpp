@@ -233,14 +233,6 @@ void Control::SetOwnerDraw(std::function<void(DeviceContext&, const Rect&, bool)
     Repaint();
 }
 
-void Control::SetReadOnly(bool ro)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(d->widget.data()))
-        e->setReadOnly(ro);
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data()))
-        m->setReadOnly(ro);
-}
-
 void Control::SetNoWrap(bool noWrap)
 {
     if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data()))

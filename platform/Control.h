@@ -66,7 +66,6 @@ public:
     void SetOwnerDraw(std::function<void(DeviceContext& dc, const Rect& rect, bool pressed)> painter);
 
     // Edits.
-    void SetReadOnly(bool readOnly);
     // Horizontal auto-scroll of a multi-line edit: lines do not wrap.
     void SetNoWrap(bool noWrap);
     void SetSelection(int start, int end);

@@ -442,11 +442,6 @@ Control* PlatformWindow::FindControl(int id) const
     return nullptr;
 }
 
-int PlatformWindow::FocusedControlId() const
-{
-    return d->ControlIdOf(QApplication::focusWidget());
-}
-
 Image PlatformWindow::Snapshot() const
 {
     Image img(d->canvas.width(), d->canvas.height());

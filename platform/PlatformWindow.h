@@ -128,7 +128,6 @@ public:
     Control* CreateControl(ControlKind kind, int id, const std::string& text);
     // The first control created with the id.
     Control* FindControl(int id) const;
-    int FocusedControlId() const;
 
     // A copy of the canvas (what the client area shows).
     Image Snapshot() const;

@@ -12,12 +12,11 @@ bool IsUiThread()
 
 void RunOnUiThread(const std::function<void()>& call)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
+    if (IsUiThread()) {
         call();
         return;
     }
     if (QCoreApplication::closingDown())
         return;
-    QMetaObject::invokeMethod(app, [&call] { call(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&call] { call(); }, Qt::BlockingQueuedConnection);
 }
