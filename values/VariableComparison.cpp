@@ -92,17 +92,7 @@ bool Equality(CVariable& left, const CVariable& right, bool wantEqual, std::stri
     return true;
 }
 
-bool Holds(Relation relation, int c)
-{
-    switch (relation) {
-    case Greater: return c > 0;
-    case GreaterEqual: return c >= 0;
-    case Less: return c < 0;
-    case LessEqual: return c <= 0;
-    }
-    return false;
-}
-
+// Whether a difference (or the sign of one) stands in the relation to zero.
 bool Holds(Relation relation, double d)
 {
     switch (relation) {
