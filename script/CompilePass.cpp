@@ -1,6 +1,5 @@
 // The compile pass: classifies every statement, compiles its arguments once
 // and matches the blocks through the open-block stack.
-#include "numeric/RunFlags.h"
 #include "script/Program.h"
 #include "script/TextFormat.h"
 #include "values/Output.h"

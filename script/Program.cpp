@@ -1,7 +1,5 @@
 #include "script/Program.h"
 
-#include "numeric/RunFlags.h"
-
 CProgram::CProgram() = default;
 
 CProgram::~CProgram()

@@ -5,7 +5,6 @@
 
 #include "numeric/RunFlags.h"
 #include "script/Program.h"
-#include "script/TextFormat.h"
 #include "values/Output.h"
 #include "values/Settings.h"
 
