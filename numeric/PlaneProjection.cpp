@@ -62,7 +62,7 @@ int GeographicToStatePlane(double longitude, double latitude, double& easting, d
 {
     const Cone cone;
     const double rho = cone.aF * std::pow(IsometricT(QuarterPi - latitude * 0.5, latitude), cone.n);
-    const double theta = (longitude + 1.1594803997415664) * cone.n;
+    const double theta = (longitude - CentralMeridian) * cone.n;
     easting = (rho * std::sin(theta) + FalseOffset) / UsSurveyFoot;
     northing = ((cone.rho0 + FalseOffset) - rho * std::cos(theta)) / UsSurveyFoot;
     return 1;
@@ -89,7 +89,7 @@ int StatePlaneToGeographic(double easting, double northing, double& longitude, d
             break;
         phi = next;
     }
-    longitude = theta / cone.n - 1.1594803997415664;
+    longitude = theta / cone.n + CentralMeridian;
     latitude = next;
     return 1;
 }
