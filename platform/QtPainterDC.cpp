@@ -17,6 +17,13 @@ QRect ToQRect(const Rect& r)
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
+// Qt's box for a figure bounded by (l, t, r, b): the right column and the
+// bottom row stay outside it.
+QRect FigureBox(int l, int t, int r, int b)
+{
+    return QRect(l, t, r - l - 1, b - t - 1);
+}
+
 void Normalise(int& l, int& t, int& r, int& b)
 {
     if (l > r) std::swap(l, r);
@@ -276,7 +283,7 @@ void QtPainterDC::Rectangle(int l, int t, int r, int b)
     const bool thinSolid = pen.style == PenStyle::Solid && pen.width <= 1;
     if (pen.style == PenStyle::Null) {
         // Without a pen the fill leaves out the right column and bottom row.
-        painter.fillRect(QRect(l, t, r - l - 1, b - t - 1), MakeQBrush(brush));
+        painter.fillRect(FigureBox(l, t, r, b), MakeQBrush(brush));
     } else if (thinSolid) {
         if (r - l > 2 && b - t > 2)
             painter.fillRect(QRect(l + 1, t + 1, r - l - 2, b - t - 2), MakeQBrush(brush));
@@ -292,7 +299,7 @@ void QtPainterDC::Rectangle(int l, int t, int r, int b)
     } else {
         painter.setPen(MakeQPen());
         painter.setBrush(MakeQBrush(brush));
-        painter.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+        painter.drawRect(FigureBox(l, t, r, b));
     }
     Touch({});
 }
@@ -305,10 +312,7 @@ void QtPainterDC::Ellipse(int l, int t, int r, int b)
     ApplyRop();
     painter.setPen(MakeQPen());
     painter.setBrush(MakeQBrush(brush));
-    if (pen.style == PenStyle::Null)
-        painter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
-    else
-        painter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+    painter.drawEllipse(FigureBox(l, t, r, b));
     Touch({});
 }
 
@@ -322,7 +326,7 @@ void QtPainterDC::Chord(int l, int t, int r, int b, int x1, int y1, int x2, int 
     ApplyRop();
     painter.setPen(MakeQPen());
     painter.setBrush(MakeQBrush(brush));
-    painter.drawChord(QRect(l, t, r - l - 1, b - t - 1), static_cast<int>(std::lround(a1 * 16)),
+    painter.drawChord(FigureBox(l, t, r, b), static_cast<int>(std::lround(a1 * 16)),
                       static_cast<int>(std::lround(SpanDegrees(a1, a2) * 16)));
     Touch({});
 }
@@ -337,7 +341,7 @@ void QtPainterDC::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2
     ApplyRop();
     painter.setPen(MakeQPen());
     painter.setBrush(Qt::NoBrush);
-    painter.drawArc(QRect(l, t, r - l - 1, b - t - 1), static_cast<int>(std::lround(a1 * 16)),
+    painter.drawArc(FigureBox(l, t, r, b), static_cast<int>(std::lround(a1 * 16)),
                     static_cast<int>(std::lround(SpanDegrees(a1, a2) * 16)));
     Touch({});
 }
