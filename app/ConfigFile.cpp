@@ -1,6 +1,5 @@
 #include "app/ConfigFile.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "app/PathHelpers.h"
@@ -23,9 +22,7 @@ void ApplyConfiguration(const std::string& contents, std::string& scriptPath)
         const int count = SplitFields(line, fields, 64);
         if (count == 0 || fields[0][0] == '!')
             continue;
-        std::string key = fields[0];
-        for (char& c : key)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string key = UpperCase(fields[0]);
         if (key == "LAST_PATH")
             scriptPath = TrimBlanks(line.substr(fields[0].size()));
         else if (key == "DEBUG_MODE")

@@ -3,7 +3,6 @@
 #include "app/PathHelpers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -103,10 +102,7 @@ std::string TmsCaption(const FormHeader& header)
 
 std::string FormNameFromPath(const std::string& path)
 {
-    std::string name = StripExtension(GetFileNamePart(path));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return name;
+    return UpperCase(StripExtension(GetFileNamePart(path)));
 }
 
 void GetCreditLines(const std::string& programName, std::string& companyLine, std::string& noticeLine)

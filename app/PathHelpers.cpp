@@ -1,5 +1,6 @@
 #include "app/PathHelpers.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -83,4 +84,11 @@ std::int32_t AddUniqueString(std::vector<std::string>& list, const std::string& 
             return static_cast<std::int32_t>(i);
     list.push_back(s);
     return static_cast<std::int32_t>(list.size() - 1);
+}
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }

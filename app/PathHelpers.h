@@ -34,6 +34,10 @@ std::string StripExtension(const std::string& name);
 // needed; entries after the last stored one keep their values).
 std::int32_t SplitFields(std::string line, std::vector<std::string>& fields, int maxCount);
 
+// The text with its lower-case letters made capitals (keys of the script and
+// configuration files, form names).
+std::string UpperCase(std::string text);
+
 // The position of the first entry equal to s; when there is none, s is
 // appended and the former count returned.
 std::int32_t AddUniqueString(std::vector<std::string>& list, const std::string& s);

@@ -1,7 +1,6 @@
 #include "app/ScriptFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,13 +20,6 @@
 namespace {
 
 const char* const ScriptFilter = "Quorvantis File (*.QVX *.qvx);;Any File (*)";
-
-std::string UpperCase(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The value field `i` of a key line as a number; a missing field reads as 0.
 int FieldValue(const std::vector<std::string>& fields, int count, int i)
