@@ -15,19 +15,15 @@ std::string FormatConfiguration(const std::string& scriptPath)
 
 void ApplyConfiguration(const std::string& contents, std::string& scriptPath)
 {
-    std::vector<std::string> fields;
+    KeyLine k;
     for (const std::string& raw : SplitTextLines(contents)) {
-        const std::string line = TrimBlanks(raw);
-        fields.clear();
-        const int count = SplitFields(line, fields, 64);
-        if (count == 0 || fields[0][0] == '!')
+        if (!ParseKeyLine(raw, k))
             continue;
-        const std::string key = UpperCase(fields[0]);
-        if (key == "LAST_PATH")
-            scriptPath = TrimBlanks(line.substr(fields[0].size()));
-        else if (key == "DEBUG_MODE")
-            DebugMode = count > 1 ? std::atoi(fields[1].c_str()) : 0;
-        else if (key == "END")
+        if (k.key == "LAST_PATH")
+            scriptPath = TrimBlanks(k.line.substr(k.fields[0].size()));
+        else if (k.key == "DEBUG_MODE")
+            DebugMode = k.count > 1 ? std::atoi(k.fields[1].c_str()) : 0;
+        else if (k.key == "END")
             return;
     }
 }

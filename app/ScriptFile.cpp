@@ -22,9 +22,9 @@ namespace {
 const char* const ScriptFilter = "Quorvantis File (*.QVX *.qvx);;Any File (*)";
 
 // The value field `i` of a key line as a number; a missing field reads as 0.
-int FieldValue(const std::vector<std::string>& fields, int count, int i)
+int FieldValue(const KeyLine& k, int i)
 {
-    return i < count ? std::atoi(fields[i].c_str()) : 0;
+    return i < k.count ? std::atoi(k.fields[i].c_str()) : 0;
 }
 
 } // namespace
@@ -54,6 +54,17 @@ std::string TrimBlanks(const std::string& s)
     if (first == std::string::npos)
         return {};
     return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+bool ParseKeyLine(const std::string& raw, KeyLine& out)
+{
+    out.line = TrimBlanks(raw);
+    out.fields.clear();
+    out.count = SplitFields(out.line, out.fields, 64);
+    if (out.count == 0 || out.fields[0][0] == '!')
+        return false;
+    out.key = UpperCase(out.fields[0]);
+    return true;
 }
 
 int ClampDecimals(int n)
@@ -114,32 +125,28 @@ std::string FormatProgramFile(const std::string& programText)
 void ApplyProgramFile(const std::string& contents, std::string& programText)
 {
     const std::vector<std::string> lines = SplitTextLines(contents);
-    std::vector<std::string> fields;
+    KeyLine k;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string line = TrimBlanks(lines[i]);
-        fields.clear();
-        const int count = SplitFields(line, fields, 64);
-        if (count == 0 || fields[0][0] == '!')
+        if (!ParseKeyLine(lines[i], k))
             continue;
-        const std::string key = UpperCase(fields[0]);
-        if (key == "ANGLE_MODE") {
-            AngleMode = FieldValue(fields, count, 1);
-        } else if (key == "NUMBER_FORMAT") {
-            NumberFormat = FieldValue(fields, count, 1);
-        } else if (key == "COORDINATE_MODE") {
-            CoordinateMode = FieldValue(fields, count, 1);
-        } else if (key == "NUM_DECIMALS") {
-            NumDecimals = ClampDecimals(FieldValue(fields, count, 1));
-        } else if (key == "NUM_SUBDIV") {
-            NumSubdivisions[0] = FieldValue(fields, count, 1);
-            NumSubdivisions[1] = FieldValue(fields, count, 2);
-        } else if (key == "LOG_AXES") {
-            LogAxes[0] = FieldValue(fields, count, 1);
-            LogAxes[1] = FieldValue(fields, count, 2);
-        } else if (key == "BK_FILE_PATH") {
+        if (k.key == "ANGLE_MODE") {
+            AngleMode = FieldValue(k, 1);
+        } else if (k.key == "NUMBER_FORMAT") {
+            NumberFormat = FieldValue(k, 1);
+        } else if (k.key == "COORDINATE_MODE") {
+            CoordinateMode = FieldValue(k, 1);
+        } else if (k.key == "NUM_DECIMALS") {
+            NumDecimals = ClampDecimals(FieldValue(k, 1));
+        } else if (k.key == "NUM_SUBDIV") {
+            NumSubdivisions[0] = FieldValue(k, 1);
+            NumSubdivisions[1] = FieldValue(k, 2);
+        } else if (k.key == "LOG_AXES") {
+            LogAxes[0] = FieldValue(k, 1);
+            LogAxes[1] = FieldValue(k, 2);
+        } else if (k.key == "BK_FILE_PATH") {
             // The rest of the line: blanks and commas belong to the path.
-            BackgroundImagePath = TrimBlanks(line.substr(std::min<size_t>(12, line.size())));
-        } else if (key == "PROGRAM") {
+            BackgroundImagePath = TrimBlanks(k.line.substr(std::min<size_t>(12, k.line.size())));
+        } else if (k.key == "PROGRAM") {
             programText.clear();
             for (size_t j = i + 1; j < lines.size(); ++j)
                 programText += lines[j] + "\r\n";

@@ -26,6 +26,16 @@ void ApplyProgramFile(const std::string& contents, std::string& programText);
 std::vector<std::string> SplitTextLines(const std::string& contents);
 // Blanks, tabs and line-break characters removed at both ends.
 std::string TrimBlanks(const std::string& s);
+// A settings line of a script or configuration file: the trimmed line, its
+// fields (at most 64) and the first field in capitals.
+struct KeyLine {
+    std::string line;
+    std::vector<std::string> fields;
+    int count = 0;
+    std::string key;
+};
+// False for a blank line and a comment ('!' first).
+bool ParseKeyLine(const std::string& raw, KeyLine& out);
 // The number of decimals as the main window allows it: 0..32.
 int ClampDecimals(int n);
 
