@@ -39,7 +39,6 @@ bool Image::Save(const std::string& path) const
 bool Image::IsNull() const { return d->image.isNull(); }
 int Image::Width() const { return d->image.width(); }
 int Image::Height() const { return d->image.height(); }
-bool Image::HasAlpha() const { return d->image.hasAlphaChannel(); }
 
 COLORREF Image::GetPixel(int x, int y) const
 {

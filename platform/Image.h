@@ -28,7 +28,6 @@ public:
     bool IsNull() const;
     int Width() const;
     int Height() const;
-    bool HasAlpha() const;
     COLORREF GetPixel(int x, int y) const;
     void Fill(COLORREF c);
 
