@@ -15,26 +15,32 @@ int PixelOf(double value)
     return static_cast<int>(v);
 }
 
+namespace {
+
+// The pixel of value v on an axis whose range [low, high] runs from pixel
+// `from` to pixel `to`, on a linear or a logarithmic scale.
+int MapAxisToPixel(int from, int to, double low, double high, bool logScale, double v)
+{
+    if (logScale) {
+        const double k = (to - from) / std::log(high / low);
+        return PixelOf(std::log(v) * k + (from - std::log(low) * k));
+    }
+    const double k = (to - from) / (high - low);
+    return PixelOf(from - k * low + k * v);
+}
+
+}  // namespace
+
 int MapXToPixel(const Rect& rect, const PlotRanges& r, bool logX, double x)
 {
-    if (logX) {
-        const double k = (rect.right - rect.left) / std::log(r.xmax / r.xmin);
-        return PixelOf(std::log(x) * k + (rect.left - std::log(r.xmin) * k));
-    }
-    const double k = (rect.right - rect.left) / (r.xmax - r.xmin);
-    return PixelOf(rect.left - k * r.xmin + k * x);
+    return MapAxisToPixel(rect.left, rect.right, r.xmin, r.xmax, logX, x);
 }
 
 int MapYToPixel(const Rect& rect, const PlotRanges& r, bool logY, double y)
 {
     if (y == std::numeric_limits<double>::infinity())
         return -1;
-    if (logY) {
-        const double k = (rect.top - rect.bottom) / std::log(r.ymax / r.ymin);
-        return PixelOf(std::log(y) * k + (rect.bottom - std::log(r.ymin) * k));
-    }
-    const double k = (rect.top - rect.bottom) / (r.ymax - r.ymin);
-    return PixelOf(rect.bottom - k * r.ymin + k * y);
+    return MapAxisToPixel(rect.bottom, rect.top, r.ymin, r.ymax, logY, y);
 }
 
 std::vector<Point> MapPointsToPixels(const Rect& rect, const double* x, const double* y, int count,
