@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "app/PathHelpers.h"
 #include "app/QuorvantisApp.h"
 #include "app/ScriptFile.h"
+#include "forms/PathHelpers.h"
 #include "platform/Services.h"
 #include "values/Settings.h"
 

@@ -1,9 +1,9 @@
 #include "app/MainOutput.h"
 
-#include "app/CxDialog.h"
 #include "app/MainWindow.h"
-#include "forms/TextBox.h"
+#include "forms/CxDialog.h"
 #include "forms/EditBox.h"
+#include "forms/TextBox.h"
 #include "platform/UiThread.h"
 #include "values/Output.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/CxDialog.h"
 #include "app/MainOutput.h"
 #include "app/QuorvantisApp.h"
+#include "forms/CxDialog.h"
 #include "forms/DropDownList.h"
 #include "forms/EditBox.h"
 #include "forms/TextBox.h"

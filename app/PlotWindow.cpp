@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/CxDialog.h"
-#include "app/PathHelpers.h"
+#include "forms/CxDialog.h"
 #include "forms/CxPlot.h"
 #include "forms/EditBox.h"
+#include "forms/PathHelpers.h"
 #include "forms/TextBox.h"
 #include "platform/Services.h"
 #include "script/Program.h"

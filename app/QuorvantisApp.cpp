@@ -2,14 +2,14 @@
 
 #include <thread>
 
-#include "app/CxDialog.h"
 #include "app/MainOutput.h"
 #include "app/MainWindow.h"
-#include "app/PathHelpers.h"
 #include "app/PlotWindow.h"
 #include "app/Speech.h"
+#include "forms/CxDialog.h"
 #include "forms/DropDownList.h"
 #include "forms/EditBox.h"
+#include "forms/PathHelpers.h"
 #include "forms/TextBox.h"
 #include "numeric/RunFlags.h"
 #include "platform/Application.h"

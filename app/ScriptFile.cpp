@@ -6,13 +6,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/CxDialog.h"
 #include "app/MainOutput.h"
 #include "app/MainWindow.h"
-#include "app/PathHelpers.h"
 #include "app/PlotWindow.h"
 #include "app/QuorvantisApp.h"
+#include "forms/CxDialog.h"
 #include "forms/EditBox.h"
+#include "forms/PathHelpers.h"
 #include "forms/TextBox.h"
 #include "platform/Services.h"
 #include "values/Settings.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/CxDialogRoles.h"
+#include "forms/CxDialogRoles.h"
 #include "forms/FormObject.h"
 #include "platform/ControlHandle.h"
 

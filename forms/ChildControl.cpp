@@ -1,6 +1,6 @@
 #include "forms/ChildControl.h"
 
-#include "app/CxDialog.h"
+#include "forms/CxDialog.h"
 #include "platform/Control.h"
 #include "platform/ControlHandle.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CxDialogRoles.h"
+#include "forms/CxDialogRoles.h"
 #include "forms/FormObject.h"
 #include "platform/ControlHandle.h"
 

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "app/CxDialogRoles.h"
+#include "forms/CxDialogRoles.h"
 #include "forms/FormObject.h"
 #include "platform/ControlHandle.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/CxDialogRoles.h"
+#include "forms/CxDialogRoles.h"
 #include "forms/FormObject.h"
 
 class CxStatBox : public CxObject, public CaptionTextRole {

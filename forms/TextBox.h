@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/CxDialogRoles.h"
+#include "forms/CxDialogRoles.h"
 #include "forms/FormObject.h"
 
 class CxTextBox : public CxObject, public CaptionTextRole {

@@ -16,13 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/CxDialog.h"
 #include "app/MainOutput.h"
 #include "app/MainWindow.h"
 #include "app/QuorvantisApp.h"
 #include "app/ScriptFile.h"
 #include "app/Speech.h"
 #include "forms/Button.h"
+#include "forms/CxDialog.h"
 #include "forms/DropDownList.h"
 #include "forms/EditBox.h"
 #include "forms/TextBox.h"

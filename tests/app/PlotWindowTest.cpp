@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "app/CxDialog.h"
 #include "app/PlotWindow.h"
+#include "forms/CxDialog.h"
 #include "forms/CxPlot.h"
 #include "forms/EditBox.h"
 #include "forms/TextBox.h"

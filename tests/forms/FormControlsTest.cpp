@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "FormControlTestSupport.h"
-#include "app/CxDialog.h"
 #include "forms/Button.h"
+#include "forms/CxDialog.h"
 #include "forms/DropDownList.h"
 #include "forms/EditBox.h"
 #include "forms/IndicatorBox.h"

@@ -1,6 +1,6 @@
 // Form file header, record framing and the typed, sorted object lists.
-#include "app/FormFile.h"
-#include "app/FormLoader.h"
+#include "forms/FormFile.h"
+#include "forms/FormLoader.h"
 
 #include <gtest/gtest.h>
 

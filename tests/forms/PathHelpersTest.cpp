@@ -1,5 +1,5 @@
 // Path and field helpers.
-#include "app/PathHelpers.h"
+#include "forms/PathHelpers.h"
 
 #include <gtest/gtest.h>
 

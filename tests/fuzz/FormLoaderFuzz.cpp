@@ -7,8 +7,8 @@
 // whose Load reads the record as a script of fields taken from the record
 // itself (plain and optional words, 32-bit values, floats, strings), so the
 // readers see every kind of field at every position.
-#include "app/FormFile.h"
-#include "app/FormLoader.h"
+#include "forms/FormFile.h"
+#include "forms/FormLoader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CxDialogRoles.h"
-#include "app/FormLoader.h"
+#include "forms/CxDialogRoles.h"
+#include "forms/FormLoader.h"
 #include "forms/FormObject.h"
 #include "forms/FormTransform.h"
 #include "platform/PlatformWindow.h"

@@ -1,4 +1,4 @@
-#include "app/FormLoader.h"
+#include "forms/FormLoader.h"
 
 #include <algorithm>
 

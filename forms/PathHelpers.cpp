@@ -1,4 +1,4 @@
-#include "app/PathHelpers.h"
+#include "forms/PathHelpers.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,10 +1,10 @@
-// A form file written by the form writer (tests/app/data/FormOnScreen.form),
+// A form file written by the form writer (tests/forms/data/FormOnScreen.form),
 // loaded with the application's object classes and shown in a window on a
 // real 1280 x 1024 X screen: every object, its child control and what the
 // screen shows sit where the form's world-to-pixel mapping puts them. The
 // screen is kept as form_on_screen.png in the build folder.
 //
-// ctest runs this under xvfb-run (app_form_on_screen_xvfb); the off-screen
+// ctest runs this under xvfb-run (forms_form_on_screen_xvfb); the off-screen
 // run skips it, and a run that asks for a display and has none fails.
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/CxDialog.h"
 #include "forms/Button.h"
+#include "forms/CxDialog.h"
 #include "forms/DropDownList.h"
 #include "forms/EditBox.h"
 #include "forms/IndicatorBox.h"
@@ -54,7 +54,7 @@ TEST(FormFileOnScreen, ObjectsSitWhereTheTransformPutsThem)
     const char* qpa = std::getenv("QT_QPA_PLATFORM");
     const bool required = std::getenv("QUOR_REQUIRE_DISPLAY") != nullptr;
     if (!required && qpa && std::string(qpa) == "offscreen")
-        GTEST_SKIP() << "SKIPPED HERE: needs an X display; ctest runs it under xvfb-run (app_form_on_screen_xvfb)";
+        GTEST_SKIP() << "SKIPPED HERE: needs an X display; ctest runs it under xvfb-run (forms_form_on_screen_xvfb)";
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
     EnsureRuntimeFolder();
     EnsurePlatformApplication();

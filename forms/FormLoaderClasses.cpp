@@ -2,13 +2,13 @@
 // adds one line here when it exists, for example
 //     factory.Register(FormObjectType::Button, MakeFormObject<CxButton>);
 // Codes without a line are skipped by the loader like unknown codes.
-#include "app/FormLoader.h"
 #include "forms/Button.h"
+#include "forms/CxPlot.h"
 #include "forms/DropDownList.h"
 #include "forms/EditBox.h"
+#include "forms/FormLoader.h"
 #include "forms/IndicatorBox.h"
 #include "forms/TextBox.h"
-#include "forms/CxPlot.h"
 
 void RegisterFormObjectClasses(FormObjectFactory& factory)
 {

@@ -1,6 +1,6 @@
-#include "app/FormFile.h"
+#include "forms/FormFile.h"
 
-#include "app/PathHelpers.h"
+#include "forms/PathHelpers.h"
 
 #include <algorithm>
 #include <fstream>

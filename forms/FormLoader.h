@@ -10,7 +10,7 @@
 // maker yet, code 3, the gauge code 16 and every unknown code are skipped.
 #pragma once
 
-#include "app/FormFile.h"
+#include "forms/FormFile.h"
 #include "forms/FormObject.h"
 #include "forms/FormObjectType.h"
 
@@ -69,7 +69,7 @@ std::unique_ptr<CxObject> MakeFormObject()
     return std::make_unique<T>();
 }
 
-// Registers every form object class of the application (app/FormLoaderClasses.cpp).
+// Registers every form object class of the application (forms/FormLoaderClasses.cpp).
 void RegisterFormObjectClasses(FormObjectFactory& factory);
 
 // The objects of one form. `all` owns them; the typed lists refer to them.

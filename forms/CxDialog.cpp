@@ -1,10 +1,10 @@
-#include "app/CxDialog.h"
+#include "forms/CxDialog.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/FormFile.h"
 #include "forms/CaptionMarkup.h"
+#include "forms/FormFile.h"
 #include "platform/Services.h"
 #include "platform/SystemColours.h"
 #include "platform/UiThread.h"

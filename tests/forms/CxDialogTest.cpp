@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "app/CxDialog.h"
+#include "forms/CxDialog.h"
 #include "platform/Application.h"
 #include "platform/Services.h"
 #include "platform/UiTestDriver.h"
