@@ -43,7 +43,8 @@ public:
     // False when the file could not be read (reported to the user).
     bool LoadProgramFile();
     // True once the script is written; false when the user cancelled the
-    // name dialog or the file could not be created.
+    // name dialog or the file could not be created. A chosen name becomes
+    // the script path only when the file was written.
     bool SaveProgramFile(bool askForName);
     bool LoadConfiguration();
     bool SaveConfiguration();

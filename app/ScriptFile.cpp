@@ -223,7 +223,11 @@ bool CQuorvantisApp::LoadProgramFile()
 
 bool CQuorvantisApp::SaveProgramFile(bool askForName)
 {
-    if (askForName || scriptPath.empty()) {
+    // The chosen name becomes the script path only once the file is written:
+    // a failed Save As leaves the open script, its path box and the
+    // configuration's last path as they were.
+    std::string path = scriptPath;
+    if (askForName || path.empty()) {
         FileDialogRequest request;
         request.save = true;
         request.title = "Save a Quorvantis file...";
@@ -233,13 +237,14 @@ bool CQuorvantisApp::SaveProgramFile(bool askForName)
         std::string chosen;
         if (!Services().fileDialog(request, chosen))
             return false;
-        scriptPath = chosen;
+        path = chosen;
     }
     ReadSettingsFromForm();
-    if (!WriteWholeFile(scriptPath, FormatProgramFile(programText))) {
-        ShowMessageBox("Cannot Create File: " + scriptPath);
+    if (!WriteWholeFile(path, FormatProgramFile(programText))) {
+        ShowMessageBox("Cannot Create File: " + path);
         return false;
     }
+    scriptPath = path;
     modified = 0;
     if (MainForm)
         if (CxTextBox* path = TextBoxAt(*MainForm, MainRole::ScriptPath)) {

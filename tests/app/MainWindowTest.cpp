@@ -295,6 +295,29 @@ TEST_F(MainWindowTest, SaveWritesTheScriptAndSaveAsAsksForAName)
     EXPECT_EQ(ReadFile("two.QVX"), head + "A = 2\r\n");
 }
 
+TEST_F(MainWindowTest, FailedSaveAsKeepsTheScriptPathThePathBoxAndTheLastPath)
+{
+    WriteFile("kept.QVX", "PROGRAM\r\nA = 1\r\n");
+    WriteFile("Quorvantis.cfg", "LAST_PATH " + PathOf("kept.QVX") + "\r\nEND\r\n");
+    const std::string unwritable = PathOf("no/such/folder/x.QVX");
+    RunWindow([&](CxDialog& form) {
+        app->modified = 1;
+        chosenPaths = {unwritable};
+        Click(form, MainRole::SaveAsButton);
+        EXPECT_EQ(messages, std::vector<std::string>{"Cannot Create File: " + unwritable});
+        EXPECT_EQ(app->scriptPath, PathOf("kept.QVX"));
+        EXPECT_EQ(TextBoxText(form, MainRole::ScriptPath), PathOf("kept.QVX"));
+        EXPECT_EQ(app->modified, 1);
+        // A later Save writes the script that is still open.
+        EditBoxAt(form, MainRole::Editor)->SetText("A = 2\r\n");
+        Click(form, MainRole::SaveButton);
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(app->modified, 0);
+    });
+    EXPECT_NE(ReadFile("kept.QVX").find("PROGRAM\r\nA = 2"), std::string::npos);
+    EXPECT_EQ(ReadFile("Quorvantis.cfg"), "LAST_PATH " + PathOf("kept.QVX") + "\r\nDEBUG_MODE 0\r\nEND\r\n");
+}
+
 TEST_F(MainWindowTest, HelpOpensTheDocumentBesideTheProgramAndUndoTakesBackTyping)
 {
     RunWindow([&](CxDialog& form) {
