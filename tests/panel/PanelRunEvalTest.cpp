@@ -1,0 +1,101 @@
+// The console driver's eval and estimate modes, run as a user runs them.
+#include "tests/panel/PanelRunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(PanelRunEval, PrintsValuesAndMessages)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string output;
+    };
+    const std::vector<Row> rows = {
+        {"complex by default", {"Z*W", "Z=1,2", "W=3,-1"}, 0, "5 5\n"},
+        {"expression starting with a minus", {"--real", "-X^2", "X=3"}, 0, "9\n"},
+        {"real kind", {"--real", "SQRT(X)/2", "X=2.25"}, 0, "0.75\n"},
+        {"full precision", {"--real", "1/3"}, 0, "0.33333333333333331\n"},
+        {"complex kind named", {"--complex", "CONJ(Z)", "Z=3,4"}, 0, "3 -4\n"},
+        {"logical kind", {"--logical", "!A & B", "A=0", "B=1"}, 0, "1\n"},
+        {"logical false", {"--logical", "A | B", "A=0", "B=0"}, 0, "0\n"},
+        {"unbound name", {"ABS(V) + Q", "V=1"}, 1, "Unrecognized Keyword: Q in expression:\r\nABS(V) + Q"},
+        {"structural failure", {"-SIN(X)", "X=1"}, 1, "Missing sign change operand in expression:\r\n-SIN(X)"},
+        {"number failure", {"X+1.2.3", "X=1"}, 1,
+         "Invalid Numeric Format - Too Many Decimal Points : 1.2.3\r\nExpression: X+1.2.3"},
+        {"value failure", {"--real", "LOG(X)", "X=0"}, 1, "Nonpositive argument for LOG() in expression:\r\nLOG(X)"},
+        {"kind refuses the function", {"--real", "ANGLE(X)", "X=1"}, 1,
+         "Unrecognized Token: 21 in expression:\r\nANGLE(X)"},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = {"eval"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const CommandResult r = RunPanelRun(args);
+        EXPECT_EQ(r.status, row.status) << row.name;
+        EXPECT_EQ(r.output, row.output) << row.name;
+    }
+}
+
+TEST(PanelRunEval, UsageErrors)
+{
+    const std::vector<std::vector<std::string>> rows = {
+        {"eval"}, {"eval", "--real"}, {"eval", "X", "X"}, {"eval", "X", "X=1,"}, {"eval", "X", "=1"},
+        {"estimate", "0.001", "60"}, {"estimate", "x", "60", "1"}, {"estimate", "0.001", "60", "1.5"}, {"nothing"},
+        {},
+    };
+    for (const auto& args : rows) {
+        const CommandResult r = RunPanelRun(args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? std::string("(none)") : args[0]) << " " << args.size();
+    }
+}
+
+// A cosine at 60 Hz sampled 4800 times a second through one cycle's window:
+// after two cycles the driver prints its RMS phasor and the mean of the
+// offset added to it.
+TEST(PanelRunEstimate, PrintsPhasorAndMeanPerSample)
+{
+    const std::string input = TestFilePath("estimate_input.txt");
+    {
+        std::ofstream out(input);
+        for (int n = 0; n < 200; ++n) {
+            const double theta = 2 * M_PI * 60 * n / 4800.0;
+            char line[128];
+            std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", 0.25 + 2 * std::cos(theta + 0.5),
+                          std::cos(theta), std::sin(theta));
+            out << line;
+        }
+    }
+    const CommandResult r = RunPanelRun({"estimate", "0.000208333333333333333", "60", "1"}, input);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::istringstream lines(r.output);
+    std::string line, last;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        last = line;
+        ++count;
+    }
+    EXPECT_EQ(count, 200);
+    double re = 0, im = 0, mean = 0;
+    ASSERT_EQ(std::sscanf(last.c_str(), "%lf %lf %lf", &re, &im, &mean), 3) << last;
+    EXPECT_NEAR(re, std::sqrt(2.0) * std::cos(0.5), 1e-9);
+    EXPECT_NEAR(im, std::sqrt(2.0) * std::sin(0.5), 1e-9);
+    EXPECT_NEAR(mean, 0.25, 1e-9);
+}
+
+TEST(PanelRunEstimate, RefusesAWindowTooShort)
+{
+    const std::string input = TestFilePath("estimate_empty.txt");
+    std::ofstream(input).close();
+    EXPECT_EQ(RunPanelRun({"estimate", "0.01", "60", "1"}, input).status, 1);
+}
+
+}  // namespace
