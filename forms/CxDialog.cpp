@@ -576,13 +576,24 @@ void CxDialog::ButtonPressed(int controlId)
     }
 }
 
-void CxDialog::OnEditChange(int controlId)
+void CxDialog::OnEditChange(const Control& source)
 {
-    const unsigned position = static_cast<unsigned>(controlId - FirstControlId);
-    auto* e = RoleAt<EditBoxRole>(FormListKind::EditBoxes, position);
-    if (e && e->ChangeCallback() && context) {
-        e->CollectText();
-        e->ChangeCallback()(this, context);
+    // A table's cell editor commits its cell; it shares its id with the
+    // edit box of the same index, whose callback must not hear it.
+    for (CxObject* o : form.objects[FormListKind::EditTables])
+        if (auto* t = dynamic_cast<EditTableRole*>(o); t && t->IsCellEditor(&source)) {
+            t->CommitEdit();
+            return;
+        }
+    for (CxObject* o : form.objects[FormListKind::EditBoxes]) {
+        auto* e = dynamic_cast<EditBoxRole*>(o);
+        if (!e || !e->OwnsControl(&source))
+            continue;
+        if (e->ChangeCallback() && context) {
+            e->CollectText();
+            e->ChangeCallback()(this, context);
+        }
+        return;
     }
 }
 
@@ -594,12 +605,29 @@ void CxDialog::OnListSelChange(int controlId)
         l->SelectionCallback()(this, context);
 }
 
-bool CxDialog::PreTranslateKey(int vk, int controlId)
+void CxDialog::OnHScroll(int code, int position, const Control* bar)
+{
+    for (CxObject* o : form.objects[FormListKind::Pinaxes])
+        if (auto* s = dynamic_cast<ScrollRole*>(o))
+            s->OnHScroll(code, position, bar);
+}
+
+void CxDialog::OnVScroll(int code, int position, const Control* bar)
+{
+    for (FormListKind kind : {FormListKind::Pinaxes, FormListKind::EditTables})
+        for (CxObject* o : form.objects[kind])
+            if (auto* s = dynamic_cast<ScrollRole*>(o))
+                s->OnVScroll(code, position, bar);
+}
+
+bool CxDialog::PreTranslateKey(int vk, const Control* focus)
 {
     const auto& tables = form.objects[FormListKind::EditTables];
     auto tableOfEditor = [&]() -> EditTableRole* {
+        if (focus == nullptr)
+            return nullptr;
         for (size_t i = 0; i < tables.size(); ++i)
-            if (auto* t = RoleAt<EditTableRole>(FormListKind::EditTables, i); t && t->IsCellEditor(controlId))
+            if (auto* t = RoleAt<EditTableRole>(FormListKind::EditTables, i); t && t->IsCellEditor(focus))
                 return t;
         return nullptr;
     };
@@ -628,7 +656,7 @@ bool CxDialog::PreTranslateKey(int vk, int controlId)
         // cell editor is the key's target, or the table has the focus.
         for (size_t i = 0; i < tables.size(); ++i) {
             auto* t = RoleAt<EditTableRole>(FormListKind::EditTables, i);
-            if (t && (t->IsCellEditor(controlId) || t->HasFocus()) && t->DeleteSelection())
+            if (t && ((focus && t->IsCellEditor(focus)) || t->HasFocus()) && t->DeleteSelection())
                 return true;
         }
         return false;
@@ -774,21 +802,30 @@ void CxDialog::OnCommand(int command)
     }
 }
 
-void CxDialog::OnNotify(int controlId, Notification n)
+void CxDialog::OnNotify(Control& source, Notification n)
 {
+    const int controlId = source.Id();
     if (controlId < FirstControlId || controlId > LastControlId)
         return;
     switch (n) {
     case Notification::Clicked:
     case Notification::DoubleClicked: ButtonPressed(controlId); break;
-    case Notification::EditChange: OnEditChange(controlId); break;
+    case Notification::EditChange: OnEditChange(source); break;
     case Notification::SelChange: OnListSelChange(controlId); break;
     }
 }
 
-bool CxDialog::OnPreTranslateKey(int vk, int controlId)
+void CxDialog::OnScroll(Control& bar, int code, int position)
 {
-    return PreTranslateKey(vk, controlId);
+    if (bar.Kind() == ControlKind::HorizontalScrollBar)
+        OnHScroll(code, position, &bar);
+    else
+        OnVScroll(code, position, &bar);
+}
+
+bool CxDialog::OnPreTranslateKey(int vk, Control* focus)
+{
+    return PreTranslateKey(vk, focus);
 }
 
 void CxDialog::OnEscape()

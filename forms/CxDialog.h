@@ -96,12 +96,19 @@ public:
     // second, right-aligned text goes with the first.
     void TitleTexts(std::string& left, std::string& right) const;
 
-    // Routing of child-control notifications (ids 1024 + index).
+    // Routing of child-control notifications (ids 1024 + index). Ids repeat
+    // across kinds, so a change is routed by the control itself: a table's
+    // cell editor commits its cell, an edit box's control reaches the box.
     void ButtonPressed(int controlId);
-    void OnEditChange(int controlId);
+    void OnEditChange(const Control& source);
     void OnListSelChange(int controlId);
-    // Key pre-translation; true consumes the key.
-    bool PreTranslateKey(int virtualKey, int controlId);
+    // Scroll bar actions: the horizontal ones go to the read-only tables,
+    // the vertical ones to the read-only tables and then the edit tables.
+    void OnHScroll(int code, int position, const Control* bar);
+    void OnVScroll(int code, int position, const Control* bar);
+    // Key pre-translation; focus is the control that has the focus (null
+    // for none). True consumes the key.
+    bool PreTranslateKey(int virtualKey, const Control* focus);
 
     // The platform window while it exists (object classes create their
     // controls on it).
@@ -163,8 +170,9 @@ private:
     void OnTimer(int id) override;
     void OnMouse(const MouseEvent& e) override;
     void OnCommand(int command) override;
-    void OnNotify(int controlId, Notification n) override;
-    bool OnPreTranslateKey(int virtualKey, int controlId) override;
+    void OnNotify(Control& source, Notification n) override;
+    void OnScroll(Control& bar, int code, int position) override;
+    bool OnPreTranslateKey(int virtualKey, Control* focus) override;
     void OnEscape() override;
     void OnCloseBox() override;
     void OnDestroyed() override;

@@ -9,6 +9,7 @@
 
 #include "platform/DeviceContext.h"
 
+class Control;
 class CxDialog;
 class CxObject;
 
@@ -37,6 +38,8 @@ public:
 class EditBoxRole {
 public:
     virtual ~EditBoxRole() = default;
+    // True when control is the box's own edit control.
+    virtual bool OwnsControl(const Control* control) const = 0;
     // The control's text, read back into the object.
     virtual void CollectText() = 0;
     virtual FormCallback& ChangeCallback() = 0;
@@ -54,8 +57,9 @@ class EditTableRole {
 public:
     virtual ~EditTableRole() = default;
     virtual void CommitEdit() = 0;
-    // True when the control with this id is the table's cell editor.
-    virtual bool IsCellEditor(int controlId) const = 0;
+    // True when control is the table's cell editor (controls are told apart
+    // by identity: the editor shares its id with other kinds' controls).
+    virtual bool IsCellEditor(const Control* control) const = 0;
     // True when the table itself or its cell editor has the focus.
     virtual bool HasFocus() const = 0;
     virtual void MoveNext() = 0;
@@ -86,6 +90,15 @@ public:
     virtual void OnRButtonUp(DeviceContext*, unsigned flags, int x, int y) {}
     virtual void OnRButtonDblClk(DeviceContext*, unsigned flags, int x, int y) {}
     virtual void OnMouseWheel(DeviceContext*, unsigned flags, int delta, int x, int y) {}
+};
+
+// Scroll bar actions (see ScrollCode), offered to every object of the kinds
+// that have scroll bars; each object acts only on a bar of its own.
+class ScrollRole {
+public:
+    virtual ~ScrollRole() = default;
+    virtual void OnHScroll(int code, int position, const Control* bar) {}
+    virtual void OnVScroll(int code, int position, const Control* bar) {}
 };
 
 // Labels and indicator boxes: the text a form without a caption takes as its

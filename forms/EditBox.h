@@ -84,6 +84,7 @@ public:
     void SetFocus();
 
     // EditBoxRole.
+    bool OwnsControl(const Control* c) const override { return control.Is(c); }
     void CollectText() override { GetText(); }
     FormCallback& ChangeCallback() override { return changeCallback; }
 

@@ -75,12 +75,6 @@ QString FromCrLf(const std::string& s)
     return ToQString(out);
 }
 
-void Notify(WindowData* w, int id, Notification n)
-{
-    if (w && w->events && w->alive)
-        w->events->OnNotify(id, n);
-}
-
 } // namespace
 
 Control::Control(std::unique_ptr<ControlData> data) : d(std::move(data)) {}
@@ -377,6 +371,103 @@ void Control::SetCurSel(int index)
     }
 }
 
+namespace {
+
+QWidget* MakeWidget(ControlKind kind, ControlData* data, const QString& text, QWidget* parent)
+{
+    WindowData* w = data->window;
+    switch (kind) {
+    case ControlKind::PushButton:
+    case ControlKind::OwnerDrawButton: {
+        auto* b = kind == ControlKind::OwnerDrawButton ? new OwnerDrawButton(data, parent) : new QPushButton(parent);
+        b->setText(text);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    }
+    case ControlKind::CheckBox: return new QCheckBox(text, parent);
+    case ControlKind::RadioButtonGroupStart:
+    case ControlKind::RadioButton: {
+        auto* b = new QRadioButton(text, parent);
+        if (kind == ControlKind::RadioButtonGroupStart || !w->currentRadioGroup)
+            w->currentRadioGroup = new QButtonGroup(parent);
+        w->currentRadioGroup->addButton(b);
+        return b;
+    }
+    case ControlKind::Edit: return new QLineEdit(text, parent);
+    case ControlKind::MultiLineEdit: {
+        auto* m = new QPlainTextEdit(parent);
+        m->setPlainText(FromCrLf(FromQString(text)));
+        m->setTabChangesFocus(false);
+        return m;
+    }
+    case ControlKind::ComboList: {
+        auto* c = new QComboBox(parent);
+        c->setEditable(false);
+        return c;
+    }
+    case ControlKind::Label: return new QLabel(text, parent);
+    case ControlKind::HorizontalScrollBar:
+    case ControlKind::VerticalScrollBar: {
+        auto* bar = new QScrollBar(kind == ControlKind::HorizontalScrollBar ? Qt::Horizontal : Qt::Vertical, parent);
+        bar->setRange(0, 0);
+        bar->setSingleStep(1);
+        return bar;
+    }
+    }
+    return nullptr;
+}
+
+ScrollCode ScrollCodeOf(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    default: return SB_THUMBTRACK;
+    }
+}
+
+// A scroll bar reports what the user did and leaves the moving to the
+// receiver, as the original platform's bars do: Qt has already moved the
+// slider when the action arrives, so it is put back before the receiver
+// hears of it.
+void ConnectScrollBar(QScrollBar* bar, WindowData* w, Control* control)
+{
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, w, control](int action) {
+        const int requested = bar->sliderPosition();
+        bar->setSliderPosition(bar->value());
+        if (w->events && w->alive)
+            w->events->OnScroll(*control, ScrollCodeOf(action), ScrollCodeOf(action) == SB_THUMBTRACK ? requested
+                                                                                                       : bar->value());
+    });
+}
+
+// Connects the widget's user notifications to the window's events, with
+// the control itself as their source.
+void ConnectNotifications(QWidget* widget, WindowData* w, Control* control)
+{
+    auto notify = [w, control](Notification n) {
+        if (w->events && w->alive)
+            w->events->OnNotify(*control, n);
+    };
+    if (auto* b = qobject_cast<QAbstractButton*>(widget))
+        QObject::connect(b, &QAbstractButton::clicked, b, [notify] { notify(Notification::Clicked); });
+    else if (auto* e = qobject_cast<QLineEdit*>(widget))
+        QObject::connect(e, &QLineEdit::textChanged, e, [notify] { notify(Notification::EditChange); });
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(widget))
+        QObject::connect(m, &QPlainTextEdit::textChanged, m, [notify] { notify(Notification::EditChange); });
+    else if (auto* c = qobject_cast<QComboBox*>(widget))
+        QObject::connect(c, &QComboBox::activated, c, [notify] { notify(Notification::SelChange); });
+    else if (auto* bar = qobject_cast<QScrollBar*>(widget))
+        ConnectScrollBar(bar, w, control);
+}
+
+} // namespace
+
 Control* PlatformWindow::CreateControl(ControlKind kind, int id, const std::string& text)
 {
     WindowData* w = Data();
@@ -386,62 +477,9 @@ Control* PlatformWindow::CreateControl(ControlKind kind, int id, const std::stri
     data->id = id;
     data->kind = kind;
     data->window = w;
-    QWidget* parent = w->canvasParent;
-    QWidget* widget = nullptr;
-    const QString qtext = ToQString(text);
-    switch (kind) {
-    case ControlKind::PushButton:
-    case ControlKind::OwnerDrawButton: {
-        auto* b = kind == ControlKind::OwnerDrawButton ? new OwnerDrawButton(data.get(), parent) : new QPushButton(parent);
-        b->setText(qtext);
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        QObject::connect(b, &QPushButton::clicked, b, [w, id] { Notify(w, id, Notification::Clicked); });
-        widget = b;
-        break;
-    }
-    case ControlKind::CheckBox: {
-        auto* b = new QCheckBox(qtext, parent);
-        QObject::connect(b, &QCheckBox::clicked, b, [w, id] { Notify(w, id, Notification::Clicked); });
-        widget = b;
-        break;
-    }
-    case ControlKind::RadioButtonGroupStart:
-    case ControlKind::RadioButton: {
-        auto* b = new QRadioButton(qtext, parent);
-        if (kind == ControlKind::RadioButtonGroupStart || !w->currentRadioGroup)
-            w->currentRadioGroup = new QButtonGroup(parent);
-        w->currentRadioGroup->addButton(b);
-        QObject::connect(b, &QRadioButton::clicked, b, [w, id] { Notify(w, id, Notification::Clicked); });
-        widget = b;
-        break;
-    }
-    case ControlKind::Edit: {
-        auto* e = new QLineEdit(qtext, parent);
-        QObject::connect(e, &QLineEdit::textChanged, e, [w, id] { Notify(w, id, Notification::EditChange); });
-        widget = e;
-        break;
-    }
-    case ControlKind::MultiLineEdit: {
-        auto* m = new QPlainTextEdit(parent);
-        m->setPlainText(FromCrLf(text));
-        m->setTabChangesFocus(false);
-        QObject::connect(m, &QPlainTextEdit::textChanged, m, [w, id] { Notify(w, id, Notification::EditChange); });
-        widget = m;
-        break;
-    }
-    case ControlKind::ComboList: {
-        auto* c = new QComboBox(parent);
-        c->setEditable(false);
-        QObject::connect(c, &QComboBox::activated, c, [w, id] { Notify(w, id, Notification::SelChange); });
-        widget = c;
-        break;
-    }
-    case ControlKind::Label: {
-        widget = new QLabel(qtext, parent);
-        break;
-    }
-    }
+    QWidget* widget = MakeWidget(kind, data.get(), ToQString(text), w->canvasParent);
+    if (!widget)
+        return nullptr;
     widget->installEventFilter(w->keyFilter);
     for (QObject* child : widget->findChildren<QObject*>())
         child->installEventFilter(w->keyFilter);
@@ -449,6 +487,7 @@ Control* PlatformWindow::CreateControl(ControlKind kind, int id, const std::stri
     data->widget = widget;
     auto control = std::make_unique<Control>(std::move(data));
     Control* raw = control.get();
+    ConnectNotifications(widget, w, raw);
     w->controls.push_back(std::move(control));
     return raw;
 }

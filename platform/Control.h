@@ -1,7 +1,10 @@
 // A child control of a form window: a push button (plain or drawn by its
 // owner), a check box, a radio button, a one-line or multi-line edit, a
-// drop-down list or a label. Controls carry numeric ids; the window reports
-// their notifications by id (see WindowEvents::OnNotify).
+// drop-down list, a label or a scroll bar. Controls carry numeric ids, but
+// ids repeat across kinds (a button, an edit box and a table of the same
+// index share one), so the window reports notifications with the control
+// itself (see WindowEvents::OnNotify) and receivers tell controls apart by
+// identity.
 //
 // Notifications:
 // - buttons: Clicked when the user presses them (SetCheck never notifies);
@@ -11,6 +14,9 @@
 //   never notifies).
 // Radio buttons: a RadioButtonGroupStart control opens a new group; the
 // radio buttons created after it join that group until the next start.
+// - scroll bars: WindowEvents::OnScroll with a scroll code (ScrollCode)
+//   for every user action; the bar itself does not move: the receiver sets
+//   the new position (ControlOptions.h).
 // Multi-line edits take and give text with CR LF line ends; Undo is the
 // editor's own multi-level undo.
 #pragma once
@@ -31,9 +37,25 @@ enum class ControlKind {
     MultiLineEdit,
     ComboList,
     Label,
+    HorizontalScrollBar,
+    VerticalScrollBar,
 };
 
 enum class Notification { Clicked, DoubleClicked, EditChange, SelChange };
+
+// What the user did to a scroll bar, numbered as on the original platform
+// (left and right share the codes of up and down).
+enum ScrollCode : int {
+    SB_LINEUP = 0,
+    SB_LINEDOWN = 1,
+    SB_PAGEUP = 2,
+    SB_PAGEDOWN = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_BOTTOM = 7,
+    SB_ENDSCROLL = 8,
+};
 
 struct ControlData;
 

@@ -33,6 +33,9 @@ public:
         return result;
     }
     int Id() const { return id_; }
+    // True when c is this handle's control (compared by identity only; c is
+    // not used).
+    bool Is(const Control* c) const { return c != nullptr && c == control_; }
     // The control while it exists, else null. Only on the user-interface
     // thread.
     Control* Get() const;

@@ -153,3 +153,38 @@ int ListVisibleItems(const Control& list)
     auto* c = qobject_cast<QComboBox*>(list.Data()->widget.data());
     return c ? c->maxVisibleItems() : 0;
 }
+
+namespace {
+
+QScrollBar* ScrollBarOf(const Control& c) { return qobject_cast<QScrollBar*>(c.Data()->widget.data()); }
+
+} // namespace
+
+void SetScrollInfo(Control& bar, int minimum, int maximum, int page, int position)
+{
+    QScrollBar* b = ScrollBarOf(bar);
+    if (!b)
+        return;
+    const QSignalBlocker block(b);
+    const int last = std::max(minimum, page > 0 ? maximum - page + 1 : maximum);
+    b->setRange(minimum, last);
+    b->setPageStep(std::max(page, 1));
+    b->setValue(std::clamp(position, minimum, last));
+}
+
+int SetScrollPos(Control& bar, int position)
+{
+    QScrollBar* b = ScrollBarOf(bar);
+    if (!b)
+        return 0;
+    const QSignalBlocker block(b);
+    b->setValue(std::clamp(position, b->minimum(), b->maximum()));
+    b->setSliderPosition(b->value());
+    return b->value();
+}
+
+int GetScrollPos(const Control& bar)
+{
+    QScrollBar* b = ScrollBarOf(bar);
+    return b ? b->value() : 0;
+}

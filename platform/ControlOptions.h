@@ -39,3 +39,10 @@ void SetCheckBoxTriState(Control& checkBox, bool triState);
 // Drop-down lists: the opened list is about this many pixels high.
 void SetListDropHeight(Control& list, int pixels);
 int ListVisibleItems(const Control& list);
+
+// Scroll bars, with the ranges of the original platform: positions run from
+// minimum to maximum - page + 1 (to maximum when page is 0).
+void SetScrollInfo(Control& bar, int minimum, int maximum, int page, int position);
+// Moves the bar within its range and returns where it went.
+int SetScrollPos(Control& bar, int position);
+int GetScrollPos(const Control& bar);

@@ -160,13 +160,13 @@ int VirtualKeyOf(int key)
     return 0;
 }
 
-int WindowData::ControlIdOf(QObject* object) const
+Control* WindowData::ControlOf(QObject* object) const
 {
     for (QObject* o = object; o; o = o->parent())
         for (const auto& control : controls)
             if (control->Data()->widget == o)
-                return control->Id();
-    return -1;
+                return control.get();
+    return nullptr;
 }
 
 bool WindowData::PreTranslate(QObject* target, int qtKey)
@@ -175,7 +175,7 @@ bool WindowData::PreTranslate(QObject* target, int qtKey)
     if (vk == 0 || !events)
         return false;
     auto token = lifeToken;
-    if (events->OnPreTranslateKey(vk, ControlIdOf(target)))
+    if (events->OnPreTranslateKey(vk, ControlOf(target)))
         return true;
     if (vk == VK_ESCAPE && *token && alive) {
         events->OnEscape();

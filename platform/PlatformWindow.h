@@ -65,10 +65,14 @@ public:
     virtual void OnTimer(int id) {}
     virtual void OnMouse(const MouseEvent& e) {}
     virtual void OnCommand(int command) {}
-    virtual void OnNotify(int controlId, Notification n) {}
-    // A key press before its target sees it; controlId is the id of the
-    // control that has the focus (-1 for none). True consumes the key.
-    virtual bool OnPreTranslateKey(int virtualKey, int controlId) { return false; }
+    // A notification of a child control; source.Id() is its id.
+    virtual void OnNotify(Control& source, Notification n) {}
+    // A user action on a scroll bar control: the code and, for the thumb,
+    // the position the user dragged it to (else the bar's position).
+    virtual void OnScroll(Control& bar, int code, int position) {}
+    // A key press before its target sees it; focus is the control that has
+    // it (null for none). True consumes the key.
+    virtual bool OnPreTranslateKey(int virtualKey, Control* focus) { return false; }
     // Escape that no pre-translation consumed.
     virtual void OnEscape() {}
     // The close box of the window frame.

@@ -57,7 +57,7 @@ struct WindowData {
 
     void RunRepaint();
     void PostRepaint();
-    int ControlIdOf(QObject* object) const;
+    Control* ControlOf(QObject* object) const;
     bool PreTranslate(QObject* target, int qtKey);
 };
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/PlatformWindow.h"
@@ -102,5 +103,22 @@ void ClickClientArea(PlatformWindow& window, int x, int y, bool right)
 {
     if (QWidget* w = TargetOf(window, nullptr))
         QTest::mouseClick(w, right ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    Settle();
+}
+
+void ScrollBarAction(Control& bar, int code, int position)
+{
+    auto* b = qobject_cast<QScrollBar*>(bar.Data()->widget.data());
+    if (!b)
+        return;
+    switch (code) {
+    case SB_LINEUP: b->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case SB_LINEDOWN: b->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case SB_PAGEUP: b->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case SB_PAGEDOWN: b->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case SB_TOP: b->triggerAction(QAbstractSlider::SliderToMinimum); break;
+    case SB_BOTTOM: b->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    default: b->setSliderPosition(position); break;
+    }
     Settle();
 }

@@ -19,3 +19,6 @@ void ChooseListItem(Control& control, int index);
 void PressCloseBox(PlatformWindow& window);
 void ChooseMenuCommand(PlatformWindow& window, int command);
 void ClickClientArea(PlatformWindow& window, int x, int y, bool right = false);
+// Acts on a scroll bar control as the user would: a scroll code (arrow,
+// page, top, bottom) or, for SB_THUMBTRACK, dragging the thumb to position.
+void ScrollBarAction(Control& bar, int code, int position = 0);

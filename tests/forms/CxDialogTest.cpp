@@ -112,6 +112,7 @@ class FakeEdit : public TestObject, public EditBoxRole {
 public:
     FakeEdit() : TestObject(FormObjectType::EditBox) {}
     bool CreateControl() override { return MakeControl(ControlKind::Edit); }
+    bool OwnsControl(const Control* c) const override { return c != nullptr && c == control; }
     void CollectText() override
     {
         if (control)
@@ -151,13 +152,14 @@ public:
     double cursor = 0;
 };
 
-// A table whose cell editor has the id 2000 + index and whose focus the
-// test sets.
+// A table whose cell editor is a one-line edit with the id 1024 + index,
+// like the edit box of the same index, and whose focus the test sets.
 class FakeTable : public TestObject, public EditTableRole {
 public:
     FakeTable() : TestObject(FormObjectType::EditTable) {}
-    void CommitEdit() override {}
-    bool IsCellEditor(int id) const override { return id == 2000 + index; }
+    bool CreateControl() override { return MakeControl(ControlKind::Edit); }
+    void CommitEdit() override { ++commits; }
+    bool IsCellEditor(const Control* c) const override { return c != nullptr && c == control; }
     bool HasFocus() const override { return focus; }
     void MoveNext() override { moves += "n"; }
     void MoveDown() override { moves += "d"; }
@@ -169,6 +171,7 @@ public:
     }
     bool focus = false;
     int deletes = 0;
+    int commits = 0;
     std::string moves;
 };
 
@@ -394,7 +397,8 @@ TEST_F(FormWindowTest, ButtonIdsOutsideTheListAreReported)
     Run();
     form->ButtonPressed(1024 + 7);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Invalid Button ID = 7"}));
-    form->OnEditChange(1000);  // below 1024: ignored
+    Control* stray = form->Window()->CreateControl(ControlKind::Edit, 1000, "");
+    TypeText(*stray, "x");  // id below 1024: ignored
     EXPECT_TRUE(log.calls.empty());
 }
 
@@ -456,7 +460,7 @@ TEST_F(FormWindowTest, F5AndF6SetPlotCursorsAndPassTheKeyOn)
     auto* plot = Get<FakePlot>(FormListKind::Plots, 0);
     SimulateKey(*form->Window(), VK_F5, Get<FakeEdit>(FormListKind::EditBoxes, 0)->control);
     EXPECT_DOUBLE_EQ(plot->cursor, 50.0);
-    EXPECT_FALSE(form->PreTranslateKey(VK_F6, 1024));
+    EXPECT_FALSE(form->PreTranslateKey(VK_F6, Get<FakeEdit>(FormListKind::EditBoxes, 0)->control));
     EXPECT_DOUBLE_EQ(plot->cursor, 60.0);
 }
 
@@ -485,32 +489,50 @@ TEST_F(FormWindowTest, GroupSelectionAndRedrawByKey)
 
 TEST(FormKeys, TableKeysActOnlyForTheTableTheyAreMeantFor)
 {
+    EnsurePlatformApplication();
+    // Edit box 0 and table 0 have controls with the same id (1024): keys and
+    // changes must reach the object whose control it is.
     const std::string path = WriteForm({Header(0, 0, 500, 0), Record(FormObjectType::EditTable, 0, 0, 0, 0, 100, 100),
-                                        Record(FormObjectType::EditTable, 0, 1, 0, 200, 100, 300)},
+                                        Record(FormObjectType::EditTable, 0, 1, 0, 200, 100, 300),
+                                        Record(FormObjectType::EditBox, 0, 0, 200, 0, 300, 50)},
                                        "FormKeys");
-    CxDialog form;
-    form.factory = &TestFactory();
-    form.formPath = path;
-    ASSERT_TRUE(form.LoadForm());
-    auto* first = static_cast<FakeTable*>(form.Objects(FormListKind::EditTables)[0]);
-    auto* second = static_cast<FakeTable*>(form.Objects(FormListKind::EditTables)[1]);
+    HostLog log;
+    auto* form = new CxDialog;
+    form->factory = &TestFactory();
+    form->formPath = path;
+    form->context = &log;
+    ASSERT_TRUE(form->LoadForm());
+    ASSERT_TRUE(form->CreateModeless());
+    auto* first = static_cast<FakeTable*>(form->Objects(FormListKind::EditTables)[0]);
+    auto* second = static_cast<FakeTable*>(form->Objects(FormListKind::EditTables)[1]);
+    auto* box = static_cast<FakeEdit*>(form->Objects(FormListKind::EditBoxes)[0]);
+    box->change = [](CxDialog*, void* c) { static_cast<HostLog*>(c)->calls.push_back("box changed"); };
+    ASSERT_EQ(box->control->Id(), first->control->Id());
     // Delete in some other control clears no table.
-    EXPECT_FALSE(form.PreTranslateKey(VK_DELETE, 1024));
+    EXPECT_FALSE(form->PreTranslateKey(VK_DELETE, box->control));
     EXPECT_EQ(first->deletes + second->deletes, 0);
     // In the second table's cell editor, or with the focus on it, only it clears.
-    EXPECT_TRUE(form.PreTranslateKey(VK_DELETE, 2001));
+    EXPECT_TRUE(form->PreTranslateKey(VK_DELETE, second->control));
     second->focus = true;
-    EXPECT_TRUE(form.PreTranslateKey(VK_DELETE, -1));
+    EXPECT_TRUE(form->PreTranslateKey(VK_DELETE, nullptr));
     EXPECT_EQ(first->deletes, 0);
     EXPECT_EQ(second->deletes, 2);
     // Navigation keys move the table whose editor has them and are consumed.
-    EXPECT_TRUE(form.PreTranslateKey(VK_TAB, 2000));
-    EXPECT_TRUE(form.PreTranslateKey(VK_RETURN, 2000));
-    EXPECT_TRUE(form.PreTranslateKey(VK_DOWN, 2000));
-    EXPECT_TRUE(form.PreTranslateKey(VK_UP, 2000));
-    EXPECT_FALSE(form.PreTranslateKey(VK_TAB, 1024));
+    EXPECT_TRUE(form->PreTranslateKey(VK_TAB, first->control));
+    EXPECT_TRUE(form->PreTranslateKey(VK_RETURN, first->control));
+    EXPECT_TRUE(form->PreTranslateKey(VK_DOWN, first->control));
+    EXPECT_TRUE(form->PreTranslateKey(VK_UP, first->control));
+    EXPECT_FALSE(form->PreTranslateKey(VK_TAB, box->control)) << "Tab in the edit box is not the table's";
     EXPECT_EQ(first->moves, "nddu");
     EXPECT_EQ(second->moves, "");
+    // Typing in the table's editor commits its cell and is not the edit box's change.
+    TypeText(*first->control, "7");
+    EXPECT_EQ(first->commits, 1);
+    EXPECT_TRUE(log.calls.empty());
+    TypeText(*box->control, "8");
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"box changed"}));
+    EXPECT_EQ(first->commits, 1);
+    delete form;
 }
 
 // Window sizing on a real 1280 x 1024 X screen. ctest runs this test under

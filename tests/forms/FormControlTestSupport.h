@@ -87,11 +87,11 @@ public:
         window->PlaceWindow(0, 0, 800, 600);
         window->Show();
     }
-    void OnNotify(int controlId, Notification n) override
+    void OnNotify(Control& source, Notification n) override
     {
-        notes.emplace_back(controlId, n);
+        notes.emplace_back(source.Id(), n);
         if (forward)
-            forward(controlId, n);
+            forward(source.Id(), n);
     }
     std::vector<std::pair<int, Notification>> Take()
     {
