@@ -411,7 +411,10 @@ TEST_F(FormWindowTest, CancelButtonAndEscapeWithKeepOpen)
     form->keepOpen = true;
     ClickControl(*Get<FakeButton>(FormListKind::Buttons, 1)->control);  // the Cancel-kind button
     SimulateKey(*form->Window(), VK_ESCAPE, Get<FakeEdit>(FormListKind::EditBoxes, 0)->control);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"cancel", "cancel"}));
+    // The 10 ms timer may tick in between on a busy machine.
+    std::vector<std::string> closing = log.calls;
+    std::erase(closing, "timer");
+    EXPECT_EQ(closing, (std::vector<std::string>{"cancel", "cancel"}));
     ASSERT_TRUE(form->HasLiveWindow());
     EXPECT_TRUE(form->Window()->HasTimer(1)) << "the timer keeps running";
     ProcessEventsFor(40);
