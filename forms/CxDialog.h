@@ -162,6 +162,10 @@ public:
     FormCallback busyCallback = nullptr;
     int helpArgument = 0;
     std::string helpText;
+    // The mouse capture of the classic platform: a host that starts a drag
+    // in a draw box sets it to keep hearing releases, double clicks and
+    // moves outside the box, and clears it when the drag ends.
+    bool mouseCapture = false;
 
 private:
     // WindowEvents.

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 // A pixel position from a floating-point one: add 0.5 and truncate toward
 // zero, so -0.5 becomes 0, not -1. Values beyond the int range (a damaged
@@ -24,6 +25,22 @@ inline int RoundToPixel(double value)
     if (v >= hi)
         return std::numeric_limits<int>::max();
     return static_cast<int>(v);
+}
+
+// A pixel position from a floating-point one by truncation toward zero, for
+// drawing code whose positions truncate. Values beyond the int range are
+// clamped; not a number has no position, and the caller draws nothing.
+inline std::optional<int> TruncateToPixel(double value)
+{
+    if (std::isnan(value))
+        return std::nullopt;
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    if (value <= lo)
+        return std::numeric_limits<int>::min();
+    if (value >= hi)
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
 }
 
 struct FormTransform {

@@ -31,6 +31,7 @@ public:
     BackgroundMode SetBkMode(BackgroundMode m) override { return out->SetBkMode(m); }
     unsigned SetTextAlign(unsigned f) override { return out->SetTextAlign(f); }
     RasterOp SetROP2(RasterOp op) override { return out->SetROP2(op); }
+    StretchMode SetStretchBltMode(StretchMode m) override { return out->SetStretchBltMode(m); }
     void PushClip(const Rect& r) override { out->PushClip(r); }
     void PopClip() override { out->PopClip(); }
     Rect GetClipBox() const override { return out->GetClipBox(); }

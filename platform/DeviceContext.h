@@ -155,6 +155,10 @@ enum EdgeSides : unsigned {
     BF_RECT = 15,
 };
 
+// Stretch modes of StretchBlt, TransparentBlt and AlphaBlend (SetStretchBltMode).
+// Halftone smooths a scaled picture; the others pick the nearest source pixel.
+enum class StretchMode { ColorOnColor, Halftone, BlackOnWhite, WhiteOnBlack };
+
 struct TextMetrics {
     int ascent = 0;
     int descent = 0;
@@ -182,6 +186,7 @@ public:
     virtual BackgroundMode SetBkMode(BackgroundMode mode) = 0;
     virtual unsigned SetTextAlign(unsigned flags) = 0;
     virtual RasterOp SetROP2(RasterOp op) = 0;
+    virtual StretchMode SetStretchBltMode(StretchMode mode) = 0;
 
     // Clipping: PushClip intersects the current clip with r; PopClip undoes
     // the last push. GetClipBox is the current clip in logical coordinates

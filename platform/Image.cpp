@@ -39,6 +39,7 @@ bool Image::Save(const std::string& path) const
 bool Image::IsNull() const { return d->image.isNull(); }
 int Image::Width() const { return d->image.width(); }
 int Image::Height() const { return d->image.height(); }
+bool Image::HasAlphaChannel() const { return d->image.hasAlphaChannel(); }
 
 COLORREF Image::GetPixel(int x, int y) const
 {

@@ -28,6 +28,8 @@ public:
     bool IsNull() const;
     int Width() const;
     int Height() const;
+    // True for a loaded picture with an alpha channel (drawn by AlphaBlend).
+    bool HasAlphaChannel() const;
     COLORREF GetPixel(int x, int y) const;
     void Fill(COLORREF c);
 

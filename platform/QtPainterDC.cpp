@@ -108,6 +108,7 @@ COLORREF QtPainterDC::SetBkColor(COLORREF c) { return std::exchange(bkColour, c)
 BackgroundMode QtPainterDC::SetBkMode(BackgroundMode m) { return std::exchange(bkMode, m); }
 unsigned QtPainterDC::SetTextAlign(unsigned f) { return std::exchange(textAlign, f); }
 RasterOp QtPainterDC::SetROP2(RasterOp op) { return std::exchange(rop, op); }
+StretchMode QtPainterDC::SetStretchBltMode(StretchMode mode) { return std::exchange(stretchMode, mode); }
 
 Size QtPainterDC::GetDeviceSize() const
 {
@@ -508,7 +509,12 @@ void QtPainterDC::ImageBlit(const QRect& dst, const QImage& src, const QRect& sr
 {
     if (dst.isEmpty() || src.isNull())
         return;
+    // Only a halftone stretch smooths; the hint is the painter's, so it is
+    // set for this copy alone.
+    const bool wasSmooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, stretchMode == StretchMode::Halftone);
     painter.drawImage(dst, src, srcRect);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, wasSmooth);
     Touch({});
 }
 

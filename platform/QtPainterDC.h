@@ -34,6 +34,7 @@ public:
     BackgroundMode SetBkMode(BackgroundMode mode) override;
     unsigned SetTextAlign(unsigned flags) override;
     RasterOp SetROP2(RasterOp op) override;
+    StretchMode SetStretchBltMode(StretchMode mode) override;
     void PushClip(const Rect& r) override;
     void PopClip() override;
     Rect GetClipBox() const override;
@@ -90,6 +91,7 @@ private:
     BackgroundMode bkMode = BackgroundMode::Opaque;
     unsigned textAlign = TA_LEFT | TA_TOP;
     RasterOp rop = RasterOp::CopyPen;
+    StretchMode stretchMode = StretchMode::BlackOnWhite;  // the classic default
     Point origin;
     Point current;
     bool hasBaseClip = false;

@@ -133,6 +133,13 @@ RasterOp RecordingDC::SetROP2(RasterOp op)
     return std::exchange(rop, op);
 }
 
+StretchMode RecordingDC::SetStretchBltMode(StretchMode mode)
+{
+    static const char* const names[] = {"ColorOnColor", "Halftone", "BlackOnWhite", "WhiteOnBlack"};
+    Add(std::string("SetStretchBltMode ") + names[static_cast<int>(mode)]);
+    return std::exchange(stretchMode, mode);
+}
+
 void RecordingDC::PushClip(const Rect& r)
 {
     Add("PushClip " + Describe(r));

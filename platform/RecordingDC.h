@@ -32,6 +32,7 @@ public:
     BackgroundMode SetBkMode(BackgroundMode mode) override;
     unsigned SetTextAlign(unsigned flags) override;
     RasterOp SetROP2(RasterOp op) override;
+    StretchMode SetStretchBltMode(StretchMode mode) override;
     void PushClip(const Rect& r) override;
     void PopClip() override;
     Rect GetClipBox() const override;
@@ -78,6 +79,7 @@ private:
     BackgroundMode bkMode = BackgroundMode::Opaque;
     unsigned textAlign = 0;
     RasterOp rop = RasterOp::CopyPen;
+    StretchMode stretchMode = StretchMode::BlackOnWhite;
     Point origin, current;
     std::vector<Rect> clips;
     std::map<std::pair<int, int>, COLORREF> pixels;
