@@ -10,6 +10,7 @@
 #include "forms/EditBox.h"
 #include "forms/FormLoader.h"
 #include "forms/IndicatorBox.h"
+#include "forms/OpenGlView.h"
 #include "forms/Shapes.h"
 #include "forms/TextBox.h"
 
@@ -26,4 +27,5 @@ void RegisterFormObjectClasses(FormObjectFactory& factory)
     factory.Register(FormObjectType::Ellipse, MakeFormObject<CxEllipse>);
     factory.Register(FormObjectType::Polygon, MakeFormObject<CxPolygon>);
     factory.Register(FormObjectType::DrawBox, MakeFormObject<CxDrawBox>);
+    factory.Register(FormObjectType::OglBox, MakeFormObject<CxOglBox>);
 }
