@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "forms/AxisNumberFormat.h"
 #include "forms/CaptionMarkup.h"
 #include "forms/FontTable.h"
+#include "values/NumberText.h"
 
 namespace {
 
@@ -123,9 +123,7 @@ void DrawLinearXAxis(DeviceContext& dc, const Rect& rect, const std::string& tit
         const double value = low + i * (high - low) / n;
         std::string label;
         if (integerLabels) {
-            char buffer[512];
-            std::snprintf(buffer, sizeof buffer, "%.0f", value);
-            label = buffer;
+            AppendFixed(label, value, 0, 0);
         } else {
             label = FormatAxisNumber(value);
         }

@@ -1,7 +1,8 @@
 #include "forms/AxisNumberFormat.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "values/NumberText.h"
 
 namespace {
 
@@ -15,9 +16,8 @@ struct FormatRow {
 
 constexpr double Beyond = HUGE_VAL;
 
-std::string Trimmed(const char* text)
+std::string Trimmed(const std::string& s)
 {
-    std::string s(text);
     const auto first = s.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return {};
@@ -27,9 +27,7 @@ std::string Trimmed(const char* text)
 
 std::string Printed(const char* format, double value)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return Trimmed(buffer);
+    return Trimmed(FormatNumber(format, value));
 }
 
 template <size_t N>

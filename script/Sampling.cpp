@@ -8,6 +8,7 @@
 #include "numeric/RunFlags.h"
 #include "script/Program.h"
 #include "script/TextFormat.h"
+#include "values/NumberText.h"
 #include "values/Output.h"
 #include "values/Variable.h"
 
@@ -215,7 +216,8 @@ bool CStatement::ExecuteInteg()
     const double integral = h / 3.0 * sum;
 
     if (count == 5) {
-        PrintOutput(ScriptFormat("Integral of %s is %.6f\r\n", arguments[1].Text.c_str(), integral));
+        PrintOutput(ScriptFormat("Integral of %s is %s\r\n", arguments[1].Text.c_str(),
+                                 FormatNumber("%.6f", integral).c_str()));
         return true;
     }
     return StoreSample(5, integral);

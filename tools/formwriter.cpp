@@ -37,6 +37,7 @@
 //   oddbyte <n>           one last byte, making the file length odd
 #include "forms/FormObjectType.h"
 #include "forms/FormRecord.h"
+#include "values/NumberText.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -123,9 +124,9 @@ double Float(const Token& token)
 {
     if (token.quoted)
         throw Failure("expected a number, found a string");
-    char* end = nullptr;
-    double value = std::strtod(token.text.c_str(), &end);
-    if (token.text.empty() || *end != '\0')
+    std::size_t used = 0;
+    const double value = ReadDecimal(token.text, &used);
+    if (token.text.empty() || used != token.text.size())
         throw Failure("not a number: " + token.text);
     return value;
 }

@@ -2,6 +2,7 @@
 // the shunting-yard conversion to postfix order and the debug listing.
 #include "values/Equation.h"
 #include "values/KeywordTable.h"
+#include "values/NumberText.h"
 #include "values/Output.h"
 #include "values/Settings.h"
 #include "values/VariableTable.h"
@@ -37,9 +38,8 @@ std::string TokenText(const EquationToken& token)
         std::snprintf(buffer, sizeof buffer, "%d", token.integerValue);
         return buffer;
     case CODE_REAL: {
-        int length = std::snprintf(nullptr, 0, "%.4f", token.realValue);
-        std::string text(static_cast<size_t>(length), '\0');
-        std::snprintf(text.data(), text.size() + 1, "%.4f", token.realValue);
+        std::string text;
+        AppendFixed(text, token.realValue, 0, 4);
         return text;
     }
     case CODE_VARIABLE:

@@ -4,6 +4,7 @@
 #include "values/ConstantTable.h"
 #include "values/Equation.h"
 #include "values/KeywordTable.h"
+#include "values/NumberText.h"
 #include "values/VariableTable.h"
 
 #include <cerrno>
@@ -58,7 +59,7 @@ EquationToken NumberToken(const std::string& text)
         }
     }
     token.code = CODE_REAL;
-    token.realValue = std::strtod(text.c_str(), nullptr);
+    token.realValue = ReadDecimal(text);
     return token;
 }
 

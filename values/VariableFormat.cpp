@@ -5,9 +5,9 @@
 #include "values/Variable.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "numeric/RunFlags.h"
+#include "values/NumberText.h"
 #include "values/Settings.h"
 
 namespace {
@@ -20,18 +20,25 @@ int Decimals()
     return d < 0 ? 0 : (d > 32 ? 32 : d);
 }
 
-// One printf conversion with its width and precision, e.g. "%9.4f".
+// One number field: printf's "%W.Pf" or "%W.Pe", e.g. "%9.4f", written with
+// a point whatever the C library's locale.
 struct NumberField {
     int width;
     int decimals;
     bool scientific;
 
-    std::string Format() const
+    void Append(std::string& out, double value) const
     {
-        char spec[32];
-        std::snprintf(spec, sizeof spec, scientific ? "%%%d.%de" : "%%%d.%df", width,
-                      decimals);
-        return spec;
+        if (scientific)
+            AppendScientific(out, value, width, decimals);
+        else
+            AppendFixed(out, value, width, decimals);
+    }
+    std::string Text(double value) const
+    {
+        std::string out;
+        Append(out, value);
+        return out;
     }
 };
 
@@ -48,46 +55,33 @@ NumberField FieldFor(double largest)
     return {width, d, false};
 }
 
-// printf into a string of whatever length the conversion needs (fixed
-// notation of a huge number can run to hundreds of digits).
-template <typename... Args>
-std::string Print(const std::string& format, Args... args)
-{
-    char small[128];
-    int n = std::snprintf(small, sizeof small, format.c_str(), args...);
-    if (n < 0)
-        return std::string();
-    if (static_cast<size_t>(n) < sizeof small)
-        return std::string(small, static_cast<size_t>(n));
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format.c_str(), args...);
-    text.resize(static_cast<size_t>(n));
-    return text;
-}
-
 }  // namespace
 
 std::string CVariable::FormatReal(double value, double largest)
 {
-    return Print(FieldFor(largest).Format(), value);
+    return FieldFor(largest).Text(value);
 }
 
 std::string CVariable::FormatComplex(Complex value, double largest)
 {
     const NumberField first = FieldFor(largest);
-    const bool degrees = AngleMode.load() != 0;
+    std::string text;
     if (CoordinateMode.load() != 0) {
-        const std::string format =
-            first.Format() + "," + (degrees ? "%7.3fDeg" : "%7.5fRad");
-        return Print(format, std::abs(value), std::arg(value) / AngleFactor.load());
+        const bool degrees = AngleMode.load() != 0;
+        first.Append(text, std::abs(value));
+        text += ',';
+        AppendFixed(text, std::arg(value) / AngleFactor.load(), 7, degrees ? 3 : 5);
+        text += degrees ? "Deg" : "Rad";
+        return text;
     }
     NumberField second = first;
     second.width -= 1;  // the sign is part of "+j" / "-j"
     const double im = value.imag();
+    first.Append(text, value.real());
     // A negative zero counts as >= 0 and is printed as it is.
-    if (im >= 0.0)
-        return Print(first.Format() + "+j" + second.Format(), value.real(), im);
-    return Print(first.Format() + "-j" + second.Format(), value.real(), -im);
+    text += im >= 0.0 ? "+j" : "-j";
+    second.Append(text, im >= 0.0 ? im : -im);
+    return text;
 }
 
 std::string CVariable::FormatRealMatrix(RealMatrix a, int32_t rowCount, int32_t colCount)
@@ -101,11 +95,11 @@ std::string CVariable::FormatRealMatrix(RealMatrix a, int32_t rowCount, int32_t 
         for (int32_t j = 0; j < colCount; ++j)
             if (std::fabs(a[i][j]) > largest)
                 largest = std::fabs(a[i][j]);
-    const std::string format = FieldFor(largest).Format();
+    const NumberField field = FieldFor(largest);
     std::string text = "\r\n";
     for (int32_t i = 0; i < rowCount; ++i) {
         for (int32_t j = 0; j < colCount; ++j) {
-            text += Print(format, a[i][j]);
+            field.Append(text, a[i][j]);
             text += ' ';
         }
         text += "\r\n";

@@ -6,6 +6,7 @@
 
 #include "app/ConfigFile.h"
 #include "app/ScriptFile.h"
+#include "tests/DecimalCommaLocale.h"
 #include "values/Settings.h"
 
 namespace {
@@ -117,6 +118,28 @@ TEST_F(FileFormatTest, WrittenScriptReadsBackTheSame)
     EXPECT_EQ(got.logY, 1);
     EXPECT_EQ(got.background, saved.background);
     EXPECT_EQ(program, "X = 2\r\nWRITE(X)\r\n");
+}
+
+TEST_F(FileFormatTest, FilesAreTheSameUnderADecimalCommaLocale)
+{
+    const SettingsSnapshot saved{0, 0, 0, 12, 3, 9, 0, 1, 1, "/pictures/grid, 2.png"};
+    Put(saved);
+    const std::string script = FormatProgramFile("X = 2.5\r\n");
+    const std::string configuration = FormatConfiguration("/a.QVX");
+    DecimalCommaLocale locale;
+    EXPECT_EQ(FormatProgramFile("X = 2.5\r\n"), script);
+    EXPECT_EQ(FormatConfiguration("/a.QVX"), configuration);
+    Put(kStart);
+    std::string program;
+    ApplyProgramFile(script, program);
+    std::string path;
+    ApplyConfiguration(configuration, path);
+    const SettingsSnapshot got = Take();
+    EXPECT_EQ(got.decimals, 12);
+    EXPECT_EQ(got.subX, 3);
+    EXPECT_EQ(got.logY, 1);
+    EXPECT_EQ(got.debug, 1);
+    EXPECT_EQ(program, "X = 2.5\r\n");
 }
 
 TEST_F(FileFormatTest, ConfigurationKeepsPathWithBlanksAndStopsAtEnd)

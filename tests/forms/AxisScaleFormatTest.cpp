@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/AxisNumberFormat.h"
+#include "tests/DecimalCommaLocale.h"
 
 namespace {
 
@@ -14,10 +15,15 @@ struct FormatCase {
 
 using Formatter = std::string (*)(double);
 
+// Each table holds under "C" and while the C library's locale has a
+// decimal comma, as the window system sets it on a German desktop.
 void ExpectFormats(Formatter format, const FormatCase* begin, const FormatCase* end)
 {
     for (const FormatCase* c = begin; c != end; ++c)
         EXPECT_EQ(format(c->value), c->text) << "value " << c->value;
+    DecimalCommaLocale locale;
+    for (const FormatCase* c = begin; c != end; ++c)
+        EXPECT_EQ(format(c->value), c->text) << "value " << c->value << " under a decimal-comma locale";
 }
 
 TEST(AxisNumberFormat, FixedNumbersForLinearYLabels)

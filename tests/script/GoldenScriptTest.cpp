@@ -2,51 +2,21 @@
 // qvx-run driver, and its standard output must equal the stored pane text
 // byte for byte, its exit status the stated one, and (where a .speak file
 // exists) its spoken texts the stored ones.
-//
-// cases.txt: one case per line, "NAME EXIT [OPTIONS...]"; "#" starts a
-// comment line. The program is NAME.qvx, the expected output NAME.out.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
-#include <ostream>
 #include <sstream>
 #include <string>
-#include <vector>
+
+#include "tests/script/GoldenCases.h"
 
 namespace {
 
-const std::string scriptDir = std::string(QUOR_SOURCE_DIR) + "/tests/scripts/";
+const std::string& scriptDir = GoldenScriptDir();
 const std::string driver = std::string(QUOR_BINARY_DIR) + "/tools/qvx-run";
-
-struct GoldenCase {
-    std::string name;
-    int exitStatus = 0;
-    std::string options;
-};
-
-void PrintTo(const GoldenCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-std::vector<GoldenCase> LoadCases()
-{
-    std::vector<GoldenCase> cases;
-    std::ifstream list(scriptDir + "cases.txt");
-    std::string line;
-    while (std::getline(list, line)) {
-        std::istringstream fields(line);
-        GoldenCase c;
-        if (!(fields >> c.name) || c.name[0] == '#') continue;
-        fields >> c.exitStatus;
-        std::getline(fields, c.options);
-        cases.push_back(c);
-    }
-    return cases;
-}
 
 bool ReadFile(const std::string& path, std::string& text)
 {
@@ -92,7 +62,7 @@ TEST_P(GoldenScriptTest, DriverPrintsStoredPaneText)
     std::remove(speakFile.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, GoldenScriptTest, ::testing::ValuesIn(LoadCases()),
+INSTANTIATE_TEST_SUITE_P(Scripts, GoldenScriptTest, ::testing::ValuesIn(LoadGoldenCases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(QvxRunTest, UsageAndFileErrorsExitWithTwo)
