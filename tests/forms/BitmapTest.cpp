@@ -311,3 +311,25 @@ TEST(BitmapPixels, FitWidthKeyedAndSmoothed)
         EXPECT_EQ(canvas.GetPixel(199, 5), 0xFFFFFFu);
     }
 }
+
+TEST(BitmapDraw, ReadsThePictureFormatsOfTheImageReaders)
+{
+    TempFolder temp;
+    for (const char* name : {"p.bmp", "p.png", "p.jpg", "p.tif", "p.ppm", "p.gif"}) {
+        const std::string path = temp.Folder() + name;
+        if (std::string(name) == "p.gif")  // Qt writes no GIF: a 1 x 1 one by hand
+            std::ofstream(path, std::ios::binary)
+                << std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00"
+                               "\x01\x00\x00\x02\x02\x44\x01\x00;",
+                               43);
+        else
+            ASSERT_TRUE(TestPicture(40, 20).Save(path)) << name;
+        CxBitmap bitmap;
+        LoadOrFail(bitmap, BitmapRecord({0, 0, 100, 60}, 5, 2, 0, name));
+        bitmap.SetFilePath(path.c_str());
+        RecordingDC dc;
+        FormTransform t;
+        EXPECT_TRUE(bitmap.Draw(&dc, &t)) << name;
+        EXPECT_EQ(bitmap.picture.Width(), std::string(name) == "p.gif" ? 1 : 40) << name;
+    }
+}
