@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "forms/DrawPrimitives.h"
 #include "forms/FormTransform.h"
+#include "values/NumberText.h"
 
 namespace {
 
@@ -60,8 +60,7 @@ void DrawTick(DeviceContext& dc, int X, int Y, double r, double a, int i, const 
         return;
     }
     dc.LineTo(Nearest(X + 1.1 * dx), Nearest(Y - 1.1 * dy));
-    char label[64];
-    std::snprintf(label, sizeof label, p.format, a * kDegreesPerRadian / scale);
+    const std::string label = FormatNumber(p.format, a * kDegreesPerRadian / scale);
     const Size size = dc.GetTextExtent(label);
     dc.TextOut(Nearest(X + 1.2 * dx - size.cx / 2), Nearest(Y - 1.2 * dy - size.cy / 2), label);
 }

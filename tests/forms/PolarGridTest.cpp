@@ -7,6 +7,7 @@
 #include <complex>
 #include <limits>
 
+#include "tests/DecimalCommaLocale.h"
 #include "forms/PolarGrid.h"
 #include "platform/RecordingDC.h"
 
@@ -56,6 +57,14 @@ TEST(PolarGrid, TicksLabelsAndRadialLinesByScale)
         EXPECT_EQ(Labels(dc), c.labels) << c.name;
         EXPECT_EQ(dc.Calls("Ellipse"), (std::vector<std::string>{"Ellipse 25,25,175,175"})) << c.name;
     }
+}
+
+TEST(PolarGrid, LabelsKeepThePointUnderADecimalCommaLocale)
+{
+    DecimalCommaLocale comma;
+    RecordingDC dc;
+    DrawPolarGrid(dc, {0, 0, 200, 200}, 60, 0);
+    EXPECT_EQ(Labels(dc)[1], "0.5");
 }
 
 TEST(PolarGrid, TickGeometryAndLabelPlace)
