@@ -10,26 +10,10 @@
 #include <limits>
 #include <optional>
 
-// A pixel position from a floating-point one: add 0.5 and truncate toward
-// zero, so -0.5 becomes 0, not -1. Values beyond the int range (a damaged
-// form can scale anything) are clamped instead of overflowing.
-inline int RoundToPixel(double value)
-{
-    double v = value + 0.5;
-    if (std::isnan(v))
-        return 0;
-    constexpr double lo = std::numeric_limits<int>::min();
-    constexpr double hi = std::numeric_limits<int>::max();
-    if (v <= lo)
-        return std::numeric_limits<int>::min();
-    if (v >= hi)
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
-}
-
 // A pixel position from a floating-point one by truncation toward zero, for
-// drawing code whose positions truncate. Values beyond the int range are
-// clamped; not a number has no position, and the caller draws nothing.
+// drawing code whose positions truncate. Values beyond the int range (a
+// damaged form can scale anything) are clamped instead of overflowing; not a
+// number has no position, and the caller draws nothing.
 inline std::optional<int> TruncateToPixel(double value)
 {
     if (std::isnan(value))
@@ -41,6 +25,14 @@ inline std::optional<int> TruncateToPixel(double value)
     if (value >= hi)
         return std::numeric_limits<int>::max();
     return static_cast<int>(value);
+}
+
+// A pixel position from a floating-point one: add 0.5 and truncate toward
+// zero, so -0.5 becomes 0, not -1; clamped like TruncateToPixel, and 0 for
+// not a number.
+inline int RoundToPixel(double value)
+{
+    return TruncateToPixel(value + 0.5).value_or(0);
 }
 
 struct FormTransform {

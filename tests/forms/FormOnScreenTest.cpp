@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "forms/Button.h"
+#include "OnScreenTestSupport.h"
 #include "forms/CxDialog.h"
 #include "forms/DropDownList.h"
 #include "forms/EditBox.h"
@@ -27,16 +28,6 @@ namespace {
 
 constexpr COLORREF kNotesFill = 0x80FFFF;  // the text box's fill in the form file
 constexpr COLORREF kWhite = 0xFFFFFF;
-
-// Qt wants a private runtime folder; give it a fresh one when none is set.
-void EnsureRuntimeFolder()
-{
-    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir)
-        return;
-    char pattern[] = "/tmp/quor-runtime-XXXXXX";  // mkdtemp makes it 0700
-    if (const char* made = mkdtemp(pattern))
-        setenv("XDG_RUNTIME_DIR", made, 1);
-}
 
 Control* ControlOf(CxObject* object)
 {

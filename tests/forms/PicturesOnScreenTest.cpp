@@ -22,6 +22,7 @@
 #include <fstream>
 #include <thread>
 
+#include "OnScreenTestSupport.h"
 #include "forms/CxDialog.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
@@ -68,17 +69,6 @@ bool FindMarker(const Image& screen, Point& at)
                 return true;
             }
     return false;
-}
-
-// Qt wants a private runtime folder; give it (and the host) a fresh one when
-// none is set.
-void EnsureRuntimeFolder()
-{
-    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir)
-        return;
-    char pattern[] = "/tmp/quor-runtime-XXXXXX";  // mkdtemp makes it 0700
-    if (const char* made = mkdtemp(pattern))
-        setenv("XDG_RUNTIME_DIR", made, 1);
 }
 
 Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
