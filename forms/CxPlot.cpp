@@ -168,3 +168,37 @@ bool CxPlot::Draw(DeviceContext* dc, const FormTransform* transform)
     CMemoDC memory(*dc, &area, GetSysColor(SysColour::ButtonFace));
     return DrawPlot(&memory, transform);
 }
+
+std::function<void()> CxPlot::KeepScreenState()
+{
+    // What a draw writes and the cursor, zoom, pan and partial redraws read.
+    struct State {
+        Rect box, data;
+        PlotAxis x, y1, y2;
+        double visibleMin, visibleMax, zoom, pan;
+        int zoomActive, column, row, xDivisions, yDivisions, saddle;
+        int marks[MaxPlotCurves];
+    } s{lastPixelBox, dataRect, xAxis, y1Axis, y2Axis, visibleXMin, visibleXMax, zoomFactor, panOffset,
+        zoomActive, cursorColumn, cursorRow, xDivisions, yDivisions, saddleDirection, {}};
+    for (int k = 0; k < MaxPlotCurves; ++k)
+        s.marks[k] = curves[k].markRow;
+    return [this, s] {
+        lastPixelBox = s.box;
+        dataRect = s.data;
+        xAxis = s.x;
+        y1Axis = s.y1;
+        y2Axis = s.y2;
+        visibleXMin = s.visibleMin;
+        visibleXMax = s.visibleMax;
+        zoomFactor = s.zoom;
+        panOffset = s.pan;
+        zoomActive = s.zoomActive;
+        cursorColumn = s.column;
+        cursorRow = s.row;
+        xDivisions = s.xDivisions;
+        yDivisions = s.yDivisions;
+        saddleDirection = s.saddle;
+        for (int k = 0; k < MaxPlotCurves; ++k)
+            curves[k].markRow = s.marks[k];
+    };
+}

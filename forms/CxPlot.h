@@ -12,16 +12,26 @@
 // Y1 ranges.
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "app/CxDialogRoles.h"
+#include "forms/DrawMapping.h"
 #include "forms/FormObject.h"
 
 class CxPlot;
 
 // Paints behind the data once the frame has been filled.
 using PlotBackgroundHook = void (*)(DeviceContext* dc, CxDialog* form, void* context, CxPlot* plot);
+// Hooks of the mouse interaction (no host installs them today): a picked
+// data point; the cursor's value (+infinity when it goes) with the mouse
+// point, or null for a cursor set by value; a button or a move with the key
+// flags and the point.
+using PlotPickHook = void (*)(CxDialog* form, void* context, int pointIndex);
+using PlotCursorHook = void (*)(DeviceContext* dc, CxDialog* form, void* context, double value, const Point* point);
+using PlotMouseHook = void (*)(DeviceContext* dc, CxDialog* form, void* context, unsigned flags, int x, int y);
 
 constexpr int MaxPlotCurves = 64;
 
@@ -36,7 +46,8 @@ struct PlotCurve {
     int axis = 0;         // 0 the left axis, anything else the right one
     std::string name;
     int highlight = -1;
-    int readoutBox = -1;
+    int readoutBox = -1;  // text box showing the curve's value at the cursor
+    int markRow = -1;     // where the vertical cursor meets the curve
 
     // The number of points that can be drawn: arrays present and filled.
     int DrawableCount() const;
@@ -62,7 +73,7 @@ struct PlotAxis {
     bool IsLog() const { return type == 2; }
 };
 
-class CxPlot : public CxObject {
+class CxPlot : public CxObject, public PlotRole, public MouseRole {
 public:
     CxPlot();
     ~CxPlot() override;
@@ -70,6 +81,46 @@ public:
     bool Load(const FormWord* record) override;
     bool Draw(DeviceContext* dc, const FormTransform* transform) override;
     void FillSampleContent() override;
+    std::function<void()> KeepScreenState() override;
+
+    // The cursor: a vertical line that follows the left button and shows x
+    // and each curve's value in the readout text boxes, a horizontal line in
+    // horizontal cursor mode, a crosshair with the interpolated z over a
+    // contour grid. All cursor lines are drawn in exclusive-or fashion,
+    // clipped to the data rectangle. A null point: the button went up.
+    void TrackCursor(DeviceContext* dc, Point* point, const std::vector<CxObject*>& textBoxes) override;
+    void SetCursorValue(DeviceContext* dc, double x, const std::vector<CxObject*>& textBoxes) override;
+    // The mouse: picking and button hooks, a right-button drag pans and the
+    // wheel zooms the x axis while the zoom is active. Nothing happens while
+    // the last draw left no data rectangle.
+    void OnLButtonDown(DeviceContext* dc, unsigned flags, int x, int y) override;
+    void OnLButtonUp(DeviceContext* dc, unsigned flags, int x, int y) override;
+    void OnMouseMove(DeviceContext* dc, unsigned flags, int x, int y) override;
+    void OnRButtonDown(DeviceContext* dc, unsigned flags, int x, int y) override;
+    void OnRButtonUp(DeviceContext* dc, unsigned flags, int x, int y) override;
+    void OnMouseWheel(DeviceContext* dc, unsigned flags, int delta, int x, int y) override;
+
+    // Values under the cursor column or row of the last draw's data
+    // rectangle, and pixels of values. CursorX gives in bar mode the nearest
+    // x of curve 0 and its sample index.
+    double CursorX(int* sampleIndex) const;
+    double CursorY() const;
+    // A curve's value at x by linear interpolation (in bar mode the nearer
+    // sample); false outside its data, for fewer than two points or where
+    // the value is missing.
+    bool CurveYAt(double x, double& y, int curve) const;
+    // The x where a curve with monotonic y values reaches y.
+    bool CurveXAt(double y, double& x, int curve) const;
+    // Both map through the axis's own scale, linear or logarithmic.
+    void ValueToPixelX(double x, int& column) const;
+    void ValueToPixelY(double y, int& row, int curve) const;
+    // The contour grid's value under the crosshair, bilinear within a cell;
+    // not-a-number without a grid of at least 2 x 2.
+    double GridValueAt() const;
+    // Narrows [low, high] of ordered values to the neighbours around value
+    // (v[low] <= value < v[high], or the mirror image for falling values);
+    // false for a value outside or without values.
+    static bool BracketValue(double value, const double* values, int& low, int& high);
 
     // Fresh arrays for the first curveCount curves (x = 0, 1, 2, ..., y = 0),
     // all others freed. Always true.
@@ -125,8 +176,19 @@ public:
     int zoomActive = 0;
     double zoomFactor = 1.0;  // 1 .. 256
     double panOffset = 0;     // visible window's centre from the X minimum
-    int cursorColumn = -1;
-    int cursorRow = -1;
+    int cursorColumn = -1;  // -1: no vertical cursor
+    int cursorRow = -1;     // -1: no horizontal cursor
+
+    // Interaction.
+    int cursorMode = 0;         // 0 vertical cursor, else horizontal
+    int pickedCurve = -1;       // -1 picks among all curves
+    int dragStartColumn = -1;   // right-button drag
+    double panAtDragStart = 0;
+    PlotPickHook pickHook = nullptr;
+    PlotCursorHook cursorHook = nullptr;
+    PlotMouseHook buttonDownHook = nullptr;
+    PlotMouseHook buttonUpHook = nullptr;
+    PlotMouseHook moveHook = nullptr;
 
     // Curves.
     int curveCount = 0;
@@ -149,6 +211,20 @@ public:
 
 private:
     struct Layout;
+    // True while the last draw left a data rectangle with a usable x range
+    // (and, for yToo, Y1 range).
+    bool HasDataArea(bool yToo = false) const;
+    // Curves take part in cursors only while no contour grid is shown.
+    int ShownCurveCount() const;
+    void TrackVerticalCursor(DeviceContext& dc, Point* point, const std::vector<CxObject*>& boxes);
+    void TrackHorizontalCursor(DeviceContext& dc, Point* point, const std::vector<CxObject*>& boxes);
+    void TrackCrosshair(DeviceContext& dc, Point* point, const std::vector<CxObject*>& boxes);
+    void SetVerticalCursor(DeviceContext& dc, double x, const std::vector<CxObject*>& boxes);
+    void ShowCurveXAtCursorRow(DeviceContext& dc, double y, const std::vector<CxObject*>& boxes);
+    void DrawCursorMarks(DeviceContext& dc);
+    void DrawCursorLines(DeviceContext& dc, int column, int row);
+    void ClearMarkRows();
+    void CallCursorHook(DeviceContext& dc, double value, const Point* point);
     bool ShowMessage(DeviceContext& dc, const char* text);
     const char* ComputeCurveRanges();
     const char* RoundRanges();
@@ -159,3 +235,9 @@ private:
     void DrawAxes(DeviceContext& dc, const Layout& layout);
     void DrawLegend(DeviceContext& dc, const Layout& layout);
 };
+
+// Picking: the point of one curve nearest to the pixel (x, y), measured as
+// |dx| + |dy| in pixels after mapping into rect. A point strictly nearer than
+// bestDistance becomes the best, with its index.
+void FindNearestPoint(int x, int y, const Rect& rect, const double* xs, const double* ys, int count,
+                      const PlotRanges& ranges, bool logX, bool logY, int& bestIndex, int& bestDistance);

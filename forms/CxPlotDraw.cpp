@@ -17,14 +17,7 @@ namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-int Truncate(double v)
-{
-    if (!(v > -2147483648.0))
-        return std::isnan(v) ? 0 : std::numeric_limits<int>::min();
-    if (v >= 2147483647.0)
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
-}
+int Truncate(double v) { return std::isnan(v) ? 0 : TruncateToPixel(v); }
 
 void Unite(double& min, double& max, double lo, double hi)
 {
@@ -189,6 +182,8 @@ void CxPlot::ApplyZoom()
     zoomFactor = std::clamp(zoomFactor, 1.0, 256.0);
     const double H = (xAxis.max - xAxis.min) / 2;
     const double h = H / zoomFactor;
+    if (!std::isfinite(panOffset))
+        panOffset = H;  // the centre
     panOffset = std::clamp(panOffset, h, 2 * H - h);
     visibleXMin = xAxis.min + panOffset - h;
     visibleXMax = xAxis.min + panOffset + h;
@@ -294,11 +289,15 @@ bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
     if (!loaded || dcp == nullptr)
         return false;
     DeviceContext& dc = *dcp;
+    // A new picture carries no old cursor.
     cursorColumn = cursorRow = -1;
+    ClearMarkRows();
     Layout L;
     L.box = lastPixelBox;
     const Rect& P = L.box;
     if (P.Width() < 50 || P.Height() < 50) {
+        // No room for data: the mouse finds no data rectangle either.
+        dataRect = {};
         const Pen oldPen = dc.SelectPen(BlackPen());
         const Brush oldBrush = dc.SelectBrush(NullBrush());
         dc.Rectangle(P.left, P.top, P.right, P.bottom);
@@ -352,6 +351,9 @@ bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
             if (message) {
                 ShowMessage(dc, message);
                 restore();
+                // No ranges to read: cursor, zoom and pan stay idle.
+                dataRect = {};
+                zoomActive = 0;
                 return false;
             }
         }

@@ -25,6 +25,11 @@ void CxObject::FillSampleContent() {}
 
 void CxObject::SetColor(COLORREF) {}
 
+std::function<void()> CxObject::KeepScreenState()
+{
+    return [this, box = lastPixelBox] { lastPixelBox = box; };
+}
+
 void CxObject::Redraw(bool erase)
 {
     if (redrawHost == nullptr || !redrawHost->HasLiveWindow())

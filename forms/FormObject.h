@@ -22,6 +22,8 @@
 //   }
 #pragma once
 
+#include <functional>
+
 #include "forms/FormObjectType.h"
 #include "forms/FormRecord.h"
 #include "forms/FormTransform.h"
@@ -71,6 +73,11 @@ public:
     void Redraw(bool erase);
     // Sets the object's main colour (polygon, indicator box). Base: nothing.
     virtual void SetColor(COLORREF colour);
+    // A draw records where the object is on the screen (its pixel box, and
+    // per class what hit tests and later partial redraws read). A print or
+    // clipboard draw goes between taking this and calling the function it
+    // returns, which puts the on-screen record back. Base: the pixel box.
+    virtual std::function<void()> KeepScreenState();
 
     // Sets the owning form window: the form window passes itself twice, as
     // the dialog and as the host interface Redraw goes through.

@@ -118,3 +118,13 @@ void CxTextBox::SetIndicator(int state, const char* newText, COLORREF colour)
     if (changed)
         Redraw(false);
 }
+
+std::function<void()> CxTextBox::KeepScreenState()
+{
+    return [this, box = lastPixelBox, height = fontHeight, m = margin, face = fontFaceName] {
+        lastPixelBox = box;
+        fontHeight = height;
+        margin = m;
+        fontFaceName = face;
+    };
+}

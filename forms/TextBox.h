@@ -26,6 +26,9 @@ public:
     void SetIndicator(int state, const char* text, COLORREF colour);
 
     std::string CaptionText() const override { return text; }
+    // The box's place and font sizes of the last screen draw, which a draw
+    // without a transform (a readout) reuses.
+    std::function<void()> KeepScreenState() override;
 
     // Hosts may assign the text and call Redraw(false) themselves.
     std::string text;

@@ -1,0 +1,156 @@
+// The values under a plot's cursor and the pixels of values: the mapping
+// between the last draw's data rectangle and the plot's ranges that cursors
+// and readouts use.
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "forms/CxPlot.h"
+#include "forms/PlotDataLock.h"
+#include "forms/PlotIndex.h"
+
+namespace {
+
+// The sample of ordered values nearest to x: the first below the data, the
+// last at or beyond it, the nearer neighbour between (the upper on a tie).
+int NearestSample(double x, const double* v, int n)
+{
+    const int lo = FindIndexBelow(x, v, n);
+    if (lo >= n - 1)
+        return n - 1;
+    return std::fabs(x - v[lo]) < std::fabs(v[lo + 1] - x) ? lo : lo + 1;
+}
+
+// Where the cursor stands within the rectangle's span, 0 .. 1.
+double Fraction(int pixel, int from, int to)
+{
+    return static_cast<double>(pixel - from) / (to - from);
+}
+
+} // namespace
+
+double CxPlot::CursorX(int* sampleIndex) const
+{
+    const double t = Fraction(cursorColumn, dataRect.left, dataRect.right);
+    double x = xAxis.IsLog() ? xAxis.min * std::exp(std::log(xAxis.max / xAxis.min) * t)
+                             : visibleXMin + t * (visibleXMax - visibleXMin);
+    int index = 0;
+    if (barMode && curveCount > 0) {
+        std::lock_guard<std::recursive_mutex> hold(PlotDataLock);
+        const PlotCurve& c = curves[0];
+        const int n = c.DrawableCount();
+        if (n > 0) {
+            index = NearestSample(x, c.x.data(), n);
+            x = c.x[static_cast<size_t>(index)];
+        }
+    }
+    if (sampleIndex)
+        *sampleIndex = index;
+    return x;
+}
+
+double CxPlot::CursorY() const
+{
+    const double t = Fraction(cursorRow, dataRect.bottom, dataRect.top);
+    if (!y1Axis.IsLog())
+        return y1Axis.min + t * (y1Axis.max - y1Axis.min);
+    return y1Axis.min * std::exp(std::log(y1Axis.max / y1Axis.min) * t);
+}
+
+bool CxPlot::BracketValue(double value, const double* v, int& low, int& high)
+{
+    if (v == nullptr) {
+        low = high = -1;
+        return false;
+    }
+    if (low < 0 || high <= low)
+        return false;
+    const bool rising = v[low] < v[high];
+    // A value outside (or not a number) has no bracket.
+    if (rising ? !(value >= v[low] && value <= v[high]) : !(value <= v[low] && value >= v[high]))
+        return false;
+    while (high - low > 1) {
+        const int mid = (low + high) / 2;
+        if (rising ? value < v[mid] : value > v[mid])
+            high = mid;
+        else
+            low = mid;
+    }
+    return true;
+}
+
+bool CxPlot::CurveYAt(double x, double& y, int curve) const
+{
+    if (curve < 0 || curve >= curveCount)
+        return false;
+    std::lock_guard<std::recursive_mutex> hold(PlotDataLock);
+    const PlotCurve& c = curves[curve];
+    const int n = c.DrawableCount();
+    if (n < 2)
+        return false;
+    int low = 0, high = n - 1;
+    if (!BracketValue(x, c.x.data(), low, high))
+        return false;
+    const double t = (x - c.x[low]) / (c.x[high] - c.x[low]);
+    if (barMode)
+        y = t < 0.5 ? c.y[low] : c.y[high];
+    else
+        y = (1 - t) * c.y[low] + t * c.y[high];
+    // A missing point (+infinity) or repeated x values give no value.
+    return std::isfinite(y);
+}
+
+bool CxPlot::CurveXAt(double y, double& x, int curve) const
+{
+    if (curve < 0 || curve >= curveCount)
+        return false;
+    std::lock_guard<std::recursive_mutex> hold(PlotDataLock);
+    const PlotCurve& c = curves[curve];
+    const int n = c.DrawableCount();
+    if (n < 2)
+        return false;
+    int low = 0, high = n - 1;
+    if (!BracketValue(y, c.y.data(), low, high))
+        return false;
+    x = (c.x[high] - c.x[low]) / (c.y[high] - c.y[low]) * (y - c.y[low]) + c.x[low];
+    return std::isfinite(x);
+}
+
+void CxPlot::ValueToPixelX(double x, int& column) const
+{
+    const double t = xAxis.IsLog() ? std::log(x / xAxis.min) / std::log(xAxis.max / xAxis.min)
+                                   : (x - visibleXMin) / (visibleXMax - visibleXMin);
+    column = TruncateToPixel(t * (dataRect.right - dataRect.left) + dataRect.left);
+}
+
+void CxPlot::ValueToPixelY(double y, int& row, int curve) const
+{
+    const PlotAxis& a = curve >= 0 && curve < MaxPlotCurves && curves[curve].axis != 0 ? y2Axis : y1Axis;
+    row = MapYToPixel(dataRect, {visibleXMin, visibleXMax, a.min, a.max}, a.IsLog(), y);
+}
+
+double CxPlot::GridValueAt() const
+{
+    const int nx = contourNx, ny = contourNy;
+    if (contourGrid == nullptr || nx < 2 || ny < 2)
+        return std::numeric_limits<double>::quiet_NaN();
+    // The cell and the position within it along one axis.
+    auto cell = [](double f, int n, int& i, double& e) {
+        i = TruncateToPixel(f);
+        e = f - i;
+        if (i < 0) {
+            i = 0;
+            e = 0;
+        }
+        if (i + 1 > n - 1) {
+            i = n - 2;
+            e = 1;
+        }
+    };
+    int i = 0, j = 0;
+    double e = 0, f = 0;
+    cell(Fraction(cursorColumn, dataRect.left, dataRect.right) * (nx - 1), nx, i, e);
+    cell(Fraction(cursorRow, dataRect.bottom, dataRect.top) * (ny - 1), ny, j, f);
+    const double* const* g = contourGrid;
+    return (1 - e) * (1 - f) * g[i][j] + (1 - e) * f * g[i][j + 1] + e * (1 - f) * g[i + 1][j] + e * f * g[i + 1][j + 1];
+}
