@@ -247,6 +247,9 @@ void CPlotWindow::UpdateCurves()
     plot->xAxis.type = LogAxes[0] + 1;
     plot->y1Axis.type = LogAxes[1] + 1;
     plot->memorySurface = 1;
+    // Each result starts with the zoom allowed; the draw forbids it again
+    // for this result's data when it must (x values that fall).
+    plot->zoomAllowed = 1;
     plot->xAxis.title = curves[0].xName;
     plot->y1Axis.title = curves[0].yName;
     plot->curveCount = std::min(static_cast<int>(curves.size()), MaxPlotCurves);

@@ -11,8 +11,6 @@
 #include "values/Output.h"
 
 double CxDialog::FormScaleFactor = 1.0;
-void (*CxDialog::CopyFormHandler)(CxDialog&) = nullptr;
-void (*CxDialog::PrintFormHandler)(CxDialog&) = nullptr;
 
 namespace {
 
@@ -402,17 +400,18 @@ bool CxDialog::ComputeScreenTransform()
     return ComputeFitTransform(clientRect, logicalRect, scaleMode, titleTop, transform, titleRect);
 }
 
-bool CxDialog::ComputePrintTransform()
+bool CxDialog::ComputePrintTransform(FormTransform& t, Rect& title) const
 {
     if (clientRect.Width() <= 0)
         return false;
-    FormTransform t = transform;
-    Rect title = titleRect;
-    if (!ComputeFitTransform(printMargins, logicalRect, scaleMode, titleTop, t, title))
+    FormTransform fitted = t;
+    fitted.printing = 1;
+    Rect fittedTitle = title;
+    if (!ComputeFitTransform(printMargins, logicalRect, scaleMode, titleTop, fitted, fittedTitle))
         return false;
-    t.fontScale = static_cast<double>(printMargins.Width()) / clientRect.Width();
-    transform = t;
-    titleRect = title;
+    fitted.fontScale = static_cast<double>(printMargins.Width()) / clientRect.Width();
+    t = fitted;
+    title = fittedTitle;
     return true;
 }
 
@@ -498,9 +497,17 @@ void CxDialog::RefreshPlots()
 {
     if (!HasLiveWindow() || !plotValueSet)
         return;
+    SetPlotCursors(plotValue);
+}
+
+void CxDialog::SetPlotCursors(double value)
+{
+    if (!HasLiveWindow())
+        return;
+    auto dc = window->GetDC();
     for (size_t i = 0; i < form.objects[FormListKind::Plots].size(); ++i)
         if (auto* p = RoleAt<PlotRole>(FormListKind::Plots, i))
-            p->SetCursorValue(plotValue, form.objects[FormListKind::TextBoxes]);
+            p->SetCursorValue(dc.get(), value, form.objects[FormListKind::TextBoxes]);
 }
 
 void CxDialog::TitleTexts(std::string& left, std::string& right) const
@@ -520,27 +527,32 @@ void CxDialog::TitleTexts(std::string& left, std::string& right) const
 
 bool CxDialog::DrawForm(DeviceContext* dc)
 {
-    if (form.words.empty() || !dc)
+    return dc && PaintForm(*dc, transform, titleRect);
+}
+
+bool CxDialog::PaintForm(DeviceContext& dc, const FormTransform& t, const Rect& title)
+{
+    if (form.words.empty())
         return false;
-    if (transform.printing) {
+    if (t.printing) {
         const Rect& l = logicalRect;
-        const Rect area{static_cast<int>((l.left - 16) * transform.scaleX + transform.offsetX),
-                        static_cast<int>((l.top - 16) * transform.scaleY + transform.offsetY),
-                        static_cast<int>((l.right + 16) * transform.scaleX + transform.offsetX),
-                        static_cast<int>((l.bottom + 16) * transform.scaleY + transform.offsetY)};
-        dc->FillSolidRect(area, backgroundColour);
+        const Rect area{static_cast<int>((l.left - 16) * t.scaleX + t.offsetX),
+                        static_cast<int>((l.top - 16) * t.scaleY + t.offsetY),
+                        static_cast<int>((l.right + 16) * t.scaleX + t.offsetX),
+                        static_cast<int>((l.bottom + 16) * t.scaleY + t.offsetY)};
+        dc.FillSolidRect(area, backgroundColour);
     }
     for (auto& object : form.objects.all)
-        object->Draw(dc, &transform);
+        object->Draw(&dc, &t);
     std::string left, right;
     TitleTexts(left, right);
     if (!left.empty() || !right.empty()) {
-        dc->SetTextColor(0xFFFFFF);
-        dc->SetBkMode(BackgroundMode::Transparent);
+        dc.SetTextColor(0xFFFFFF);
+        dc.SetBkMode(BackgroundMode::Transparent);
         if (!left.empty())
-            DrawTextInRect(*dc, titleRect, left, 0, 1, 0, 0);
+            DrawTextInRect(dc, title, left, 0, 1, 0, 0);
         if (!right.empty())
-            DrawTextInRect(*dc, titleRect, right, 0, 1, 0, 2);
+            DrawTextInRect(dc, title, right, 0, 1, 0, 2);
     }
     return true;
 }
@@ -662,9 +674,7 @@ bool CxDialog::PreTranslateKey(int vk, const Control* focus)
         return false;
     case VK_F5:
     case VK_F6:
-        for (size_t i = 0; i < form.objects[FormListKind::Plots].size(); ++i)
-            if (auto* p = RoleAt<PlotRole>(FormListKind::Plots, i))
-                p->SetCursorValue(vk == VK_F5 ? 50.0 : 60.0, form.objects[FormListKind::TextBoxes]);
+        SetPlotCursors(vk == VK_F5 ? 50.0 : 60.0);
         return false;
     default: return false;
     }
@@ -720,7 +730,9 @@ void CxDialog::OnMouse(const MouseEvent& e)
         return;
     auto dc = window->GetDC();
     DeviceContext* d = dc.get();
-    const Point pt{e.x, e.y};
+    // A plot whose cursor is shown clamps the point into its data; the
+    // handlers after it see the clamped point.
+    Point pt{e.x, e.y};
     const auto& text = form.objects[FormListKind::TextBoxes];
     auto each = [&](FormListKind kind, auto&& call) {
         for (CxObject* o : form.objects[kind])
@@ -737,10 +749,10 @@ void CxDialog::OnMouse(const MouseEvent& e)
     case MouseAction::LeftDown:
         plots([&](PlotRole* p, MouseRole* m) {
             p->TrackCursor(d, &pt, text);
-            if (m) m->OnLButtonDown(d, f, e.x, e.y);
+            if (m) m->OnLButtonDown(d, f, pt.x, pt.y);
         });
         for (FormListKind k : {FormListKind::DrawBoxes, FormListKind::Pinaxes, FormListKind::EditTables})
-            each(k, [&](MouseRole* m) { m->OnLButtonDown(d, f, e.x, e.y); });
+            each(k, [&](MouseRole* m) { m->OnLButtonDown(d, f, pt.x, pt.y); });
         break;
     case MouseAction::LeftUp:
         plots([&](PlotRole* p, MouseRole* m) {
@@ -755,7 +767,7 @@ void CxDialog::OnMouse(const MouseEvent& e)
             plots([&](PlotRole* p, MouseRole*) { p->TrackCursor(d, &pt, text); });
         for (FormListKind k : {FormListKind::Plots, FormListKind::DrawBoxes, FormListKind::Pinaxes,
                                FormListKind::EditTables})
-            each(k, [&](MouseRole* m) { m->OnMouseMove(d, f, e.x, e.y); });
+            each(k, [&](MouseRole* m) { m->OnMouseMove(d, f, pt.x, pt.y); });
         break;
     case MouseAction::LeftDoubleClick:
         for (FormListKind k : {FormListKind::DrawBoxes, FormListKind::Pinaxes})
@@ -786,14 +798,8 @@ void CxDialog::OnMouse(const MouseEvent& e)
 void CxDialog::OnCommand(int command)
 {
     switch (command) {
-    case ID_COPY_FORM:
-        if (CopyFormHandler)
-            CopyFormHandler(*this);
-        break;
-    case ID_PRINT_FORM:
-        if (PrintFormHandler)
-            PrintFormHandler(*this);
-        break;
+    case ID_COPY_FORM: OnCopyForm(); break;
+    case ID_PRINT_FORM: OnPrintForm(); break;
     case ID_HELP:
         if (helpCallback)
             helpCallback(helpArgument, helpText.c_str());

@@ -84,7 +84,12 @@ public:
     // Layout and painting.
     bool DrawForm(DeviceContext* dc);
     bool ComputeScreenTransform();
-    bool ComputePrintTransform();
+    // The transform that fits the form into the print margins, with the
+    // printing flag set: one common scale, fonts scaled by the margins'
+    // width over the client width. The window's own transform is left as
+    // it is (redraws during printing still draw the screen). False when a
+    // rectangle is empty; t and title are then unchanged.
+    bool ComputePrintTransform(FormTransform& t, Rect& title) const;
     void ComputeFormBounds();
     // The bounds of the visible objects (with the title band); false when
     // they have no positive extent. Used by ComputeFormBounds.
@@ -92,6 +97,8 @@ public:
     void SizeWindow(bool placement);
     void PickDefaultCaption();
     void RefreshPlots();
+    // Every plot's cursor at a value (F5, F6 and the plot value).
+    void SetPlotCursors(double value);
     // The title line's text(s) for the title mode; right is empty unless a
     // second, right-aligned text goes with the first.
     void TitleTexts(std::string& left, std::string& right) const;
@@ -121,9 +128,27 @@ public:
 
     // The global scale of nominal form widths (clamped to 0.5 .. 2.0).
     static double FormScaleFactor;
-    // Menu commands handled elsewhere (copy and print of forms).
-    static void (*CopyFormHandler)(CxDialog& form);
-    static void (*PrintFormHandler)(CxDialog& form);
+    // Printing and copying (CxDialogPrint.cpp). Both draw the form with
+    // the printing flag set, so objects with child windows paint an image
+    // of themselves, and leave every object's on-screen state as it was.
+    // Copy: a picture of the client area, framed in light grey, on the
+    // clipboard.
+    void OnCopyForm();
+    // Print: the print dialog, the form fitted to one page, then every
+    // table that prints itself whole on further pages. A printer failure
+    // speaks "Print Error...".
+    void OnPrintForm();
+    // The form drawn with another transform (a page, a bitmap).
+    bool DrawFormWith(DeviceContext& dc, const FormTransform& t, const Rect& title);
+
+    // The line printer for plain text pages: Courier lines under a page
+    // header (title, page number and a rule); a line below the bottom
+    // margin starts a new page, which repeats the header lines first.
+    bool StartTextPrint(const std::string& title);
+    void SetPrintHeaderLines(const std::vector<std::string>& lines);
+    bool PrintTextLine(const std::string& text);
+    void PrintPageHeader();
+    void EndTextPrint();
     // The object classes: tests may load forms with classes of their own.
     const FormObjectFactory* factory = &FormObjectFactory::Application();
 
@@ -182,6 +207,9 @@ private:
     void OnDestroyed() override;
 
     bool CreateFormWindow();
+    bool PaintForm(DeviceContext& dc, const FormTransform& t, const Rect& title);
+    bool PrintTables(PrintJob& job);
+    void RepaintAfterPrinting();
     void OnInitDialog();
     void DoCancel();
     void DoOK();

@@ -12,6 +12,7 @@
 class Control;
 class CxDialog;
 class CxObject;
+class PrintJob;
 
 // The host's plain callbacks: they receive the form window and the host's
 // context first.
@@ -69,12 +70,25 @@ public:
     virtual bool DeleteSelection() = 0;
 };
 
+// Plots: a cursor set by value (keys F5 and F6, the form's plot value) and
+// one that follows the left button, with readouts in the form's text boxes.
 class PlotRole {
 public:
     virtual ~PlotRole() = default;
-    virtual void SetCursorValue(double value, const std::vector<CxObject*>& textBoxes) = 0;
-    // point null: the button went up.
-    virtual void TrackCursor(DeviceContext* dc, const Point* point, const std::vector<CxObject*>& textBoxes) = 0;
+    virtual void SetCursorValue(DeviceContext* dc, double value, const std::vector<CxObject*>& textBoxes) = 0;
+    // point null: the button went up. A cursor already shown keeps to the
+    // plot's data: the point is clamped, and the caller's point with it.
+    virtual void TrackCursor(DeviceContext* dc, Point* point, const std::vector<CxObject*>& textBoxes) = 0;
+};
+
+// Tables that print all their rows: after the form's page, a table with more
+// rows than it shows offers to print them whole on further pages.
+class TablePrintRole {
+public:
+    virtual ~TablePrintRole() = default;
+    // pageFlag starts at 1 for the first table of a printout and is the
+    // tables' to keep. False when the printer failed: the printout ends.
+    virtual bool PrintFullTable(PrintJob& job, int& pageFlag) = 0;
 };
 
 // Mouse, wheel and scroll messages, each with the window's device context.

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CxDialogRoles.h"
+#include "forms/CxDialogRoles.h"
 #include "forms/DrawMapping.h"
 #include "forms/FormObject.h"
 

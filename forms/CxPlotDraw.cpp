@@ -352,8 +352,8 @@ bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
                 ShowMessage(dc, message);
                 restore();
                 // No ranges to read: cursor, zoom and pan stay idle.
-                dataRect = {};
                 zoomActive = 0;
+                visibleXMin = visibleXMax = 0;
                 return false;
             }
         }

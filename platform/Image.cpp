@@ -57,12 +57,14 @@ void Image::Fill(COLORREF c)
     d->image.fill(ToQColor(c));
 }
 
-std::unique_ptr<DeviceContext> Image::CreateDC()
+std::unique_ptr<DeviceContext> Image::CreateDC(bool asPrinter)
 {
     if (d.use_count() > 1) {
         auto copy = std::make_shared<ImageData>(*d);
         d = copy;
     }
     d->image.detach();
+    if (asPrinter)
+        return std::make_unique<QtPainterDC>(static_cast<QPaintDevice*>(&d->image), true);
     return std::make_unique<QtPainterDC>(&d->image);
 }

@@ -34,7 +34,8 @@ public:
     void Fill(COLORREF c);
 
     // A device context that draws into this image. The image must outlive it.
-    std::unique_ptr<DeviceContext> CreateDC();
+    // As a printer's, it says it is printing (a page image of a test printer).
+    std::unique_ptr<DeviceContext> CreateDC(bool asPrinter = false);
 
     ImageData* Data() const { return d.get(); }
 

@@ -33,24 +33,29 @@ protected:
 
     void resizeEvent(QResizeEvent*) override
     {
-        QImage fresh(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-        fresh.fill(ToQColor(d->background));
-        {
-            QPainter p(&fresh);
-            p.drawImage(0, 0, d->canvas);
+        // The canvas is swapped only while no device context draws on it.
+        if (d->liveContexts > 0) {
+            d->resizePending = true;
+            return;
         }
-        d->canvas = fresh;
-        if (d->events)
-            d->events->OnSize(width(), height());
+        d->ResizeCanvas();
     }
 
-    void mousePressEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? MouseAction::RightDown : MouseAction::LeftDown); }
-    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? MouseAction::RightUp : MouseAction::LeftUp); }
+    // Only the left and the right button reach the form's handlers; the
+    // middle button shows only as its flag (MK_MBUTTON) in the key flags.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        Mouse(e, e->button(), MouseAction::LeftDown, MouseAction::RightDown);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        Mouse(e, e->button(), MouseAction::LeftUp, MouseAction::RightUp);
+    }
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, MouseAction::Move); }
     // The second press of a double click goes only to the double-click handlers.
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
-        Mouse(e, e->button() == Qt::RightButton ? MouseAction::RightDoubleClick : MouseAction::LeftDoubleClick);
+        Mouse(e, e->button(), MouseAction::LeftDoubleClick, MouseAction::RightDoubleClick);
     }
     void wheelEvent(QWheelEvent* e) override
     {
@@ -71,9 +76,17 @@ private:
         unsigned f = 0;
         if (b & Qt::LeftButton) f |= MK_LBUTTON;
         if (b & Qt::RightButton) f |= MK_RBUTTON;
+        if (b & Qt::MiddleButton) f |= MK_MBUTTON;
         if (m & Qt::ShiftModifier) f |= MK_SHIFT;
         if (m & Qt::ControlModifier) f |= MK_CONTROL;
         return f;
+    }
+    void Mouse(QMouseEvent* e, Qt::MouseButton button, MouseAction left, MouseAction right)
+    {
+        if (button == Qt::LeftButton)
+            Mouse(e, left);
+        else if (button == Qt::RightButton)
+            Mouse(e, right);
     }
     void Mouse(QMouseEvent* e, MouseAction action)
     {
@@ -205,20 +218,59 @@ void WindowData::RunRepaint()
     const QRegion erase = eraseRegion;
     dirty = QRegion();
     eraseRegion = QRegion();
-    {
-        QPainter p(&canvas);
-        for (const QRect& r : erase)
-            p.fillRect(r, ToQColor(background));
-    }
     const QRect box = area.boundingRect();
     {
-        QtPainterDC dc(&canvas);
-        dc.SetBaseClip({box.left(), box.top(), box.right() + 1, box.bottom() + 1});
+        auto dc = CanvasContext();
+        for (const QRect& r : erase)
+            dc->FillSolidRect({r.left(), r.top(), r.right() + 1, r.bottom() + 1}, background);
+        dc->SetBaseClip({box.left(), box.top(), box.right() + 1, box.bottom() + 1});
         if (events)
-            events->OnPaint(dc);
+            events->OnPaint(*dc);
     }
     if (canvasWidget)
         canvasWidget->update(box);
+}
+
+std::unique_ptr<QtPainterDC> WindowData::CanvasContext()
+{
+    if (liveContexts++ == 0)
+        canvasPainter.begin(&canvas);
+    auto dc = std::make_unique<QtPainterDC>(&canvas, canvasPainter);
+    CanvasWidget* widget = canvasWidget;
+    std::weak_ptr<bool> token = lifeToken;
+    dc->SetReleaseHandler([this, widget, token](const QRect& touched) {
+        if (token.expired())
+            return;
+        if (--liveContexts == 0) {
+            canvasPainter.end();
+            if (resizePending && top) {
+                resizePending = false;
+                QTimer::singleShot(0, top, [this, token] {
+                    if (!token.expired() && liveContexts == 0)
+                        ResizeCanvas();
+                });
+            }
+        }
+        if (*token.lock() && widget && !touched.isEmpty())
+            widget->update(touched);
+    });
+    return dc;
+}
+
+void WindowData::ResizeCanvas()
+{
+    if (!canvasWidget)
+        return;
+    const int w = canvasWidget->width(), h = canvasWidget->height();
+    QImage fresh(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+    fresh.fill(ToQColor(background));
+    {
+        QPainter p(&fresh);
+        p.drawImage(0, 0, canvas);
+    }
+    canvas = fresh;
+    if (events)
+        events->OnSize(w, h);
 }
 
 PlatformWindow::PlatformWindow(WindowEvents* events) : d(std::make_unique<WindowData>())
@@ -381,14 +433,7 @@ void PlatformWindow::Destroy()
 
 std::unique_ptr<DeviceContext> PlatformWindow::GetDC()
 {
-    auto dc = std::make_unique<QtPainterDC>(&d->canvas);
-    CanvasWidget* widget = d->canvasWidget;
-    std::weak_ptr<bool> token = d->lifeToken;
-    dc->SetReleaseHandler([widget, token](const QRect& touched) {
-        if (!token.expired() && *token.lock() && widget)
-            widget->update(touched);
-    });
-    return dc;
+    return d->CanvasContext();
 }
 
 void PlatformWindow::Invalidate(const Rect* area, bool erase)

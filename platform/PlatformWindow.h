@@ -21,7 +21,7 @@
 #include "platform/Image.h"
 
 // Mouse key flags of mouse events.
-enum MouseKeyFlags : unsigned { MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8 };
+enum MouseKeyFlags : unsigned { MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8, MK_MBUTTON = 16 };
 
 // Virtual key codes of key pre-translation (letters and digits are their
 // upper-case characters).

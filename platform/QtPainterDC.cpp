@@ -52,7 +52,7 @@ double SpanDegrees(double start, double end)
 
 } // namespace
 
-QtPainterDC::QtPainterDC(QImage* img) : image(img), device(img)
+QtPainterDC::QtPainterDC(QImage* img) : image(img), device(img), painter(ownPainter)
 {
     EnsureQtApplication();
     painter.begin(image);
@@ -60,18 +60,30 @@ QtPainterDC::QtPainterDC(QImage* img) : image(img), device(img)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-QtPainterDC::QtPainterDC(QPaintDevice* dev, bool isPrinter) : device(dev), printing(isPrinter)
+QtPainterDC::QtPainterDC(QPaintDevice* dev, bool isPrinter) : device(dev), painter(ownPainter), printing(isPrinter)
 {
     EnsureQtApplication();
     painter.begin(device);
     painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
+QtPainterDC::QtPainterDC(QImage* img, QPainter& shared)
+    : image(img), device(img), painter(shared), sharesPainter(true)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    ApplyClip();
+}
+
 QtPainterDC::~QtPainterDC()
 {
-    if (painter.isActive())
+    if (sharesPainter)
+        painter.restore();
+    else if (painter.isActive())
         painter.end();
-    if (onRelease && !touched.isEmpty())
+    if (onRelease)
         onRelease(touched);
 }
 

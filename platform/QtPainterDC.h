@@ -15,10 +15,15 @@ public:
     explicit QtPainterDC(QImage* image);
     // Draws on a paint device without pixel access (a printer).
     QtPainterDC(QPaintDevice* device, bool printing);
+    // Draws into the image through a shared painter, already active on it:
+    // only one painter can be active on an image, and a second one draws
+    // nothing. This context saves the painter's state and puts it back when
+    // it goes, so nested contexts of one painter leave each other's state.
+    QtPainterDC(QImage* image, QPainter& shared);
     ~QtPainterDC() override;
 
-    // Called with the device area that drawing touched, when the context
-    // goes (window canvases schedule their repaint with it).
+    // Called when the context goes, with the device area that drawing
+    // touched (window canvases schedule their repaint with it).
     void SetReleaseHandler(std::function<void(const QRect&)> handler) { onRelease = std::move(handler); }
     // Starts with a clip that callers cannot pop (the dirty region of a paint).
     void SetBaseClip(const Rect& deviceRect);
@@ -81,7 +86,9 @@ private:
 
     QImage* image = nullptr;
     QPaintDevice* device = nullptr;
-    QPainter painter;
+    QPainter ownPainter;
+    QPainter& painter;
+    bool sharesPainter = false;
     bool printing = false;
     Pen pen = BlackPen();
     Brush brush = WhiteBrush();

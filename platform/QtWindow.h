@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QRegion>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "platform/PlatformWindow.h"
 
 class CanvasWidget;
+class QtPainterDC;
 class TopWidget;
 
 struct ControlData {
@@ -40,6 +42,11 @@ struct WindowData {
     QWidget* canvasParent = nullptr;  // the canvas as the parent of controls
     QMenuBar* menuBar = nullptr;
     QImage canvas;
+    // Every device context of the canvas draws through this one painter,
+    // active while any of them is alive; a resize waits for the last.
+    QPainter canvasPainter;
+    int liveContexts = 0;
+    bool resizePending = false;
     COLORREF background = 0xF0F0F0;
     QRegion dirty;
     QRegion eraseRegion;
@@ -58,6 +65,11 @@ struct WindowData {
     void RunRepaint();
     void PostRepaint();
     Control* ControlOf(QObject* object) const;
+    // A device context of the canvas, sharing the painter of any other one
+    // alive; it reports the area it touched to the screen when it goes.
+    std::unique_ptr<QtPainterDC> CanvasContext();
+    // A canvas of the canvas widget's size, keeping what fits of the old one.
+    void ResizeCanvas();
     bool PreTranslate(QObject* target, int qtKey);
 };
 

@@ -52,27 +52,42 @@ bool DefaultFileDialog(const FileDialogRequest& r, std::string& path)
 
 class QtPrintJob : public PrintJob {
 public:
-    explicit QtPrintJob(std::unique_ptr<QPrinter> p) : printer(std::move(p)), dc(printer.get(), true) {}
-    DeviceContext& Dc() override { return dc; }
+    explicit QtPrintJob(std::unique_ptr<QPrinter> p) : printer(std::move(p)) {}
     Size PageSize() const override
     {
         const QRect r = printer->pageLayout().paintRectPixels(printer->resolution());
         return {r.width(), r.height()};
     }
-    bool NewPage() override { return printer->newPage(); }
-    bool End() override { return dc.Painter().end(); }
+    bool StartDocument(const std::string& name) override
+    {
+        printer->setDocName(ToQString(name));
+        dc = std::make_unique<QtPainterDC>(printer.get(), true);
+        return dc->Painter().isActive();
+    }
+    // The painter's document starts with its first page.
+    bool StartPage() override { return dc && (pages++ == 0 || printer->newPage()); }
+    DeviceContext& Dc() override { return *dc; }
+    bool EndPage() override { return dc && dc->Painter().isActive(); }
+    bool EndDocument() override { return dc && dc->Painter().end() && printer->printerState() != QPrinter::Error; }
 
 private:
     std::unique_ptr<QPrinter> printer;
-    QtPainterDC dc;
+    std::unique_ptr<QtPainterDC> dc;
+    int pages = 0;
 };
 
-std::unique_ptr<PrintJob> DefaultPrintJob(const std::string& name)
+// Qt's print dialog with the choices a form printout uses: no page ranges,
+// no selection; printing to a PDF file stays, so a machine without printers
+// can still print.
+std::unique_ptr<PrintJob> DefaultPrinter()
 {
     EnsureQtApplication();
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(ToQString(name));
     QPrintDialog dialog(printer.get());
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return std::make_unique<QtPrintJob>(std::move(printer));
@@ -83,7 +98,7 @@ PlatformServices Defaults()
     PlatformServices s;
     s.messageBox = DefaultMessageBox;
     s.fileDialog = DefaultFileDialog;
-    s.startPrintJob = DefaultPrintJob;
+    s.choosePrinter = DefaultPrinter;
     s.setClipboardText = [](const std::string& t) {
         EnsureQtApplication();
         QApplication::clipboard()->setText(ToQString(t));

@@ -18,15 +18,21 @@ constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-// One printed document: pages are drawn on dc, whose surface is the page
-// in printer dots.
+// A printer the user chose, for one document: a document holds pages, and
+// every page is drawn on Dc() between StartPage and EndPage. Dc() may be a
+// new context for each page: take it after StartPage. Its surface is the
+// printable area of a page in printer dots (PageSize). Each call is false
+// when the printer fails; EndDocument's answer says whether the document
+// was really finished.
 class PrintJob {
 public:
     virtual ~PrintJob() = default;
-    virtual DeviceContext& Dc() = 0;
     virtual Size PageSize() const = 0;
-    virtual bool NewPage() = 0;
-    virtual bool End() = 0;
+    virtual bool StartDocument(const std::string& name) = 0;
+    virtual bool StartPage() = 0;
+    virtual DeviceContext& Dc() = 0;
+    virtual bool EndPage() = 0;
+    virtual bool EndDocument() = 0;
 };
 
 struct FileDialogRequest {
@@ -41,8 +47,9 @@ struct PlatformServices {
     std::function<int(const std::string& text, const std::string& caption, MessageBoxKind kind)> messageBox;
     // False when the user cancels; path receives the chosen file.
     std::function<bool(const FileDialogRequest& request, std::string& path)> fileDialog;
-    // Asks for a printer; null when the user cancels.
-    std::function<std::unique_ptr<PrintJob>(const std::string& documentName)> startPrintJob;
+    // The print dialog: a printer (or a PDF file) chosen; null when the user
+    // cancels.
+    std::function<std::unique_ptr<PrintJob>()> choosePrinter;
     std::function<void(const std::string& text)> setClipboardText;
     std::function<std::string()> clipboardText;
     std::function<void(const Image& image)> setClipboardImage;

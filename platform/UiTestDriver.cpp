@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "platform/PlatformWindow.h"
 #include "platform/QtInternal.h"
@@ -42,6 +44,30 @@ Qt::Key QtKeyOf(int vk)
 void Settle()
 {
     QCoreApplication::processEvents();
+}
+
+// The buttons the driver's presses hold down.
+Qt::MouseButtons heldButtons;
+
+Qt::MouseButton QtButtonOf(MouseButtonKind b)
+{
+    switch (b) {
+    case MouseButtonKind::Right: return Qt::RightButton;
+    case MouseButtonKind::Middle: return Qt::MiddleButton;
+    case MouseButtonKind::Left: break;
+    }
+    return Qt::LeftButton;
+}
+
+void SendMouse(PlatformWindow& window, QEvent::Type type, int x, int y, Qt::MouseButton button)
+{
+    QWidget* w = TargetOf(window, nullptr);
+    if (!w)
+        return;
+    const QPointF local(x, y);
+    QMouseEvent e(type, local, w->mapToGlobal(local), button, heldButtons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+    Settle();
 }
 
 } // namespace
@@ -120,5 +146,43 @@ void ScrollBarAction(Control& bar, int code, int position)
     case SB_BOTTOM: b->triggerAction(QAbstractSlider::SliderToMaximum); break;
     default: b->setSliderPosition(position); break;
     }
+    Settle();
+}
+
+void PressMouse(PlatformWindow& window, int x, int y, MouseButtonKind button)
+{
+    heldButtons |= QtButtonOf(button);
+    SendMouse(window, QEvent::MouseButtonPress, x, y, QtButtonOf(button));
+}
+
+void MoveMouse(PlatformWindow& window, int x, int y)
+{
+    SendMouse(window, QEvent::MouseMove, x, y, Qt::NoButton);
+}
+
+void ReleaseMouse(PlatformWindow& window, int x, int y, MouseButtonKind button)
+{
+    heldButtons &= ~QtButtonOf(button);
+    SendMouse(window, QEvent::MouseButtonRelease, x, y, QtButtonOf(button));
+}
+
+void DoubleClickClientArea(PlatformWindow& window, int x, int y, MouseButtonKind button)
+{
+    PressMouse(window, x, y, button);
+    ReleaseMouse(window, x, y, button);
+    heldButtons |= QtButtonOf(button);
+    SendMouse(window, QEvent::MouseButtonDblClick, x, y, QtButtonOf(button));
+    ReleaseMouse(window, x, y, button);
+}
+
+void TurnWheel(PlatformWindow& window, int x, int y, int delta)
+{
+    QWidget* w = TargetOf(window, nullptr);
+    if (!w)
+        return;
+    const QPointF local(x, y);
+    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), heldButtons, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
     Settle();
 }

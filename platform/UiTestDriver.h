@@ -22,3 +22,15 @@ void ClickClientArea(PlatformWindow& window, int x, int y, bool right = false);
 // Acts on a scroll bar control as the user would: a scroll code (arrow,
 // page, top, bottom) or, for SB_THUMBTRACK, dragging the thumb to position.
 void ScrollBarAction(Control& bar, int code, int position = 0);
+
+// The mouse over the client area, one event at a time; moves carry the
+// buttons held by earlier presses, as a dragging user's do.
+enum class MouseButtonKind { Left, Right, Middle };
+void PressMouse(PlatformWindow& window, int x, int y, MouseButtonKind button = MouseButtonKind::Left);
+void MoveMouse(PlatformWindow& window, int x, int y);
+void ReleaseMouse(PlatformWindow& window, int x, int y, MouseButtonKind button = MouseButtonKind::Left);
+// Press, release, the double-click press and release, as the window system
+// delivers a double click.
+void DoubleClickClientArea(PlatformWindow& window, int x, int y, MouseButtonKind button = MouseButtonKind::Left);
+// A wheel turn at a point; 120 per notch, positive away from the user.
+void TurnWheel(PlatformWindow& window, int x, int y, int delta);

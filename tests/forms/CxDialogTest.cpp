@@ -147,8 +147,8 @@ public:
 class FakePlot : public TestObject, public PlotRole {
 public:
     FakePlot() : TestObject(FormObjectType::Plot) {}
-    void SetCursorValue(double value, const std::vector<CxObject*>&) override { cursor = value; }
-    void TrackCursor(DeviceContext*, const Point*, const std::vector<CxObject*>&) override {}
+    void SetCursorValue(DeviceContext*, double value, const std::vector<CxObject*>&) override { cursor = value; }
+    void TrackCursor(DeviceContext*, Point*, const std::vector<CxObject*>&) override {}
     double cursor = 0;
 };
 
