@@ -1,0 +1,338 @@
+// The plot window answering the mouse and the keys, and the form window's
+// copy and print, on the off-screen platform with a fake clipboard and a
+// fake printer of 4800 x 6600 dots.
+#include <algorithm>
+#include <memory>
+
+#include "PlotWindowFixture.h"
+#include "forms/AxisNumberFormat.h"
+#include "platform/PlatformWindow.h"
+#include "platform/RecordingDC.h"
+#include "platform/SystemColours.h"
+#include "platform/UiTestDriver.h"
+#include "values/Output.h"
+
+namespace {
+
+constexpr Size PageDots{4800, 6600};
+
+// What the fake printer printed: a page image each (or a recording, for
+// text pages), and the call that is to fail.
+struct PrinterLog {
+    bool record = false;
+    std::string failAt;  // "StartDocument", "StartPage", "EndPage" or "EndDocument"
+    std::string document;
+    std::vector<Image> pages;
+    std::vector<std::unique_ptr<RecordingDC>> records;
+    bool ended = false;
+};
+
+class FakePrintJob : public PrintJob {
+public:
+    explicit FakePrintJob(PrinterLog& log) : log(log) {}
+    Size PageSize() const override { return PageDots; }
+    bool StartDocument(const std::string& name) override
+    {
+        log.document = name;
+        return log.failAt != "StartDocument";
+    }
+    bool StartPage() override
+    {
+        if (log.failAt == "StartPage")
+            return false;
+        if (log.record) {
+            log.records.push_back(std::make_unique<RecordingDC>(PageDots, true));
+        } else {
+            log.pages.emplace_back(PageDots.cx, PageDots.cy);
+            page = log.pages.back().CreateDC(true);
+        }
+        return true;
+    }
+    DeviceContext& Dc() override { return log.record ? *log.records.back() : *page; }
+    bool EndPage() override
+    {
+        page.reset();
+        return log.failAt != "EndPage";
+    }
+    bool EndDocument() override
+    {
+        log.ended = log.failAt != "EndDocument";
+        return log.ended;
+    }
+
+private:
+    PrinterLog& log;
+    std::unique_ptr<DeviceContext> page;
+};
+
+struct SpeechLog : SpeechSink {
+    bool Speak(const std::string& text, bool purge) override
+    {
+        said.push_back(text + (purge ? " (purge)" : ""));
+        return true;
+    }
+    std::vector<std::string> said;
+};
+
+bool SameImages(const Image& a, const Image& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y))
+                return false;
+    return true;
+}
+
+class PlotInteractionTest : public PlotWindowTest {
+protected:
+    void SetUp() override
+    {
+        PlotWindowTest::SetUp();
+        Services().choosePrinter = [this]() -> std::unique_ptr<PrintJob> {
+            if (cancelPrint)
+                return nullptr;
+            return std::make_unique<FakePrintJob>(printer);
+        };
+        Services().setClipboardImage = [this](const Image& image) { clipboard = image; };
+        AttachSpeechSink(&speech);
+    }
+    void TearDown() override
+    {
+        AttachSpeechSink(nullptr);
+        PlotWindowTest::TearDown();
+    }
+    // A straight line y = 2x over x 0 .. 100, painted.
+    void ShowLine()
+    {
+        ShowCurves({Series("T", "Y", {0, 50, 100}, {0, 100, 200})});
+        ProcessPendingEvents();
+    }
+    PlatformWindow& Win() { return *window.plotForm->Window(); }
+    Point DataPoint(double fx, double fy)
+    {
+        const Rect& I = Plot().dataRect;
+        return {I.left + static_cast<int>(fx * I.Width()), I.top + static_cast<int>(fy * I.Height())};
+    }
+    // The x a column shows on screen, from the screen's data rectangle.
+    double XAt(int column, const Rect& I)
+    {
+        return Plot().visibleXMin +
+               static_cast<double>(column - I.left) / I.Width() * (Plot().visibleXMax - Plot().visibleXMin);
+    }
+
+    PrinterLog printer;
+    bool cancelPrint = false;
+    Image clipboard;
+    SpeechLog speech;
+};
+
+TEST_F(PlotInteractionTest, ADragShowsTheValuesAndTheReleaseLeavesThePlotAsItWas)
+{
+    ShowLine();
+    const Image before = Win().Snapshot();
+    const Point p = DataPoint(0.25, 0.5);
+    PressMouse(Win(), p.x, p.y);
+    const double x = XAt(p.x, Plot().dataRect);
+    EXPECT_EQ(TextBox(1), FormatReadoutNumber(x)) << "the x read-out";
+    EXPECT_EQ(TextBox(3), FormatReadoutNumber(2 * x)) << "curve 1's read-out";
+    EXPECT_NE(Win().Snapshot().GetPixel(p.x, p.y), before.GetPixel(p.x, p.y)) << "the cursor line";
+    const Point q = DataPoint(0.75, 0.5);
+    MoveMouse(Win(), q.x, q.y);
+    EXPECT_EQ(TextBox(1), FormatReadoutNumber(XAt(q.x, Plot().dataRect)));
+    ReleaseMouse(Win(), q.x, q.y);
+    EXPECT_EQ(Plot().cursorColumn, -1);
+    // Only the read-outs changed: the plot itself is as before.
+    const Image after = Win().Snapshot();
+    const Rect P = Plot().lastPixelBox;
+    for (int y = P.top; y < P.bottom; y += 2)
+        for (int xx = P.left; xx < P.right; ++xx)
+            ASSERT_EQ(after.GetPixel(xx, y), before.GetPixel(xx, y)) << xx << "," << y;
+}
+
+TEST_F(PlotInteractionTest, WheelZoomsAndARightDragPans)
+{
+    ShowLine();
+    const Point c = DataPoint(0.5, 0.5);
+    const Image before = Win().Snapshot();
+    TurnWheel(Win(), c.x, c.y, 120);
+    TurnWheel(Win(), c.x, c.y, 120);
+    EXPECT_NEAR(Plot().zoomFactor, 1.1236, 1e-12);
+    EXPECT_NEAR(Plot().visibleXMax - Plot().visibleXMin, 100 / 1.1236, 1e-9) << "redrawn at once";
+    EXPECT_FALSE(SameImages(before, Win().Snapshot())) << "the redraw inside the wheel handler reached the canvas";
+    Plot().panOffset = 50;
+    const double pan = Plot().panOffset;
+    PressMouse(Win(), c.x, c.y, MouseButtonKind::Right);
+    MoveMouse(Win(), c.x + 10, c.y);
+    ReleaseMouse(Win(), c.x + 10, c.y, MouseButtonKind::Right);
+    EXPECT_NEAR(Plot().panOffset, pan - 100.0 * 10 / (Plot().dataRect.Width() * Plot().zoomFactor), 1e-9);
+    EXPECT_EQ(Plot().dragStartColumn, -1);
+}
+
+TEST_F(PlotInteractionTest, EachCurveResultStartsWithTheZoomAllowed)
+{
+    ShowContour();
+    EXPECT_EQ(Plot().zoomAllowed, 0);
+    ShowCurves({Series("T", "Y", {3, 2, 1}, {1, 2, 3})});
+    EXPECT_EQ(Plot().zoomActive, 0) << "falling x values forbid it for this result";
+    ShowLine();
+    EXPECT_EQ(Plot().zoomAllowed, 1);
+    EXPECT_EQ(Plot().zoomActive, 1);
+}
+
+TEST_F(PlotInteractionTest, PrintedFormIsFittedIntoThePageMarginsAndCentred)
+{
+    ShowLine();
+    const Image before = Win().Snapshot();
+    const FormTransform screen = window.plotForm->transform;
+    ChooseMenuCommand(Win(), ID_PRINT_FORM);
+    ASSERT_EQ(printer.pages.size(), 1u);
+    EXPECT_EQ(printer.document, "DFE:Printing...");
+    EXPECT_TRUE(printer.ended);
+    const Image& page = printer.pages[0];
+    // The middle row and column: ink from margin to margin, centred.
+    auto span = [&](bool row) {
+        int first = -1, last = -1;
+        const int n = row ? page.Width() : page.Height();
+        for (int i = 0; i < n; ++i) {
+            const COLORREF c = row ? page.GetPixel(i, 3300) : page.GetPixel(2400, i);
+            if (c != 0xFFFFFF) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        }
+        return std::pair{first, last};
+    };
+    const auto [left, right] = span(true);
+    EXPECT_LE(std::abs(left + right - 4800), 2) << left << ".." << right;
+    EXPECT_LE(left, 480 + 8) << "the form's width fills the 3840 dots between the margins";
+    const auto [top, bottom] = span(false);
+    EXPECT_LE(std::abs(top + bottom - 6600), 2) << top << ".." << bottom;
+    EXPECT_GT(top, 480);
+    EXPECT_EQ(window.plotForm->transform.scaleX, screen.scaleX) << "the window kept its own transform";
+    EXPECT_EQ(window.plotForm->transform.printing, 0);
+    ProcessPendingEvents();
+    EXPECT_TRUE(SameImages(before, Win().Snapshot())) << "the window is drawn again exactly as before";
+    EXPECT_TRUE(speech.said.empty());
+}
+
+TEST_F(PlotInteractionTest, AfterPrintingADragReadsTheValueUnderTheMouse)
+{
+    ShowLine();
+    const Rect screenData = Plot().dataRect;
+    // The press comes before the repaint that follows the printout.
+    window.plotForm->OnPrintForm();
+    ASSERT_EQ(printer.pages.size(), 1u);
+    EXPECT_EQ(Plot().dataRect, screenData);
+    const Point p = DataPoint(0.3, 0.5);
+    PressMouse(Win(), p.x, p.y);
+    EXPECT_EQ(TextBox(1), FormatReadoutNumber(XAt(p.x, screenData)));
+    ReleaseMouse(Win(), p.x, p.y);
+}
+
+TEST_F(PlotInteractionTest, PrinterFailuresSpeakAndRestoreTheWindow)
+{
+    struct Case {
+        const char* failAt;
+        bool cancel;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"", false, {}},
+        {"", true, {}},
+        {"StartDocument", false, {"Print Error... (purge)"}},
+        {"StartPage", false, {"Print Error... (purge)"}},
+        {"EndPage", false, {"Print Error... (purge)"}},
+        // A document that could not be finished is not reported as printed.
+        {"EndDocument", false, {"Print Error... (purge)"}},
+    };
+    ShowLine();
+    const FormTransform screen = window.plotForm->transform;
+    for (const Case& c : cases) {
+        printer = PrinterLog{};
+        printer.failAt = c.failAt;
+        cancelPrint = c.cancel;
+        speech.said.clear();
+        window.plotForm->OnPrintForm();
+        EXPECT_EQ(speech.said, c.said) << c.failAt;
+        EXPECT_EQ(window.plotForm->transform.offsetX, screen.offsetX) << c.failAt;
+        EXPECT_EQ(window.plotForm->transform.fontScale, 1.0) << c.failAt;
+    }
+}
+
+TEST_F(PlotInteractionTest, CopyPutsTheFramedClientAreaOnTheClipboard)
+{
+    ShowLine();
+    // A window wider than the form: bands beside it.
+    const Rect shown = window.plotForm->clientRect;
+    Win().PlaceWindow(0, 0, shown.Width() + 300, shown.Height());
+    ProcessPendingEvents();
+    ChooseMenuCommand(Win(), ID_COPY_FORM);
+    ASSERT_FALSE(clipboard.IsNull());
+    const Rect client = window.plotForm->clientRect;
+    ASSERT_EQ(clipboard.Width(), client.Width());
+    ASSERT_EQ(clipboard.Height(), client.Height());
+    const int w = clipboard.Width(), h = clipboard.Height();
+    for (Point p : {Point{0, 0}, Point{1, h / 2}, Point{w - 1, h - 1}, Point{w / 2, 0}})
+        EXPECT_EQ(clipboard.GetPixel(p.x, p.y), 0xC0C0C0u) << p.x << "," << p.y;
+    // In the bands, where the window shows its background, the copy does too.
+    EXPECT_EQ(clipboard.GetPixel(10, h / 2), GetSysColor(SysColour::ButtonFace));
+    EXPECT_EQ(clipboard.GetPixel(w - 10, h / 2), GetSysColor(SysColour::ButtonFace));
+    const Point d = DataPoint(0.5, 0.1);
+    EXPECT_EQ(clipboard.GetPixel(d.x, d.y), Win().Snapshot().GetPixel(d.x, d.y)) << "the plot as on screen";
+}
+
+TEST_F(PlotInteractionTest, CopyKeepsAKeyCursorThatIsOnScreen)
+{
+    ShowLine();
+    SimulateKey(Win(), VK_F5);
+    const int column = Plot().cursorColumn;
+    ASSERT_GE(column, Plot().dataRect.left);
+    EXPECT_EQ(TextBox(1), FormatReadoutNumber(50.0));
+    const Image withCursor = Win().Snapshot();
+    ChooseMenuCommand(Win(), ID_COPY_FORM);
+    EXPECT_EQ(Plot().cursorColumn, column);
+    SimulateKey(Win(), VK_F5);  // erases the line and draws it again in place
+    EXPECT_TRUE(SameImages(withCursor, Win().Snapshot())) << "one cursor line, not two";
+}
+
+TEST_F(PlotInteractionTest, TextPrinterFillsSixtyOneLinesAPage)
+{
+    ShowLine();
+    CxDialog& form = *window.plotForm;
+    printer.record = true;
+    ASSERT_TRUE(form.StartTextPrint("Results"));
+    form.SetPrintHeaderLines({"Name  Value"});
+    for (int i = 1; i <= 62; ++i)
+        ASSERT_TRUE(form.PrintTextLine("line " + std::to_string(i)));
+    form.EndTextPrint();
+    EXPECT_EQ(printer.document, "HZN Printing...");
+    EXPECT_TRUE(printer.ended);
+    ASSERT_EQ(printer.records.size(), 2u);
+    // Margins of 480 dots, lines of (6600 - 960) / 60 = 94.
+    const auto first = printer.records[0]->Calls("TextOut");
+    ASSERT_EQ(first.size(), 2u + 61u) << "title, page number and 61 lines";
+    EXPECT_EQ(first[0], "TextOut 480,198 Results");
+    EXPECT_EQ(first[1], "TextOut 4320,198 page 1");
+    EXPECT_EQ(first[2], "TextOut 480,480 line 1");
+    EXPECT_EQ(first.back(), "TextOut 480,6120 line 61");
+    EXPECT_EQ(printer.records[0]->Calls("LineTo"), std::vector<std::string>{"LineTo 4320,292"});
+    const auto second = printer.records[1]->Calls("TextOut");
+    EXPECT_EQ(second, (std::vector<std::string>{"TextOut 480,198 Results", "TextOut 4320,198 page 2",
+                                                "TextOut 480,480 Name  Value", "TextOut 480,574 line 62"}));
+    EXPECT_EQ(printer.records[1]->Calls("SelectFont").front().find("Courier") != std::string::npos, true);
+
+    // A page that cannot be started ends the printout with the spoken error.
+    printer = PrinterLog{};
+    printer.record = true;
+    ASSERT_TRUE(form.StartTextPrint("Again"));
+    printer.failAt = "EndPage";
+    for (int i = 0; i < 61; ++i)
+        ASSERT_TRUE(form.PrintTextLine("x"));
+    EXPECT_FALSE(form.PrintTextLine("x"));
+    EXPECT_EQ(speech.said, std::vector<std::string>{"Print Error... (purge)"});
+    EXPECT_FALSE(form.PrintTextLine("x")) << "no printer any more";
+}
+
+} // namespace
