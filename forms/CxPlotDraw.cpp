@@ -17,7 +17,7 @@ namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-int Truncate(double v) { return std::isnan(v) ? 0 : TruncateToPixel(v); }
+int Truncate(double v) { return TruncateToPixel(v).value_or(0); }
 
 void Unite(double& min, double& max, double lo, double hi)
 {

@@ -15,15 +15,6 @@ int PixelOf(double value)
     return static_cast<int>(v);
 }
 
-int TruncateToPixel(double value)
-{
-    if (!(value > static_cast<double>(std::numeric_limits<int>::min())))
-        return std::numeric_limits<int>::min();
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
-}
-
 namespace {
 
 // The pixel of value v on an axis whose range [low, high] runs from pixel

@@ -14,9 +14,6 @@ struct PlotRanges {
 // Truncation toward zero after adding 0.5, clamped to the int range (a
 // value far outside the range must not overflow).
 int PixelOf(double value);
-// Truncation toward zero without rounding, with the same clamping; not a
-// number gives the smallest int, which no drawing reaches.
-int TruncateToPixel(double value);
 
 int MapXToPixel(const Rect& rect, const PlotRanges& r, bool logX, double x);
 int MapYToPixel(const Rect& rect, const PlotRanges& r, bool logY, double y);

@@ -27,6 +27,12 @@ double Fraction(int pixel, int from, int to)
     return static_cast<double>(pixel - from) / (to - from);
 }
 
+// Not a number stands nowhere on the plot: a position no drawing reaches.
+int Truncate(double v)
+{
+    return TruncateToPixel(v).value_or(std::numeric_limits<int>::min());
+}
+
 } // namespace
 
 double CxPlot::CursorX(int* sampleIndex) const
@@ -120,7 +126,7 @@ void CxPlot::ValueToPixelX(double x, int& column) const
 {
     const double t = xAxis.IsLog() ? std::log(x / xAxis.min) / std::log(xAxis.max / xAxis.min)
                                    : (x - visibleXMin) / (visibleXMax - visibleXMin);
-    column = TruncateToPixel(t * (dataRect.right - dataRect.left) + dataRect.left);
+    column = Truncate(t * (dataRect.right - dataRect.left) + dataRect.left);
 }
 
 void CxPlot::ValueToPixelY(double y, int& row, int curve) const
@@ -136,7 +142,7 @@ double CxPlot::GridValueAt() const
         return std::numeric_limits<double>::quiet_NaN();
     // The cell and the position within it along one axis.
     auto cell = [](double f, int n, int& i, double& e) {
-        i = TruncateToPixel(f);
+        i = Truncate(f);
         e = f - i;
         if (i < 0) {
             i = 0;
