@@ -8,20 +8,21 @@ using K = FormListKind;
 using T = FormObjectType;
 
 constexpr FormTypeRule kRules[] = {
-    {T::Button, true, K::Buttons, true},
-    {T::Bitmap, true, K::Bitmaps, false},
-    {T::TextBox, true, K::TextBoxes, true},
-    {T::EditBox, true, K::EditBoxes, true},
-    {T::StatBox, true, K::StatBoxes, true},
-    {T::Plot, true, K::Plots, true},
-    {T::Rectangle, false, K::Count, false},
-    {T::Ellipse, false, K::Count, false},
-    {T::Polygon, false, K::Count, false},
-    {T::Pinax, true, K::Pinaxes, true},
-    {T::DrawBox, true, K::DrawBoxes, true},
-    {T::EditTable, true, K::EditTables, true},
-    {T::ListBox, true, K::ListBoxes, true},
-    {T::OglBox, true, K::OglBoxes, true},
+    {T::Button, true, K::Buttons, true, false},
+    {T::Bitmap, true, K::Bitmaps, false, false},
+    {T::TextBox, true, K::TextBoxes, true, false},
+    {T::EditBox, true, K::EditBoxes, true, false},
+    {T::StatBox, true, K::StatBoxes, true, false},
+    {T::Plot, true, K::Plots, true, false},
+    {T::Rectangle, false, K::Count, false, false},
+    {T::Ellipse, false, K::Count, false, false},
+    {T::Polygon, false, K::Count, false, false},
+    {T::Pinax, true, K::Pinaxes, true, false},
+    {T::DrawBox, true, K::DrawBoxes, true, false},
+    {T::EditTable, true, K::EditTables, true, false},
+    {T::ListBox, true, K::ListBoxes, true, false},
+    {T::OglBox, true, K::OglBoxes, true, false},
+    {T::Gauge, true, K::Gauges, true, true},
 };
 
 }  // namespace
@@ -37,7 +38,18 @@ const FormTypeRule* FindFormTypeRule(int typeCode)
 bool FormObjectFactory::Register(FormObjectType type, Maker maker)
 {
     int code = TypeCode(type);
-    if (FindFormTypeRule(code) == nullptr)
+    const FormTypeRule* rule = FindFormTypeRule(code);
+    if (rule == nullptr || rule->extension)
+        return false;
+    makers_[code] = maker;
+    return true;
+}
+
+bool FormObjectFactory::RegisterExtension(FormObjectType type, Maker maker)
+{
+    int code = TypeCode(type);
+    const FormTypeRule* rule = FindFormTypeRule(code);
+    if (rule == nullptr || !rule->extension)
         return false;
     makers_[code] = maker;
     return true;

@@ -8,6 +8,8 @@
 // Object classes reach the loader through a factory: each class registers a
 // maker for its type code (see RegisterFormObjectClasses). A code with no
 // maker yet, code 3, the gauge code 16 and every unknown code are skipped.
+// The gauge is created only by a factory that registers it as an extension
+// (the instrument panel's).
 #pragma once
 
 #include "forms/FormFile.h"
@@ -31,7 +33,7 @@ enum class FormListKind {
     EditTables,
     ListBoxes,
     OglBoxes,    // OpenGL views
-    Gauges,      // kept for the instrument panel; the loader never fills it
+    Gauges,      // filled only by the instrument panel's factory
     Count,
 };
 constexpr int kFormListCount = static_cast<int>(FormListKind::Count);
@@ -42,6 +44,7 @@ struct FormTypeRule {
     bool hasList;       // false: only the all-objects list (shapes)
     FormListKind list;
     bool sorted;        // typed list sorted by object index
+    bool extension;     // created only by factories that add it (the gauge)
 };
 // The rule for a type code; nullptr for codes whose records are skipped.
 const FormTypeRule* FindFormTypeRule(int typeCode);
@@ -52,6 +55,9 @@ public:
     // Registers the class of a type code; false (and nothing registered) for
     // codes the loader never creates.
     bool Register(FormObjectType type, Maker maker);
+    // Registers a class for a code that no application loader creates (the
+    // gauge); false for every other code.
+    bool RegisterExtension(FormObjectType type, Maker maker);
     // A new object for the code; null when none is registered or the code is
     // skipped.
     std::unique_ptr<CxObject> Create(int typeCode) const;

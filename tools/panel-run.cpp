@@ -18,8 +18,17 @@
 // or file errors.
 #include "panel/MeterEquation.h"
 #include "panel/PanelNumbers.h"
+#include "panel/InstrumentPanel.h"
+#include "panel/MeterDisplay.h"
+#include "panel/Multimeter.h"
 #include "panel/PhasorEstimator.h"
+#include "panel/RecordedSamples.h"
+#include "forms/CxPlot.h"
+#include "forms/DrawBox.h"
+#include "forms/TextBox.h"
+#include "platform/Services.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -32,6 +41,29 @@ const char kUsage[] =
     "usage: panel-run eval [--complex|--real|--logical] EXPR [NAME=VALUE ...]\n"
     "       panel-run estimate T F K < lines of \"x c s\"\n"
     "       panel-run run [options] FORM.DFE SAMPLES   (panel-run run --help)\n";
+
+const char kRunHelp[] =
+    "usage: panel-run run [options] FORM.DFE SAMPLES\n"
+    "Loads the panel form without a window, binds its variables, starts the\n"
+    "estimators and feeds the recorded samples two at a time.\n"
+    "SAMPLES: a line naming the variables (M_V_A M_C_A ...), then one line of\n"
+    "values per sample instant, one sample period apart ('#' lines skipped).\n"
+    "Options:\n"
+    "  --f0 HZ                 nominal frequency (60)\n"
+    "  --samples-per-cycle S   samples per nominal cycle (80); the sample\n"
+    "                          spacing is 2^29 / (S * f0) ticks, rounded\n"
+    "  --window-cycles K       estimator window in nominal cycles (1)\n"
+    "  --evaluate-every N      evaluate the gauges every N steps (1)\n"
+    "  --print-every N         print the state every N steps (0: at the end only)\n"
+    "Output, per print: 'step N time T', then per gauge\n"
+    "  gauge I \"TYPE\" value V shown \"TEXT\"         (numeric display, status)\n"
+    "  gauge I \"TYPE\" value V indicator P          (meters)\n"
+    "  gauge I \"TYPE\" phasors RE,IM ...             (phasor plot)\n"
+    "  gauge I \"TYPE\" curves C points N last Y ... (trace plot; 'no data')\n"
+    "and per bound variable\n"
+    "  variable NAME phasor RE IM frequency F\n"
+    "Message boxes are printed as 'message: TEXT' lines.\n"
+    "Exit status: 0 done, 1 binding or starting refused, 2 usage or file errors.\n";
 
 int Usage()
 {
@@ -159,6 +191,149 @@ int Estimate(int argc, char** argv)
     return 0;
 }
 
+struct RunOptions {
+    double f0 = 60.0;
+    double samplesPerCycle = 80.0;
+    int windowCycles = 1;
+    int evaluateEvery = 1;
+    int printEvery = 0;
+    std::string formPath;
+    std::string samplesPath;
+};
+
+// Messages with their CR LF line ends made plain.
+std::string PlainText(std::string text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != '\r')
+            out += c == '\n' ? ' ' : c;
+    return out;
+}
+
+void PrintGauge(const CxMultimeter& g)
+{
+    std::printf("gauge %d \"%s\"", g.index, g.GetDisplayTypeName().c_str());
+    switch (static_cast<MeterDisplayType>(g.displayType)) {
+    case MeterDisplayType::Numeric:
+    case MeterDisplayType::Status:
+        std::printf(" value %.17g shown \"%s\"", g.GetValue(), g.textBox ? g.textBox->text.c_str() : "");
+        if (g.displayType == static_cast<int>(MeterDisplayType::Status) && g.textBox)
+            std::printf(" colour 0x%06X", static_cast<unsigned>(g.textBox->backgroundColour));
+        break;
+    case MeterDisplayType::PhasorPlot:
+        std::printf(" phasors");
+        for (const auto& z : g.complexResults)
+            std::printf(" %.17g,%.17g", z.real(), z.imag());
+        break;
+    case MeterDisplayType::TimePlot:
+        if (!g.plot || g.plot->curveCount == 0) {
+            std::printf(" no data");
+            break;
+        }
+        std::printf(" curves %d points %d last", g.plot->curveCount, g.plot->curves[0].pointCount);
+        for (int i = 0; i < g.plot->curveCount; ++i)
+            std::printf(" %.17g", g.plot->curves[i].y.empty() ? 0.0 : g.plot->curves[i].y.back());
+        break;
+    default:
+        if (g.drawBox)
+            std::printf(" value %.17g indicator %.17g", g.GetValue(), g.drawBox->value);
+        break;
+    }
+    std::printf("\n");
+}
+
+void PrintState(const InstrumentPanel& panel, const SampleFeeder& feeder)
+{
+    std::printf("step %d time %.17g\n", feeder.StepsDone(), feeder.Time());
+    for (const CxMultimeter* gauge : panel.Gauges())
+        PrintGauge(*gauge);
+    for (const RelayVariable& v : panel.variables.variables)
+        std::printf("variable %s phasor %.17g %.17g frequency %.17g\n", v.name.c_str(), v.phasor.real(),
+                    v.phasor.imag(), v.value);
+}
+
+bool ParseRunOptions(int argc, char** argv, RunOptions& o)
+{
+    std::vector<std::string> files;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](double& out) { return i + 1 < argc && ParsePanelNumber(argv[++i], out); };
+        double v = 0.0;
+        if (a == "--f0") {
+            if (!value(o.f0)) return false;
+        } else if (a == "--samples-per-cycle") {
+            if (!value(o.samplesPerCycle)) return false;
+        } else if (a == "--window-cycles" || a == "--evaluate-every" || a == "--print-every") {
+            if (!value(v) || v != static_cast<int>(v) || v < 0) return false;
+            (a == "--window-cycles" ? o.windowCycles : a == "--evaluate-every" ? o.evaluateEvery : o.printEvery) =
+                static_cast<int>(v);
+        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
+            return false;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2)
+        return false;
+    o.formPath = files[0];
+    o.samplesPath = files[1];
+    return true;
+}
+
+int Run(int argc, char** argv)
+{
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kRunHelp, stdout);
+            return 0;
+        }
+    }
+    RunOptions o;
+    if (!ParseRunOptions(argc, argv, o)) {
+        std::fputs(kRunHelp, stderr);
+        return 2;
+    }
+    Services().messageBox = [](const std::string& text, const std::string&, MessageBoxKind) {
+        std::printf("message: %s\n", PlainText(text).c_str());
+        return IDOK;
+    };
+    RecordedSamples samples;
+    std::string error;
+    if (!ReadRecordedSamples(o.samplesPath, samples, error)) {
+        std::fprintf(stderr, "panel-run: %s\n", error.c_str());
+        return 2;
+    }
+    InstrumentPanel panel;
+    if (!panel.LoadForm(o.formPath)) {
+        std::fprintf(stderr, "panel-run: cannot load the form %s\n", o.formPath.c_str());
+        return 2;
+    }
+    const double ticks = std::round(kTicksPerSecond / (o.samplesPerCycle * o.f0));
+    const int perCycle = static_cast<int>(std::lround(o.samplesPerCycle));
+    if (!panel.BindFormVariables(perCycle, o.f0)) {
+        std::printf("binding refused\n");
+        return 1;
+    }
+    if (!(ticks >= 1 && ticks < 1e18) ||
+        !panel.StartSimulation(o.f0, static_cast<std::uint64_t>(ticks), o.windowCycles)) {
+        std::printf("start refused\n");
+        return 1;
+    }
+    SampleFeeder feeder(panel, samples);
+    while (feeder.Step()) {
+        if (o.evaluateEvery > 0 && feeder.StepsDone() % o.evaluateEvery == 0)
+            panel.EvaluateMeters();
+        if (o.printEvery > 0 && feeder.StepsDone() % o.printEvery == 0)
+            PrintState(panel, feeder);
+    }
+    if (o.printEvery == 0 || feeder.StepsDone() % o.printEvery != 0) {
+        panel.EvaluateMeters();
+        PrintState(panel, feeder);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -170,6 +345,8 @@ int main(int argc, char** argv)
         return Eval(argc, argv);
     if (mode == "estimate")
         return Estimate(argc, argv);
+    if (mode == "run")
+        return Run(argc, argv);
     if (mode == "--help" || mode == "-h") {
         std::fputs(kUsage, stdout);
         return 0;

@@ -1,8 +1,8 @@
 #include "panel/MeterEquation.h"
+#include "tests/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -417,16 +417,13 @@ TEST(MeterEquation, EvaluationsCountTheirEntries)
 // Numbers are read with a point whatever the locale of the process.
 TEST(MeterEquation, NumbersIgnoreTheLocale)
 {
-    const char* german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    if (german == nullptr)
-        GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+    DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.Active());
     CMeterEquation e;
-    const bool compiled = e.Compile("1.5*2");
+    ASSERT_TRUE(e.Compile("1.5*2 + 2.5E-1")) << e.errorText;
     double x = 0;
-    const bool evaluated = compiled && e.EvaluateReal(x);
-    std::setlocale(LC_NUMERIC, "C");
-    ASSERT_TRUE(evaluated) << e.errorText;
-    EXPECT_EQ(x, 3.0);
+    ASSERT_TRUE(e.EvaluateReal(x)) << e.errorText;
+    EXPECT_EQ(x, 3.25);
 }
 
 }  // namespace

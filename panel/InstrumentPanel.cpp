@@ -1,0 +1,207 @@
+#include "panel/InstrumentPanel.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "forms/PathHelpers.h"
+#include "panel/Multimeter.h"
+#include "panel/PanelFactory.h"
+#include "platform/Services.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+}  // namespace
+
+InstrumentPanel::InstrumentPanel()
+{
+    form.factory = &PanelFactory();
+}
+
+InstrumentPanel::~InstrumentPanel() = default;
+
+bool InstrumentPanel::LoadForm(const std::string& path)
+{
+    running = 0;
+    bound = false;
+    gauges.clear();
+    variables = {};
+    estimators.clear();
+    form.formPath = path;
+    const bool loaded = form.LoadForm();
+    sampleCycles = form.HasForm() ? form.Header().sampleCycles : 0;
+    for (CxObject* object : form.Objects(FormListKind::Gauges)) {
+        auto* gauge = static_cast<CxMultimeter*>(object);
+        gauge->variables = &variables;
+        gauge->formSampleCycles = sampleCycles;
+        // The gauges redraw through the form window once it has a window.
+        gauge->AttachHost(&form, &form);
+        gauges.push_back(gauge);
+    }
+    return loaded;
+}
+
+std::string InstrumentPanel::VariableListPath() const
+{
+    const std::string& name = form.tmsFileName;
+    if (name.empty() || name.front() == '/')
+        return name;
+    return GetFolderPart(form.formPath) + name;
+}
+
+bool InstrumentPanel::BindFormVariables(int samplesPerCycle, double f0)
+{
+    running = 0;
+    bound = false;
+    if (form.tmsFileName.empty())
+        return false;
+    std::vector<std::string> names;
+    ReadVariableList(VariableListPath(), names);
+
+    variables.variables.assign(names.size(), RelayVariable());
+    int classCounts[2] = {0, 0};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        RelayVariable& v = variables.variables[i];
+        v.variableClass = ClassifyVariableName(names[i]);
+        v.name = names[i];
+        v.quantity = ClassifyQuantity(names[i]);
+        v.suffix = VariableSuffix(names[i]);
+        v.value = f0;
+        if (v.variableClass == -1) {
+            ShowMessageBox("Unrecognized Variable Name: " + v.name);
+            variables = {};
+            return false;
+        }
+        if (v.variableClass == 0 || v.variableClass == 1) {
+            v.classIndex = classCounts[v.variableClass]++;
+            v.active = 1;
+        }
+    }
+    variables.names = names;
+
+    std::string reports;
+    bool compiled = true;
+    for (CxMultimeter* gauge : gauges) {
+        std::string report;
+        if (!gauge->CompileAndReport(report)) {
+            reports += report;
+            compiled = false;
+        }
+    }
+    if (!compiled) {
+        ShowMessageBox(reports);
+        return false;
+    }
+
+    for (std::size_t i = variables.variables.size(); i-- > 0;) {
+        if (!variables.variables[i].used)
+            variables.variables.erase(variables.variables.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    variables.names.clear();
+    for (const RelayVariable& v : variables.variables)
+        variables.names.push_back(v.name);
+
+    for (CxMultimeter* gauge : gauges) {
+        if (!gauge->CompileEquations()) {
+            char text[160];
+            std::snprintf(text, sizeof text, "Post-Compilation Failure at %s %d ", gauge->GetDisplayTypeName().c_str(),
+                          gauge->index);
+            ShowMessageBox(text);
+            return false;
+        }
+    }
+    for (CxMultimeter* gauge : gauges)
+        gauge->SetupTimePlot(samplesPerCycle, f0);
+    bound = true;
+    return true;
+}
+
+bool InstrumentPanel::StartSimulation(double f0, std::uint64_t ticks, int windowCycles)
+{
+    running = 0;
+    estimators.clear();
+    const double period = static_cast<double>(ticks) / kTicksPerSecond;
+    if (!bound || !(f0 > 0.0) || f0 > kTicksPerSecond || ticks == 0 ||
+        PhasorEstimator::WindowSpan(period, f0, windowCycles) == 0.0)
+        return false;
+    stepCounter = 0;
+    stepBudget = sampleCycles * 80;
+    nominalFrequency = f0;
+    ticksPerSample = ticks;
+    samplePeriod = period;
+    for (std::size_t i = 0; i < variables.variables.size(); ++i) {
+        RelayVariable& v = variables.variables[i];
+        if (!v.active)
+            continue;
+        v.estimatorIndex = static_cast<int>(estimators.size());
+        PhasorEstimator estimator;
+        estimator.variableIndex = static_cast<int>(i);
+        estimator.Init(samplePeriod, f0, windowCycles);
+        estimators.push_back(estimator);
+    }
+    running = 1;
+    return true;
+}
+
+void InstrumentPanel::SimulationStep()
+{
+    if (!running)
+        return;
+    const std::uint64_t t = currentTick;
+    const std::uint64_t previous = t - ticksPerSample;
+    double c = 1, s = 0, cp = 1, sp = 0;
+    ReferencePhase(t, nominalFrequency, c, s);
+    ReferencePhase(previous, nominalFrequency, cp, sp);
+    for (PhasorEstimator& estimator : estimators) {
+        RelayVariable& v = variables.variables[static_cast<std::size_t>(estimator.variableIndex)];
+        estimator.Update(v.previousSample, cp, sp);
+        estimator.Update(v.newestSample, c, s);
+        v.phasor = estimator.GetPhasor();
+    }
+    // Sample cycles below 1 give no budget: no frequency estimate at all.
+    if (stepBudget < 1)
+        return;
+    if (stepCounter < stepBudget) {
+        ++stepCounter;
+        return;
+    }
+    stepCounter = 0;
+    EstimateFrequencies();
+}
+
+void InstrumentPanel::EstimateFrequencies()
+{
+    // Estimates lie step budget + 1 steps of two samples apart.
+    const double elapsed = 2.0 * (stepBudget + 1) * samplePeriod;
+    for (PhasorEstimator& estimator : estimators) {
+        RelayVariable& v = variables.variables[static_cast<std::size_t>(estimator.variableIndex)];
+        if (std::abs(v.referencePhasor) > 0 && std::abs(v.phasor) > 0) {
+            double d = std::arg(v.phasor) - std::arg(v.referencePhasor);
+            if (d > M_PI)
+                d -= kTwoPi;
+            else if (d < -M_PI)
+                d += kTwoPi;
+            v.value = d / (kTwoPi * elapsed) + nominalFrequency;
+        }
+        v.referencePhasor = v.phasor;
+    }
+}
+
+void InstrumentPanel::EvaluateMeters()
+{
+    if (!bound)
+        return;
+    for (CxMultimeter* gauge : gauges) {
+        gauge->Evaluate();
+        gauge->UpdateDisplay();
+    }
+}
+
+void InstrumentPanel::SampleMeters()
+{
+    if (!bound)
+        return;
+    for (CxMultimeter* gauge : gauges)
+        gauge->SampleTraces();
+}

@@ -1,0 +1,43 @@
+// Recorded samples that drive a panel: a text file whose first line names
+// the variables (M_V_A M_V_B ...), followed by one line of values per sample
+// instant, the instants one sample period apart. Blank lines and lines
+// starting with '#' are skipped; fields are separated by blanks, tabs or
+// commas; numbers use a point whatever the locale.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class InstrumentPanel;
+
+struct RecordedSamples {
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> instants;  // one value per name each
+};
+
+// False with a message naming the line when the file cannot be read, has no
+// header, or a line has the wrong number of fields or a field that is not a
+// number.
+bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error);
+
+// The sample source of a running panel: each step writes two instants into
+// the variables as their previous and newest samples (matched by name,
+// ignoring case; variables the recording lacks stay 0), advances the tick
+// count by two sample periods, then runs the panel's SimulationStep and
+// SampleMeters.
+class SampleFeeder {
+public:
+    SampleFeeder(InstrumentPanel& panel, const RecordedSamples& samples);
+    // False, doing nothing, when fewer than two instants are left.
+    bool Step();
+    int StepsDone() const { return steps; }
+    // Seconds from the first instant to the newest sample fed.
+    double Time() const;
+
+private:
+    InstrumentPanel& panel;
+    const RecordedSamples& samples;
+    std::vector<int> columnOfVariable;  // -1: not recorded
+    std::size_t nextInstant = 0;
+    int steps = 0;
+};

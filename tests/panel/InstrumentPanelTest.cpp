@@ -1,0 +1,315 @@
+#include "panel/InstrumentPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "forms/TextBox.h"
+#include "panel/Multimeter.h"
+#include "panel/RecordedSamples.h"
+#include "platform/Services.h"
+#include "tests/panel/PanelRunSupport.h"
+#include "tests/panel/PanelTestSupport.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// Message boxes are written down instead of shown.
+class PanelFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Services().messageBox = [this](const std::string& text, const std::string&, MessageBoxKind) {
+            messages.push_back(text);
+            return IDOK;
+        };
+    }
+    void TearDown() override { ResetServices(); }
+
+    // Writes the variable list and a form with the gauges, then loads it.
+    bool Load(const std::string& tms, const std::vector<GaugeFields>& gauges, int sampleCycles = 2)
+    {
+        WriteText(TestFilePath("vars.tms"), tms);
+        std::vector<std::vector<FormWord>> records;
+        for (std::size_t i = 0; i < gauges.size(); ++i)
+            records.push_back(GaugeRecord(gauges[i], static_cast<int>(i)));
+        WritePanelForm(TestFilePath("panel.dfe"), sampleCycles, "vars.tms", records);
+        return panel.LoadForm(TestFilePath("panel.dfe"));
+    }
+
+    static GaugeFields Numeric(const std::string& equations, int valueMode = 0)
+    {
+        GaugeFields g;
+        g.equations = equations;
+        g.valueMode = valueMode;
+        return g;
+    }
+
+    InstrumentPanel panel;
+    std::vector<std::string> messages;
+};
+
+TEST(VariableList, DeclarationsGiveNamesClassesQuantitiesAndSuffixes)
+{
+    const std::string path = TestFilePath("declarations.tms");
+    WriteText(path,
+              "MEASUREMENT V_A\r\n! a comment\r\nMEASUREMENT C_A\nmeasurement V_B\nSTATE TRIP\n\n"
+              "MEASUREMENT,V_C\nVARIABLE NCYCLES extra fields are ignored\nVARIABLE\nMEASUREMENT\n");
+    std::vector<std::string> names = {"stale"};
+    ASSERT_TRUE(ReadVariableList(path, names));
+    // A short line starts from a fresh field list: no second field is left
+    // over from the line before.
+    EXPECT_EQ(names, (std::vector<std::string>{"M_V_A", "M_C_A", "S_TRIP", "M_V_C", "NCYCLES", "", "M_"}));
+
+    struct Row {
+        std::string name;
+        int variableClass, quantity;
+        std::string suffix;
+    };
+    const std::vector<Row> rows = {
+        {"M_V_A", 0, 0, "a"},       {"  M_C_B1 ", 0, 1, "b1"},   {"S_TRIP", 1, 2, "trip"},
+        {"s_v_x", 1, 0, "x"},       {"NCYCLES", 6, 2, ""},       {"confidence", 2, 2, ""},
+        {"TRIPSIGNAL", 3, 2, ""},   {"BreakerStatus", 4, 2, ""}, {"TARGET", 5, 2, ""},
+        {"FREQ", -1, 2, ""},        {"M_", 0, 2, ""},            {"", -1, 2, ""},
+        {"M_V_PHASE_A", 0, 0, "a"},
+    };
+    for (const Row& row : rows) {
+        std::string a = row.name, b = row.name, c = row.name;
+        EXPECT_EQ(ClassifyVariableName(a), row.variableClass) << row.name;
+        EXPECT_EQ(ClassifyQuantity(b), row.quantity) << row.name;
+        EXPECT_EQ(VariableSuffix(c), row.suffix) << row.name;
+        EXPECT_EQ(a.find(' '), std::string::npos) << "trimmed in place: " << row.name;
+    }
+    EXPECT_FALSE(ReadVariableList("", names));
+    EXPECT_TRUE(names.empty());
+    EXPECT_FALSE(ReadVariableList(TestFilePath("missing.tms"), names));
+}
+
+TEST_F(PanelFixture, BindingKeepsTheUsedVariablesInOrder)
+{
+    GaugeFields phasors;
+    phasors.displayType = 2;
+    phasors.equations = "POS(M_V_A,M_V_B,M_V_C);NEG(M_V_A,M_V_B,M_V_C)";
+    ASSERT_TRUE(Load("MEASUREMENT V_A\nMEASUREMENT C_A\nMEASUREMENT V_B\nSTATE TRIP\nMEASUREMENT V_C\nVARIABLE NCYCLES\n",
+                     {phasors, Numeric("S_TRIP", 1)}));
+    ASSERT_EQ(panel.Gauges().size(), 2u);
+    ASSERT_TRUE(panel.BindFormVariables(80, 60)) << (messages.empty() ? "" : messages[0]);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(panel.variables.names, (std::vector<std::string>{"M_V_A", "M_V_B", "S_TRIP", "M_V_C"}));
+    const std::vector<int> classIndex = {0, 2, 0, 3};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const RelayVariable& v = panel.variables.variables[i];
+        EXPECT_EQ(v.name, panel.variables.names[i]);
+        EXPECT_EQ(v.classIndex, classIndex[i]) << v.name;
+        EXPECT_EQ(v.active, 1) << v.name;
+        EXPECT_EQ(v.value, 60.0) << v.name;
+    }
+    EXPECT_EQ(panel.Gauges()[0]->labels, (std::vector<std::string>{"Vc", "Vc"}));
+    // The gauges were compiled again against the reduced list.
+    EXPECT_EQ(panel.Gauges()[1]->equations[0].variablesUsed, (std::vector<int>{2}));
+
+    ASSERT_TRUE(panel.StartSimulation(60, 111848, 1));
+    EXPECT_EQ(panel.estimators.size(), 4u);
+    EXPECT_EQ(panel.variables.variables[3].estimatorIndex, 3);
+}
+
+TEST_F(PanelFixture, RefusedBindings)
+{
+    struct Row {
+        const char* name;
+        std::string tms;
+        std::vector<GaugeFields> gauges;
+        std::string message;
+    };
+    GaugeFields twoOnNumeric = Numeric("M_V_A;M_V_A");
+    const std::vector<Row> rows = {
+        {"unrecognised name", "MEASUREMENT V_A\nVARIABLE FREQ\n", {Numeric("M_V_A")}, "Unrecognized Variable Name: FREQ"},
+        {"gauges that do not compile", "MEASUREMENT V_A\n", {Numeric("M_V_B"), Numeric("M_V_A"), twoOnNumeric},
+         "\r\nNumeric Display Control 0\r\nUnrecognized Keyword: M_V_B in expression:\r\nM_V_B\r\n"
+         "\r\nNumeric Display Control 2\r\nToo Many Equations Defined\r\n"},
+        {"structural failure", "MEASUREMENT V_A\n", {Numeric("ABS()")},
+         "\r\nNumeric Display Control 0\r\nMissing argument for ABS() in expression:\r\nABS()\r\n"},
+    };
+    for (const Row& row : rows) {
+        messages.clear();
+        ASSERT_TRUE(Load(row.tms, row.gauges)) << row.name;
+        EXPECT_FALSE(panel.BindFormVariables(80, 60)) << row.name;
+        ASSERT_EQ(messages.size(), 1u) << row.name;
+        EXPECT_EQ(messages[0], row.message) << row.name;
+        // Nothing runs on a refused binding.
+        EXPECT_FALSE(panel.StartSimulation(60, 111848, 1)) << row.name;
+        panel.SimulationStep();
+        panel.SampleMeters();
+        panel.EvaluateMeters();
+        EXPECT_EQ(panel.Gauges()[0]->GetValue(), 0.0) << row.name;
+    }
+}
+
+TEST_F(PanelFixture, MissingVariableListLeavesNamesUnknown)
+{
+    WritePanelForm(TestFilePath("nolist.dfe"), 2, "absent.tms", {GaugeRecord(Numeric("M_V_A"))});
+    ASSERT_TRUE(panel.LoadForm(TestFilePath("nolist.dfe")));
+    EXPECT_FALSE(panel.BindFormVariables(80, 60));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Unrecognized Keyword: M_V_A"), std::string::npos);
+
+    // A form without a variable-list name is no panel: refused silently.
+    messages.clear();
+    WritePanelForm(TestFilePath("plain.dfe"), 2, "", {GaugeRecord(Numeric("1"))});
+    ASSERT_TRUE(panel.LoadForm(TestFilePath("plain.dfe")));
+    EXPECT_FALSE(panel.BindFormVariables(80, 60));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PanelFixture, StartRefusesUnusableWindows)
+{
+    ASSERT_TRUE(Load("MEASUREMENT V_A\n", {Numeric("M_V_A")}));
+    ASSERT_TRUE(panel.BindFormVariables(80, 60));
+    struct Row {
+        const char* name;
+        double f0;
+        std::uint64_t ticks;
+        int cycles;
+        bool accepted;
+    };
+    const std::vector<Row> rows = {
+        {"80 samples a cycle", 60, 111848, 1, true},
+        {"zero ticks per sample", 60, 0, 1, false},
+        {"13 samples a cycle", 60, 688291, 1, false},
+        {"zero frequency", 0, 111848, 1, false},
+        {"negative frequency", -60, 111848, 1, false},
+        {"NaN frequency", std::nan(""), 111848, 1, false},
+        {"frequency above 2^29", 1e9, 1, 1, false},
+        {"zero cycles", 60, 111848, 0, false},
+        {"a million cycles", 60, 111848, 1000000, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(panel.StartSimulation(row.f0, row.ticks, row.cycles), row.accepted) << row.name;
+        EXPECT_EQ(panel.Running(), row.accepted) << row.name;
+    }
+}
+
+// Signals from mathematics through a bound panel: a cosine of frequency f
+// at the true tick times, fed two samples per step.
+struct Drive {
+    InstrumentPanel& panel;
+    double f;
+    double phase = 0.3;
+
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const std::uint64_t tick = (2 * static_cast<std::uint64_t>(steps) + 1) * panel.ticksPerSample;
+            const double t = static_cast<double>(tick) / kTicksPerSecond;
+            const double tp = static_cast<double>(tick - panel.ticksPerSample) / kTicksPerSecond;
+            for (RelayVariable& v : panel.variables.variables) {
+                v.newestSample = 100 * std::cos(kTwoPi * f * t + phase);
+                v.previousSample = 100 * std::cos(kTwoPi * f * tp + phase);
+            }
+            panel.currentTick = tick;
+            panel.SimulationStep();
+            ++steps;
+        }
+    }
+    int steps = 0;
+};
+
+// Estimates lie 161 steps of two samples apart. A one-cycle window leaves a
+// small image of f + f0 in an off-nominal phasor, so single estimates
+// ripple (about 0.12 Hz at 3 Hz off); their mean over many estimates is
+// the total phase drift over the total time and converges on f. Dividing by
+// 2 * 160 sample periods instead of 2 * 161 would put the mean off by
+// (f - f0) / 160: 0.019 Hz at 3 Hz off.
+TEST_F(PanelFixture, FrequencyEstimateUsesTheTrueElapsedTime)
+{
+    ASSERT_TRUE(Load("MEASUREMENT V_A\n", {Numeric("M_V_A")}, 2));
+    ASSERT_TRUE(panel.BindFormVariables(80, 60));
+    for (double f : {63.0, 57.0, 60.0}) {
+        ASSERT_TRUE(panel.StartSimulation(60, 111848, 1));
+        EXPECT_EQ(panel.stepBudget, 160);
+        RelayVariable& v = panel.variables.variables[0];
+        v.value = 60;
+        v.referencePhasor = {};
+        Drive drive{panel, f};
+        // The first estimate only takes the reference.
+        drive.Steps(161 * 2 - 1);
+        EXPECT_EQ(v.value, 60.0);
+        double sum = 0;
+        const int estimates = 40;
+        for (int estimate = 0; estimate < estimates; ++estimate) {
+            drive.Steps(1);
+            EXPECT_NEAR(v.value, f, 0.2) << f << " estimate " << estimate;
+            sum += v.value;
+            const double value = v.value;
+            drive.Steps(160);
+            EXPECT_EQ(v.value, value) << "the value changes on every 161st step only";
+        }
+        EXPECT_NEAR(sum / estimates, f, 0.004) << f;
+    }
+}
+
+TEST_F(PanelFixture, NoFrequencyEstimateWithoutSampleCycles)
+{
+    ASSERT_TRUE(Load("MEASUREMENT V_A\n", {Numeric("M_V_A")}, 0));
+    ASSERT_TRUE(panel.BindFormVariables(80, 60));
+    ASSERT_TRUE(panel.StartSimulation(60, 111848, 1));
+    Drive drive{panel, 61};
+    drive.Steps(2000);
+    EXPECT_EQ(panel.variables.variables[0].value, 60.0);
+    EXPECT_NEAR(std::abs(panel.variables.variables[0].phasor), 100 / std::sqrt(2.0), 0.5);
+}
+
+TEST_F(PanelFixture, EvaluatedGaugesShowThePhasors)
+{
+    GaugeFields status;
+    status.displayType = 7;
+    status.equations = "ABS(M_V_A)/100";
+    ASSERT_TRUE(Load("MEASUREMENT V_A\n", {Numeric("ABS(M_V_A)"), status}));
+    ASSERT_TRUE(panel.BindFormVariables(80, 60));
+    ASSERT_TRUE(panel.StartSimulation(60, 111848, 1));
+    Drive drive{panel, 60};
+    drive.Steps(100);
+    panel.SampleMeters();
+    panel.EvaluateMeters();
+    EXPECT_NEAR(panel.Gauges()[0]->GetValue(), 100 / std::sqrt(2.0), 1e-3);
+    EXPECT_EQ(panel.Gauges()[0]->textBox->text, "70.71 ");
+    EXPECT_EQ(panel.Gauges()[1]->textBox->text, "TRIP");
+}
+
+TEST_F(PanelFixture, RelativeVariableListNameIsTakenFromTheFormFolder)
+{
+    ASSERT_TRUE(Load("MEASUREMENT V_A\n", {Numeric("M_V_A")}));
+    EXPECT_EQ(panel.VariableListPath(), TestFilePath("vars.tms"));
+}
+
+TEST(RecordedSamples, Reading)
+{
+    struct Row {
+        const char* name;
+        std::string text;
+        bool ok;
+        std::size_t instants;
+    };
+    const std::vector<Row> rows = {
+        {"header and values", "# recorded\nM_V_A, M_C_A\n1 2\n3.5,-4e-1\n\n", true, 2},
+        {"header only", "M_V_A\n", true, 0},
+        {"no header", "# nothing\n\n", false, 0},
+        {"short line", "A B\n1\n", false, 0},
+        {"comma decimal", "A\n1,5\n", false, 0},
+        {"word", "A\nx\n", false, 0},
+    };
+    for (const Row& row : rows) {
+        const std::string path = TestFilePath("samples.txt");
+        WriteText(path, row.text);
+        RecordedSamples samples;
+        std::string error;
+        EXPECT_EQ(ReadRecordedSamples(path, samples, error), row.ok) << row.name;
+        if (row.ok)
+            EXPECT_EQ(samples.instants.size(), row.instants) << row.name;
+        else
+            EXPECT_FALSE(error.empty()) << row.name;
+    }
+}
+
+}  // namespace

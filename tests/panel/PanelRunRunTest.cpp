@@ -1,0 +1,146 @@
+// panel-run run on the test panel (a gauge of every display type over three
+// phase voltages and a current) with samples generated from mathematics.
+#include "tests/panel/PanelRunSupport.h"
+#include "tests/panel/PanelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr double kTicks = 536870912.0;
+const std::string kPanelForm = std::string(QUOR_BINARY_DIR) + "/testforms/Panel.DFE";
+
+// Three phases of 100 V RMS and a current of 50 A RMS lagging by 30
+// degrees, at frequency f, sampled at the driver's tick times (111848 ticks
+// for 80 samples a cycle at 60 Hz); phase A drops to `dropTo` from instant
+// `dropAt` on.
+std::string WriteSamples(const std::string& name, double f, int instants, int dropAt, double dropTo)
+{
+    const std::string path = TestFilePath(name);
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    std::fprintf(out, "# generated\nM_V_A M_V_B M_V_C M_C_A\n");
+    const double peak = 100 * std::sqrt(2.0), w = 2 * M_PI * f;
+    for (int n = 0; n < instants; ++n) {
+        const double t = n * 111848.0 / kTicks;
+        const double a = n >= dropAt ? dropTo : 1.0;
+        std::fprintf(out, "%.17g %.17g %.17g %.17g\n", a * peak * std::cos(w * t), peak * std::cos(w * t - 2 * M_PI / 3),
+                     peak * std::cos(w * t + 2 * M_PI / 3), peak / 2 * std::cos(w * t - M_PI / 6));
+    }
+    std::fclose(out);
+    return path;
+}
+
+// The lines printed for each step, by their first two words ("gauge 3",
+// "variable M_V_A").
+std::map<int, std::map<std::string, std::string>> ParseSteps(const std::string& output)
+{
+    std::map<int, std::map<std::string, std::string>> steps;
+    std::istringstream lines(output);
+    std::string line;
+    int step = -1;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string first, second;
+        words >> first >> second;
+        if (first == "step")
+            step = std::stoi(second);
+        else if (step >= 0)
+            steps[step][first + " " + second] = line;
+    }
+    return steps;
+}
+
+// The number after a word of the line.
+double After(const std::string& line, const std::string& word)
+{
+    std::istringstream words(line);
+    std::string w;
+    while (words >> w)
+        if (w == word && words >> w)
+            return std::stod(w);
+    ADD_FAILURE() << "no " << word << " in: " << line;
+    return std::nan("");
+}
+
+TEST(PanelRunRun, GaugesBeforeAndAfterAnUnbalanceStep)
+{
+    const std::string samples = WriteSamples("unbalance.txt", 60, 4800, 2400, 0.7);
+    const CommandResult r = RunPanelRun({"run", "--print-every", "1000", kPanelForm, samples});
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto steps = ParseSteps(r.output);
+    ASSERT_EQ(steps.size(), 3u) << r.output;  // steps 1000, 2000 and the last, 2400
+    auto& before = steps[1000];
+    auto& after = steps[2400];
+
+    EXPECT_NE(before["gauge 0"].find("shown \"0.100 kV\""), std::string::npos) << before["gauge 0"];
+    EXPECT_NE(before["gauge 7"].find("shown \"BALANCED\" colour 0x0000C8"), std::string::npos) << before["gauge 7"];
+    EXPECT_NE(after["gauge 7"].find("shown \"UNBALANCE\" colour 0x00C000"), std::string::npos) << after["gauge 7"];
+    // Meters: phase A per unit, the current, its angle and the log scale.
+    EXPECT_NEAR(After(before["gauge 3"], "indicator"), 1.0 * 0.92 + 0.04, 1e-4);
+    EXPECT_NEAR(After(after["gauge 3"], "indicator"), 0.7 * 0.92 + 0.04, 1e-4);
+    EXPECT_NEAR(After(after["gauge 4"], "indicator"), 50 * 0.00919 + 0.04, 1e-4);
+    EXPECT_NEAR(After(after["gauge 5"], "value"), -30, 1e-2);
+    EXPECT_NEAR(After(after["gauge 6"], "indicator"), (1 + std::log10(0.5) / 3) * 0.985 + 0.01, 1e-4);
+    // The trace of raw samples: two cycles of 160 points; the phasor plot.
+    EXPECT_NE(after["gauge 1"].find("curves 2 points 161"), std::string::npos) << after["gauge 1"];
+    EXPECT_NE(after["gauge 2"].find("phasors 70.0"), std::string::npos) << after["gauge 2"];
+    // Every variable's frequency estimate is the nominal one.
+    for (const char* name : {"variable M_V_A", "variable M_C_A"}) {
+        EXPECT_NEAR(After(before[name], "frequency"), 60, 1e-3) << name;
+        EXPECT_NEAR(After(before[name], "phasor"), name[11] == 'V' ? 100 : 43.30, 0.01) << name;
+    }
+    // Unused declarations (STATE TRIP, VARIABLE NCYCLES) were dropped.
+    EXPECT_EQ(before.count("variable S_TRIP"), 0u);
+}
+
+TEST(PanelRunRun, FrequencyOfAnOffNominalSignal)
+{
+    const std::string samples = WriteSamples("offnominal.txt", 61.5, 9600, 9600, 1);
+    const CommandResult r = RunPanelRun({"run", kPanelForm, samples});
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto steps = ParseSteps(r.output);
+    ASSERT_EQ(steps.size(), 1u);
+    auto& last = steps.begin()->second;
+    EXPECT_EQ(steps.begin()->first, 4800);
+    EXPECT_NEAR(After(last["variable M_V_A"], "frequency"), 61.5, 0.1);
+    EXPECT_NEAR(After(last["gauge 8"], "value"), 61.5, 0.1);
+    EXPECT_NE(last["gauge 8"].find(" Hz\""), std::string::npos) << last["gauge 8"];
+}
+
+TEST(PanelRunRun, Refusals)
+{
+    const std::string samples = WriteSamples("short.txt", 60, 10, 10, 1);
+    // A panel whose gauge does not compile: the message, then status 1.
+    WriteText(TestFilePath("bad.tms"), "MEASUREMENT V_A\n");
+    GaugeFields bad;
+    bad.equations = "M_V_A+";
+    WritePanelForm(TestFilePath("bad.dfe"), 2, "bad.tms", {GaugeRecord(bad)});
+    const CommandResult refused = RunPanelRun({"run", TestFilePath("bad.dfe"), samples});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output,
+              "message:  Numeric Display Control 0 Missing addition operand in expression: M_V_A+ \nbinding refused\n");
+    // A window too short to fill: starting is refused.
+    EXPECT_EQ(RunPanelRun({"run", "--samples-per-cycle", "12", kPanelForm, samples}).status, 1);
+
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const std::vector<Row> rows = {
+        {"missing form", {"run", TestFilePath("none.dfe"), samples}},
+        {"missing samples", {"run", kPanelForm, TestFilePath("none.txt")}},
+        {"one file", {"run", kPanelForm}},
+        {"unknown option", {"run", "--speed", "2", kPanelForm, samples}},
+        {"option without a number", {"run", "--f0", "x", kPanelForm, samples}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(RunPanelRun(row.args).status, 2) << row.name;
+    EXPECT_EQ(RunPanelRun({"run", "--help"}).status, 0);
+}
+
+}  // namespace
