@@ -6,12 +6,13 @@
 
 #include "platform/QtInternal.h"
 
-bool SaveScreenPng(const std::string& pngPath)
+bool SaveScreenPng(const std::string& pngPath, const Rect* area)
 {
     EnsureQtApplication();
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return false;
-    const QPixmap picture = screen->grabWindow(0);
+    const QPixmap picture =
+        area ? screen->grabWindow(0, area->left, area->top, area->Width(), area->Height()) : screen->grabWindow(0);
     return !picture.isNull() && picture.save(QString::fromLocal8Bit(pngPath.c_str()), "PNG");
 }

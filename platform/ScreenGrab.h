@@ -4,4 +4,7 @@
 
 #include <string>
 
-bool SaveScreenPng(const std::string& pngPath);
+#include "platform/DeviceContext.h"
+
+// With an area, only that rectangle of the screen.
+bool SaveScreenPng(const std::string& pngPath, const Rect* area = nullptr);
