@@ -224,6 +224,8 @@ private:
     void DrawCursorMarks(DeviceContext& dc);
     void DrawCursorLines(DeviceContext& dc, int column, int row);
     void ClearMarkRows();
+    static bool BracketCurve(const PlotCurve& c, const std::vector<double>& values, double value, int& low,
+                             int& high);
     void CallCursorHook(DeviceContext& dc, double value, const Point* point);
     bool ShowMessage(DeviceContext& dc, const char* text);
     const char* ComputeCurveRanges();

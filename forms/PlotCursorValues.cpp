@@ -35,6 +35,18 @@ int Truncate(double v)
 
 } // namespace
 
+// The neighbours around value among a curve's x or y values; a curve needs
+// two points to have a value between them.
+bool CxPlot::BracketCurve(const PlotCurve& c, const std::vector<double>& values, double value, int& low, int& high)
+{
+    const int n = c.DrawableCount();
+    if (n < 2)
+        return false;
+    low = 0;
+    high = n - 1;
+    return BracketValue(value, values.data(), low, high);
+}
+
 double CxPlot::CursorX(int* sampleIndex) const
 {
     const double t = Fraction(cursorColumn, dataRect.left, dataRect.right);
@@ -91,11 +103,8 @@ bool CxPlot::CurveYAt(double x, double& y, int curve) const
         return false;
     std::lock_guard<std::recursive_mutex> hold(PlotDataLock);
     const PlotCurve& c = curves[curve];
-    const int n = c.DrawableCount();
-    if (n < 2)
-        return false;
-    int low = 0, high = n - 1;
-    if (!BracketValue(x, c.x.data(), low, high))
+    int low = 0, high = 0;
+    if (!BracketCurve(c, c.x, x, low, high))
         return false;
     const double t = (x - c.x[low]) / (c.x[high] - c.x[low]);
     if (barMode)
@@ -112,11 +121,8 @@ bool CxPlot::CurveXAt(double y, double& x, int curve) const
         return false;
     std::lock_guard<std::recursive_mutex> hold(PlotDataLock);
     const PlotCurve& c = curves[curve];
-    const int n = c.DrawableCount();
-    if (n < 2)
-        return false;
-    int low = 0, high = n - 1;
-    if (!BracketValue(y, c.y.data(), low, high))
+    int low = 0, high = 0;
+    if (!BracketCurve(c, c.y, y, low, high))
         return false;
     x = (c.x[high] - c.x[low]) / (c.y[high] - c.y[low]) * (y - c.y[low]) + c.x[low];
     return std::isfinite(x);

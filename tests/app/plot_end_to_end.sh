@@ -10,24 +10,11 @@
 # fails instead of passing.
 set -euo pipefail
 source "$(dirname "$0")/x_session.sh" "$@"
-fail() {
-  echo "$1" >&2
-  cat "$work/program.log" >&2 || true
-  exit 1
-}
 
-# The program finds its forms beside itself and restores the last script.
-cp "$program" "$build/Quorvantis.DFE" "$build/Quorvantis_Plot.DFE" "$work/"
+# The program restores the last script.
 printf 'ANGLE_MODE 0\r\nNUM_SUBDIV 4 5\r\nLOG_AXES 0 0\r\nBK_FILE_PATH %s\r\nPROGRAM\r\nPLOT(X, SIN(X), 0, 2*PI, 200)\r\nPLOT(X, COS(X)/2, 0, 2*PI, 200)\r\n' \
   "$work/back.png" >"$work/curves.QVX"
-printf 'LAST_PATH %s\r\nDEBUG_MODE 0\r\nEND\r\n' "$work/curves.QVX" >"$work/Quorvantis.cfg"
-"$work/quorvantis" >"$work/program.log" 2>&1 &
-pid=$!
-
-main=$(timeout 20 xdotool search --sync --onlyvisible --name "Quorvantis Version: 3.141592654 - October 28, 2024" | head -1 || true)
-[ -n "$main" ] || fail "the main window did not appear"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$main")"   # X Y WIDTH HEIGHT
+start_with_script "$work/curves.QVX"   # X Y WIDTH HEIGHT: the main window
 
 # A point of the main form in form units (see end_to_end.sh).
 at() {

@@ -11,22 +11,9 @@
 # fails instead of passing.
 set -euo pipefail
 source "$(dirname "$0")/x_session.sh" "$@"
-fail() {
-  echo "$1" >&2
-  cat "$work/program.log" >&2 || true
-  exit 1
-}
 
-cp "$program" "$build/Quorvantis.DFE" "$build/Quorvantis_Plot.DFE" "$work/"
 printf 'ANGLE_MODE 0\r\nNUM_SUBDIV 4 5\r\nLOG_AXES 0 0\r\nPROGRAM\r\nPLOT(X, SIN(X), 0, 2*PI, 200)\r\n' >"$work/curve.QVX"
-printf 'LAST_PATH %s\r\nDEBUG_MODE 0\r\nEND\r\n' "$work/curve.QVX" >"$work/Quorvantis.cfg"
-"$work/quorvantis" >"$work/program.log" 2>&1 &
-pid=$!
-
-main=$(timeout 20 xdotool search --sync --onlyvisible --name "Quorvantis Version: 3.141592654 - October 28, 2024" | head -1 || true)
-[ -n "$main" ] || fail "the main window did not appear"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$main")"
+start_with_script "$work/curve.QVX"
 # Run (main form units 140, 24; see end_to_end.sh).
 xdotool mousemove $((X + 8 + 130 * (WIDTH - 16) / 980)) $((Y + 22 + 8 + 14 * (HEIGHT - 22 - 16) / 686)) click 1
 plot=

@@ -24,3 +24,25 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
+
+# Ends the test with a message and the program's own output.
+fail() {
+  echo "$1" >&2
+  cat "$work/program.log" >&2 || true
+  exit 1
+}
+
+# Starts the program with its forms beside it and the script file $1 as
+# the last script of its configuration (it is restored at start), waits for
+# the main window: $pid and $main are set, and X Y WIDTH HEIGHT are the main
+# window's geometry.
+start_with_script() {
+  cp "$program" "$build/Quorvantis.DFE" "$build/Quorvantis_Plot.DFE" "$work/"
+  printf 'LAST_PATH %s\r\nDEBUG_MODE 0\r\nEND\r\n' "$1" >"$work/Quorvantis.cfg"
+  "$work/quorvantis" >"$work/program.log" 2>&1 &
+  pid=$!
+  main=$(timeout 20 xdotool search --sync --onlyvisible --name "Quorvantis Version: 3.141592654 - October 28, 2024" | head -1 || true)
+  [ -n "$main" ] || fail "the main window did not appear"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+}
