@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "forms/CaptionMarkup.h"
+#include "forms/EditTableKeys.h"
+#include "forms/FormTitleLine.h"
 #include "forms/FormFile.h"
 #include "platform/Services.h"
 #include "platform/SystemColours.h"
@@ -16,8 +18,6 @@ namespace {
 
 constexpr int FirstControlId = 1024;
 constexpr int LastControlId = 1124;
-// Separates the form name from the notice line in title modes 2 and 3.
-const char* const CreditLabel = " - ";
 
 } // namespace
 
@@ -512,17 +512,7 @@ void CxDialog::SetPlotCursors(double value)
 
 void CxDialog::TitleTexts(std::string& left, std::string& right) const
 {
-    left.clear();
-    right.clear();
-    switch (titleMode) {
-    case 1: left = "Program " + programName + " - Form " + formName; break;
-    case 2: left = programName + " - Form: " + formName + CreditLabel + noticeLine; break;
-    case 3:
-        left = companyLine;
-        right = "Form " + formName + CreditLabel + noticeLine;
-        break;
-    default: break;
-    }
+    FormTitleTexts(titleMode, programName, formName, companyLine, noticeLine, left, right);
 }
 
 bool CxDialog::DrawForm(DeviceContext* dc)
@@ -534,26 +524,13 @@ bool CxDialog::PaintForm(DeviceContext& dc, const FormTransform& t, const Rect& 
 {
     if (form.words.empty())
         return false;
-    if (t.printing) {
-        const Rect& l = logicalRect;
-        const Rect area{static_cast<int>((l.left - 16) * t.scaleX + t.offsetX),
-                        static_cast<int>((l.top - 16) * t.scaleY + t.offsetY),
-                        static_cast<int>((l.right + 16) * t.scaleX + t.offsetX),
-                        static_cast<int>((l.bottom + 16) * t.scaleY + t.offsetY)};
-        dc.FillSolidRect(area, backgroundColour);
-    }
+    if (t.printing)
+        dc.FillSolidRect(PrintedFormArea(logicalRect, t), backgroundColour);
     for (auto& object : form.objects.all)
         object->Draw(&dc, &t);
     std::string left, right;
     TitleTexts(left, right);
-    if (!left.empty() || !right.empty()) {
-        dc.SetTextColor(0xFFFFFF);
-        dc.SetBkMode(BackgroundMode::Transparent);
-        if (!left.empty())
-            DrawTextInRect(dc, title, left, 0, 1, 0, 0);
-        if (!right.empty())
-            DrawTextInRect(dc, title, right, 0, 1, 0, 2);
-    }
+    DrawFormTitleLine(dc, title, left, right, 0xFFFFFF);
     return true;
 }
 
@@ -634,44 +611,9 @@ void CxDialog::OnVScroll(int code, int position, const Control* bar)
 
 bool CxDialog::PreTranslateKey(int vk, const Control* focus)
 {
-    const auto& tables = form.objects[FormListKind::EditTables];
-    auto tableOfEditor = [&]() -> EditTableRole* {
-        if (focus == nullptr)
-            return nullptr;
-        for (size_t i = 0; i < tables.size(); ++i)
-            if (auto* t = RoleAt<EditTableRole>(FormListKind::EditTables, i); t && t->IsCellEditor(focus))
-                return t;
-        return nullptr;
-    };
+    if (RouteEditTableKey(form.objects[FormListKind::EditTables], vk, focus))
+        return true;
     switch (vk) {
-    case VK_TAB:
-        if (auto* t = tableOfEditor()) {
-            t->MoveNext();
-            return true;
-        }
-        return false;
-    case VK_RETURN:
-    case VK_DOWN:
-        if (auto* t = tableOfEditor()) {
-            t->MoveDown();
-            return true;
-        }
-        return false;
-    case VK_UP:
-        if (auto* t = tableOfEditor()) {
-            t->MoveUp();
-            return true;
-        }
-        return false;
-    case VK_DELETE:
-        // Only a table that the key is meant for clears its selection: its
-        // cell editor is the key's target, or the table has the focus.
-        for (size_t i = 0; i < tables.size(); ++i) {
-            auto* t = RoleAt<EditTableRole>(FormListKind::EditTables, i);
-            if (t && ((focus && t->IsCellEditor(focus)) || t->HasFocus()) && t->DeleteSelection())
-                return true;
-        }
-        return false;
     case VK_F5:
     case VK_F6:
         SetPlotCursors(vk == VK_F5 ? 50.0 : 60.0);

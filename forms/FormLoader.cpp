@@ -55,6 +55,13 @@ bool FormObjectFactory::RegisterExtension(FormObjectType type, Maker maker)
     return true;
 }
 
+void FormObjectFactory::Unregister(FormObjectType type)
+{
+    const int code = TypeCode(type);
+    if (code >= 0 && code < static_cast<int>(makers_.size()))
+        makers_[code] = nullptr;
+}
+
 std::unique_ptr<CxObject> FormObjectFactory::Create(int typeCode) const
 {
     if (FindFormTypeRule(typeCode) == nullptr || makers_[typeCode] == nullptr)

@@ -58,6 +58,8 @@ public:
     // Registers a class for a code that no application loader creates (the
     // gauge); false for every other code.
     bool RegisterExtension(FormObjectType type, Maker maker);
+    // Takes a type's class out again: its records are then skipped.
+    void Unregister(FormObjectType type);
     // A new object for the code; null when none is registered or the code is
     // skipped.
     std::unique_ptr<CxObject> Create(int typeCode) const;

@@ -468,6 +468,18 @@ void ConnectNotifications(QWidget* widget, WindowData* w, Control* control)
 
 } // namespace
 
+std::size_t PlatformWindow::ControlCount() const
+{
+    return Data()->controls.size();
+}
+
+void PlatformWindow::DestroyControlsFrom(std::size_t first)
+{
+    auto& controls = Data()->controls;
+    if (first < controls.size())
+        controls.erase(controls.begin() + static_cast<std::ptrdiff_t>(first), controls.end());
+}
+
 Control* PlatformWindow::CreateControl(ControlKind kind, int id, const std::string& text)
 {
     WindowData* w = Data();

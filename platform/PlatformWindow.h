@@ -132,6 +132,11 @@ public:
     Control* CreateControl(ControlKind kind, int id, const std::string& text);
     // The first control created with the id.
     Control* FindControl(int id) const;
+    // How many controls the window holds, and the removal of those created
+    // after the first `first` ones (a host that loads another form into the
+    // same window takes the old form's controls away).
+    std::size_t ControlCount() const;
+    void DestroyControlsFrom(std::size_t first);
 
     // A copy of the canvas (what the client area shows).
     Image Snapshot() const;
