@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "OnScreenTestSupport.h"
 #include "forms/CxDialog.h"
 #include "forms/OpenGlView.h"
 #include "platform/Application.h"
@@ -20,15 +20,6 @@
 #include "platform/ScreenGrab.h"
 
 namespace {
-
-void EnsureRuntimeFolder()
-{
-    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir)
-        return;
-    char pattern[] = "/tmp/quor-runtime-XXXXXX";
-    if (const char* made = mkdtemp(pattern))
-        setenv("XDG_RUNTIME_DIR", made, 1);
-}
 
 TEST(OpenGlViewOnScreen, ShowsTheClearedBackgroundInsideItsFrame)
 {
