@@ -57,14 +57,7 @@ void PrintTextAt(DeviceContext& dc, int x, int y, const std::string& text, unsig
 
 bool CxDialog::DrawFormWith(DeviceContext& dc, const FormTransform& t, const Rect& title)
 {
-    std::vector<std::function<void()>> screenStates;
-    screenStates.reserve(form.objects.all.size());
-    for (auto& object : form.objects.all)
-        screenStates.push_back(object->KeepScreenState());
-    const bool drawn = PaintForm(dc, t, title);
-    for (auto& restore : screenStates)
-        restore();
-    return drawn;
+    return DrawKeepingScreenState(form.objects.all, [&] { return PaintForm(dc, t, title); });
 }
 
 void CxDialog::OnCopyForm()

@@ -240,8 +240,15 @@ bool CxWinDraw::Draw(DeviceContext& dc)
 {
     if (form.words.empty())
         return false;
-    if (transform.printing)
-        dc.FillSolidRect(PrintedFormArea(logicalRect, transform), backgroundColour);
+    if (!transform.printing)
+        return PaintForm(dc);
+    // A page leaves the objects' on-screen state as the screen drew it.
+    dc.FillSolidRect(PrintedFormArea(logicalRect, transform), backgroundColour);
+    return DrawKeepingScreenState(form.objects.all, [&] { return PaintForm(dc); });
+}
+
+bool CxWinDraw::PaintForm(DeviceContext& dc)
+{
     for (auto& object : form.objects.all)
         object->Draw(&dc, &transform);
     std::string left, right;
@@ -387,14 +394,16 @@ constexpr auto OtherKinds = {FormListKind::DrawBoxes, FormListKind::Pinaxes};
 void CxWinDraw::OnLButtonDown(unsigned flags, int x, int y)
 {
     WithHostDc([&](DeviceContext* dc) {
-        const Point pt{x, y};
+        // A plot whose cursor is shown clamps the point into its data; the
+        // handlers after it see the clamped point.
+        Point pt{x, y};
         for (CxObject* o : form.objects[FormListKind::Plots]) {
             if (auto* p = dynamic_cast<PlotRole*>(o))
                 p->TrackCursor(dc, &pt, form.objects[FormListKind::TextBoxes]);
             if (auto* m = dynamic_cast<MouseRole*>(o))
-                m->OnLButtonDown(dc, flags, x, y);
+                m->OnLButtonDown(dc, flags, pt.x, pt.y);
         }
-        EachMouseObject(form.objects, LeftKinds, [&](MouseRole& m) { m.OnLButtonDown(dc, flags, x, y); });
+        EachMouseObject(form.objects, LeftKinds, [&](MouseRole& m) { m.OnLButtonDown(dc, flags, pt.x, pt.y); });
     });
 }
 
@@ -414,14 +423,14 @@ void CxWinDraw::OnLButtonUp(unsigned flags, int x, int y)
 void CxWinDraw::OnMouseMove(unsigned flags, int x, int y)
 {
     WithHostDc([&](DeviceContext* dc) {
-        const Point pt{x, y};
+        Point pt{x, y};
         if (flags & MK_LBUTTON)
             for (CxObject* o : form.objects[FormListKind::Plots])
                 if (auto* p = dynamic_cast<PlotRole*>(o))
                     p->TrackCursor(dc, &pt, form.objects[FormListKind::TextBoxes]);
         EachMouseObject(form.objects,
                         {FormListKind::Plots, FormListKind::DrawBoxes, FormListKind::Pinaxes, FormListKind::EditTables},
-                        [&](MouseRole& m) { m.OnMouseMove(dc, flags, x, y); });
+                        [&](MouseRole& m) { m.OnMouseMove(dc, flags, pt.x, pt.y); });
     });
 }
 

@@ -118,6 +118,7 @@ public:
 private:
     template <class Call>
     void WithHostDc(Call&& call);
+    bool PaintForm(DeviceContext& dc);
 
     LoadedForm form;
     std::size_t controlMark = 0;  // the host's controls before the form's

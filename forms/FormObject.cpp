@@ -94,3 +94,15 @@ COLORREF FormFillColor(COLORREF colour)
 {
     return colour == 0xC0C0C0 ? GetSysColor(SysColour::ButtonFace) : colour;
 }
+
+bool DrawKeepingScreenState(const std::vector<std::unique_ptr<CxObject>>& objects, const std::function<bool()>& draw)
+{
+    std::vector<std::function<void()>> screenStates;
+    screenStates.reserve(objects.size());
+    for (const auto& object : objects)
+        screenStates.push_back(object->KeepScreenState());
+    const bool drawn = draw();
+    for (auto& restore : screenStates)
+        restore();
+    return drawn;
+}

@@ -22,6 +22,9 @@
 //   }
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <functional>
 
 #include "forms/FormObjectType.h"
@@ -123,6 +126,11 @@ protected:
 private:
     FormObjectHost* redrawHost = nullptr;
 };
+
+// Runs a print or clipboard draw of the objects and then puts back every
+// object's on-screen state; returns what the draw returned.
+bool DrawKeepingScreenState(const std::vector<std::unique_ptr<CxObject>>& objects,
+                            const std::function<bool()>& draw);
 
 // Light grey 0xC0C0C0 in a form stands for the system's button-face colour;
 // every other colour is drawn as it is.

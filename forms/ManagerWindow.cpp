@@ -74,16 +74,16 @@ bool ManagerWindow::OnPreTranslateKey(int virtualKey, Control* focus)
 
 bool ManagerWindow::Print()
 {
-    if (!Services().startPrintJob)
+    if (!Services().choosePrinter)
         return false;
-    std::unique_ptr<PrintJob> job = Services().startPrintJob("DFE:Printing...");
+    std::unique_ptr<PrintJob> job = Services().choosePrinter();
     if (!job)
-        return false;
-    bool printed = manager.BeginPrint(job->Dc(), true);
+        return false;  // cancelled
+    bool printed = job->StartDocument("DFE:Printing...") && job->StartPage() &&
+                   manager.BeginPrint(job->Dc(), true);
     if (printed)
-        printed = manager.Draw(job->Dc());
-    printed = job->End() && printed;
-    job.reset();
+        printed = manager.Draw(job->Dc()) && job->EndPage() && job->EndDocument();
+    job.reset();  // releases the printer
     manager.EndPrint();
     return printed;
 }

@@ -162,6 +162,64 @@ TEST_F(FormManager, AButtonCallbackGetsTheOwnerAndItsRedrawsReachTheWindowAtOnce
     EXPECT_EQ(said, "Invalid Button ID = 7");
 }
 
+// A printer of 4800 x 6600 dots that records what is drawn on its page.
+class RecordingPrintJob : public PrintJob {
+public:
+    explicit RecordingPrintJob(std::vector<std::string>& log) : log(log) {}
+    ~RecordingPrintJob() override { log = page.log; }
+    Size PageSize() const override { return {4800, 6600}; }
+    bool StartDocument(const std::string& name) override { return name == "DFE:Printing..."; }
+    bool StartPage() override { return true; }
+    DeviceContext& Dc() override { return page; }
+    bool EndPage() override { return true; }
+    bool EndDocument() override { return true; }
+
+private:
+    std::vector<std::string>& log;
+    RecordingDC page{{4800, 6600}, true};
+};
+
+TEST_F(FormManager, PrintsOnTheFormsBackgroundWithABlackTitleAndKeepsTheScreen)
+{
+    ManagerWindow host;
+    ASSERT_TRUE(host.Open(ManagerFormPath(), 0, 0, 600, 450));
+    CxWinDraw& m = host.Manager();
+    const FormTransform screen = m.transform;
+    const Rect screenBox = m.Objects(FormListKind::DrawBoxes)[0]->lastPixelBox;
+    std::vector<std::string> page;
+    Services().choosePrinter = [&] { return std::make_unique<RecordingPrintJob>(page); };
+    ASSERT_TRUE(host.Print());
+
+    // Margins of a tenth of the page width on every side; one scale fits
+    // (600 x 424) into 3840 x 5640 less 16.
+    EXPECT_EQ(m.printMargins, (Rect{480, 480, 4320, 6120}));
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.front().rfind("FillSolidRect ", 0), 0u) << page.front();
+    EXPECT_NE(page.front().find(" 000080"), std::string::npos) << "the form's own background: " << page.front();
+    // The title line, in the colour set last before it: black on paper.
+    std::string titleColour;
+    bool titleDrawn = false;
+    for (const std::string& call : page) {
+        if (call.rfind("SetTextColor ", 0) == 0)
+            titleColour = call;
+        if (call.find("Program HZN - Form MANAGERFORM") != std::string::npos) {
+            titleDrawn = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(titleDrawn);
+    EXPECT_EQ(titleColour, "SetTextColor 000000");
+    // The screen is as before: its transform and the objects' pixel boxes.
+    EXPECT_EQ(m.transform.printing, 0);
+    EXPECT_DOUBLE_EQ(m.transform.scaleX, screen.scaleX);
+    EXPECT_DOUBLE_EQ(m.transform.offsetY, screen.offsetY);
+    EXPECT_EQ(m.Objects(FormListKind::DrawBoxes)[0]->lastPixelBox, screenBox);
+
+    // A cancelled print dialog prints nothing.
+    Services().choosePrinter = [] { return std::unique_ptr<PrintJob>(); };
+    EXPECT_FALSE(host.Print());
+}
+
 TEST_F(FormManager, ASecondCreateTakesTheOldControlsAway)
 {
     ManagerWindow host;
