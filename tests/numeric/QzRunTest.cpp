@@ -1,0 +1,69 @@
+// The qz-run console driver: its output lines, number syntax and exit
+// statuses, run as a separate program.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const std::string driver = std::string(QUOR_BINARY_DIR) + "/tools/qz-run";
+
+// Runs the driver with input on standard input; returns the exit status.
+int RunDriver(const std::string& args, const std::string& input, std::string& out)
+{
+    const std::string file = testing::TempDir() + "qz-run-input-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(file, std::ios::binary) << input;
+    FILE* pipe = popen((driver + " " + args + " - < " + file + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct DriverCase {
+    const char* name;
+    const char* args;
+    const char* input;
+    int status;
+    const char* output;  // exact standard output
+};
+
+TEST(QzRun, PrintsResultValuesVectorsAndIndex)
+{
+    const DriverCase cases[] = {
+        {"values only", "", "2\n2 0\n0 3\n1 0\n0 -1\n", 0, "result 0\n2 0 1\n-3 0 1\n"},
+        {"commas and signs", "--keep", "2, 2,0,0,+3e0, 1,0,0,-1", 0, "result 0\n2 0 1\n-3 0 1\n"},
+        {"index implies vectors", "--index", "2 2 0 0 3 1 0 0 -1", 0,
+         "result 0\n2 0 1\n-3 0 1\n1 0 0 0\n0 0 1 0\nindex 0\n"},
+        {"infinite eigenvalue", "--vectors", "1 5 0", 0, "result 0\n5 0 0\n1 0\n"},
+        {"complex pair", "", "2 0 -1 1 0 1 0 0 1", 0, "result 0\n0 1 1\n0 -1 1\n"},
+        {"order zero", "", "0", 0, "result 0\n"},
+        {"too few entries", "", "2 1 2 3 4 5 6 7", 2, ""},
+        {"too many entries", "", "1 1 2 3", 2, ""},
+        {"not a number", "", "1 1 x", 2, ""},
+        {"negative order", "", "-1", 2, ""},
+        {"unknown option", "--fast", "1 1 1", 2, ""},
+    };
+    for (const DriverCase& c : cases) {
+        std::string out;
+        EXPECT_EQ(RunDriver(c.args, c.input, out), c.status) << c.name;
+        EXPECT_EQ(out, c.output) << c.name;
+    }
+}
+
+TEST(QzRun, MissingFileIsAFileError)
+{
+    std::string out;
+    FILE* pipe = popen((driver + " /nonexistent/pencil.txt 2>/dev/null").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 2);
+}
+
+}  // namespace
