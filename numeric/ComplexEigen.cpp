@@ -63,6 +63,15 @@ int ComplexSweep(RealMatrix ar, RealMatrix ai, double* scale, int32_t n, int32_t
 
 double Abs1(double re, double im) { return std::fabs(re) + std::fabs(im); }
 
+// A new n x n matrix in its 1-based view holding a copy of the 1-based view a.
+RealMatrix CopyOneBased(RealMatrix a, int32_t n)
+{
+    RealMatrix c = NewRealMatrix(n, n);
+    ToOneBased(&c);
+    for (int32_t i = 1; i <= n; ++i) std::copy(a[i] + 1, a[i] + 1 + n, c[i] + 1);
+    return c;
+}
+
 }  // namespace
 
 void BalanceComplexMatrix(RealMatrix ar, RealMatrix ai, int32_t n, int32_t* low, int32_t* igh,
@@ -191,17 +200,34 @@ int32_t ComplexEigenanalysis(ComplexEigenProblem problem)
     int32_t low = 1, igh = n, ierr = 0;
     BalanceComplexMatrix(ar, ai, n, &low, &igh, scale.data());
     ReduceComplexToHessenberg(ar, ai, low, igh, n, interchanges.data());
+    // The reduced matrix, kept for the repair of inaccurate eigenvectors.
+    RealMatrix hr = nullptr, hi = nullptr;
+    bool solved = false;
     if (vectors == nullptr) {
         ComplexLREigenvalues(ar, ai, low, igh, n, values, &ierr);
-    } else if (ComplexLREigenvectors(ar, ai, low, igh, n, values, vectors, interchanges.data(),
-                                     &ierr) != 0) {
-        BackTransformComplexBalance(vectors, n, low, igh, n, scale.data());
+    } else {
+        hr = CopyOneBased(ar, n);
+        hi = CopyOneBased(ai, n);
+        if (ComplexLREigenvectors(ar, ai, low, igh, n, values, vectors, interchanges.data(),
+                                  &ierr) != 0) {
+            BackTransformComplexBalance(vectors, n, low, igh, n, scale.data());
+            solved = true;
+        }
     }
     FromOneBased(&ar);
     FromOneBased(&ai);
     if (vectors != nullptr) ComplexFromOneBased(&vectors);
     DeleteRealMatrix(ai);
     DeleteRealMatrix(ar);
+    if (solved)
+        RepairComplexEigenvectors(problem.A, problem.values, vectors, n, hr, hi, low, igh,
+                                  interchanges.data(), scale.data());
+    if (hr != nullptr) {
+        FromOneBased(&hr);
+        FromOneBased(&hi);
+        DeleteRealMatrix(hr);
+        DeleteRealMatrix(hi);
+    }
     return ierr;
 }
 

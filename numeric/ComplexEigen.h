@@ -42,6 +42,19 @@ int ComplexLREigenvectors(RealMatrix ar, RealMatrix ai, int32_t low, int32_t igh
 void BackTransformComplexBalance(ComplexMatrix vectors, int32_t n, int32_t low, int32_t igh,
                                  int32_t m, const double* scale);
 
+// Relative residual |A v - lambda v|_1 / (|A|_1 |v|_1) above which an
+// eigenvector column of an n x n matrix is recomputed.
+double ComplexVectorResidualLimit(int32_t n);
+// Checks every eigenvector column (0-based A, values, vectors) against A and
+// recomputes each one above the limit by inverse iteration on the reduced
+// matrix hr, hi (1-based, as left by the reduction: the multipliers below
+// its subdiagonal), carried back through the reduction (interchanges) and
+// the balancing (scale). Returns the number of columns recomputed.
+int32_t RepairComplexEigenvectors(const ComplexMatrix A, const Complex* values,
+                                  ComplexMatrix vectors, int32_t n, RealMatrix hr, RealMatrix hi,
+                                  int32_t low, int32_t igh, const double* interchanges,
+                                  const double* scale);
+
 // Largest column residual sum |A v - lambda v| over norm(A) * 10 * n * eps
 // (0-based arguments).
 double ComplexEigenPerformanceIndex(const ComplexMatrix A, const Complex* values,
