@@ -1,6 +1,8 @@
 // Speed of the eigensolvers, the singular value decomposition and the
 // inverse at n = 50 and n = 200, each beside the reference LAPACK routine
-// that does the same work (dgeev, zgeev, dgesvd, dgetrf + dgetri). Every
+// that does the same work (dgeev, zgeev, dgesvd, dgetrf + dgetri). The
+// complex eigenvectors are timed twice: the solver's stages alone and the
+// solver with its check and repair of the vectors. Every
 // iteration starts from a fresh copy of the same random matrix, for both
 // sides, because every routine overwrites its input.
 #include "numeric/ComplexEigen.h"
@@ -141,6 +143,80 @@ void LapackComplexEigenValues(benchmark::State& state)
     }
 }
 
+// The complex solver's stages as the driver runs them, without the check
+// and repair of the eigenvectors: the time the repair is measured against.
+int32_t ComplexStagesAlone(ComplexMatrix a, Complex* values, ComplexMatrix vectors, int32_t n,
+                           RealMatrix ar, RealMatrix ai, std::vector<double>& scale,
+                           std::vector<double>& interchanges)
+{
+    for (int32_t i = 0; i < n; i++)
+        for (int32_t j = 0; j < n; j++) {
+            ar[i][j] = a[i][j].real();
+            ai[i][j] = a[i][j].imag();
+        }
+    ToOneBased(&ar);
+    ToOneBased(&ai);
+    ComplexToOneBased(&vectors);
+    int32_t low = 1, igh = n, ierr = 0;
+    BalanceComplexMatrix(ar, ai, n, &low, &igh, scale.data());
+    ReduceComplexToHessenberg(ar, ai, low, igh, n, interchanges.data());
+    if (ComplexLREigenvectors(ar, ai, low, igh, n, values - 1, vectors, interchanges.data(), &ierr))
+        BackTransformComplexBalance(vectors, n, low, igh, n, scale.data());
+    FromOneBased(&ar);
+    FromOneBased(&ai);
+    ComplexFromOneBased(&vectors);
+    return ierr;
+}
+
+void ComplexEigenVectorsUnchecked(benchmark::State& state)
+{
+    ComplexInput in(int(state.range(0)));
+    const int n = in.n;
+    std::vector<Complex> values(n);
+    ComplexMatrix vectors = NewComplexMatrix(n, n);
+    RealMatrix ar = NewRealMatrix(n, n), ai = NewRealMatrix(n, n);
+    std::vector<double> scale(n + 1), interchanges(n + 1);
+    for (auto _ : state) {
+        if (ComplexStagesAlone(in.matrix, values.data(), vectors, n, ar, ai, scale, interchanges) != 0)
+            state.SkipWithError("no convergence");
+        benchmark::DoNotOptimize(vectors[0]);
+    }
+    DeleteRealMatrix(ar);
+    DeleteRealMatrix(ai);
+    DeleteComplexMatrix(vectors);
+}
+
+// The driver: the same stages, then every column checked against the matrix
+// and the inaccurate ones recomputed.
+void ComplexEigenVectors(benchmark::State& state)
+{
+    ComplexInput in(int(state.range(0)));
+    const int n = in.n;
+    std::vector<Complex> values(n);
+    ComplexMatrix vectors = NewComplexMatrix(n, n);
+    for (auto _ : state) {
+        if (ComplexEigenanalysis({in.matrix, values.data(), vectors, n}) != 0)
+            state.SkipWithError("no convergence");
+        benchmark::DoNotOptimize(vectors[0]);
+    }
+    DeleteComplexMatrix(vectors);
+}
+
+void LapackComplexEigenVectors(benchmark::State& state)
+{
+    ComplexInput in(int(state.range(0)));
+    const int n = in.n, lwork = 4 * n;
+    std::vector<Complex> a(in.flat.size()), w(n), vr(in.flat.size()), work(lwork);
+    std::vector<double> rwork(2 * n);
+    int info = 0;
+    for (auto _ : state) {
+        a = in.flat;
+        zgeev_("N", "V", &n, a.data(), &n, w.data(), nullptr, &n, vr.data(), &n, work.data(),
+               &lwork, rwork.data(), &info);
+        benchmark::DoNotOptimize(vr.data());
+    }
+}
+
 void SvdWithVectors(benchmark::State& state)
 {
     RealInput in(int(state.range(0)));
@@ -206,6 +282,9 @@ BENCHMARK(RealEigenVectors)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LapackRealEigenVectors)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComplexEigenValues)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LapackComplexEigenValues)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComplexEigenVectorsUnchecked)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComplexEigenVectors)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LapackComplexEigenVectors)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SvdWithVectors)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LapackSvdWithVectors)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Inverse)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);

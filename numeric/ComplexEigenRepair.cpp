@@ -43,9 +43,22 @@ std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double nor
     for (int32_t i = 0; i < n; ++i) {
         std::fill(sr.begin(), sr.end(), 0.0);
         std::fill(si.begin(), si.end(), 0.0);
-        for (int32_t k = 0; k < n; ++k) {
+        // Two rows of v per pass halve the traffic through sr and si.
+        int32_t k = 0;
+        for (; k + 1 < n; k += 2) {
+            const double ar0 = A[i][k].real(), ai0 = A[i][k].imag();
+            const double ar1 = A[i][k + 1].real(), ai1 = A[i][k + 1].imag();
+            const double* pr0 = &vr[k * m];
+            const double* pi0 = &vi[k * m];
+            const double* pr1 = pr0 + m;
+            const double* pi1 = pi0 + m;
+            for (size_t j = 0; j < m; ++j) {
+                sr[j] += ar0 * pr0[j] - ai0 * pi0[j] + ar1 * pr1[j] - ai1 * pi1[j];
+                si[j] += ar0 * pi0[j] + ai0 * pr0[j] + ar1 * pi1[j] + ai1 * pr1[j];
+            }
+        }
+        for (; k < n; ++k) {
             const double ar = A[i][k].real(), ai = A[i][k].imag();
-            if (ar == 0.0 && ai == 0.0) continue;
             const double* pr = &vr[k * m];
             const double* pi = &vi[k * m];
             for (size_t j = 0; j < m; ++j) {
@@ -101,18 +114,23 @@ struct ShiftedFactor {
     std::vector<Complex> u;  // row i of the upper triangle from u[start(i)], columns i..n
     std::vector<Complex> mult;
     std::vector<char> swapped;
+    std::vector<Complex> cur, next;
 
     static size_t Start(int32_t i, int32_t n)
     {
         return static_cast<size_t>(i - 1) * n - static_cast<size_t>(i - 1) * (i - 2) / 2;
     }
 
-    ShiftedFactor(const Reduced& h, Complex lambda, double eps3)
-        : n(h.n), u(Start(h.n + 1, h.n)), mult(static_cast<size_t>(n) + 1),
-          swapped(static_cast<size_t>(n) + 1, 0)
+    // The storage is made once and reused for every eigenvalue.
+    explicit ShiftedFactor(int32_t order)
+        : n(order), u(Start(order + 1, order)), mult(static_cast<size_t>(order) + 1),
+          swapped(static_cast<size_t>(order) + 1, 0), cur(mult.size()), next(mult.size())
     {
-        // cur: the row that will become row k of U; next: row k + 1 of H.
-        std::vector<Complex> cur(static_cast<size_t>(n) + 1), next(cur.size());
+    }
+
+    void Factor(const Reduced& h, Complex lambda, double eps3)
+    {
+        // cur: the row that becomes row k of U; next: row k + 1 of H.
         for (int32_t j = 1; j <= n; ++j) cur[j] = h.At(1, j);
         cur[1] -= lambda;
         for (int32_t k = 1; k < n; ++k) {
@@ -121,10 +139,8 @@ struct ShiftedFactor {
             const double* im = h.hi[k + 1];
             for (int32_t j = k + 1; j <= n; ++j) next[j] = Complex(re[j], im[j]);
             next[k + 1] -= lambda;
-            if (Abs1(next[k]) > Abs1(cur[k])) {
-                std::swap(cur, next);
-                swapped[k] = 1;
-            }
+            swapped[k] = Abs1(next[k]) > Abs1(cur[k]);
+            if (swapped[k]) std::swap(cur, next);
             if (cur[k] == Complex(0.0, 0.0)) cur[k] = eps3;
             const Complex m = Div(next[k], cur[k]);
             mult[k] = m;
@@ -145,9 +161,15 @@ struct ShiftedFactor {
         }
         for (int32_t i = n; i >= 1; --i) {
             const Complex* row = &u[Start(i, n)] - i;  // row[j] is U(i, j)
-            Complex s = x[i];
-            for (int32_t j = i + 1; j <= n; ++j) s -= Mul(row[j], x[j]);
-            x[i] = Div(s, row[i]);
+            // Two partial sums: the additions need not wait for each other.
+            Complex s0 = x[i], s1(0.0, 0.0);
+            int32_t j = i + 1;
+            for (; j + 1 <= n; j += 2) {
+                s0 -= Mul(row[j], x[j]);
+                s1 -= Mul(row[j + 1], x[j + 1]);
+            }
+            if (j <= n) s0 -= Mul(row[j], x[j]);
+            x[i] = Div(s0 + s1, row[i]);
         }
     }
 };
@@ -226,8 +248,9 @@ int32_t RepairComplexEigenvectors(const ComplexMatrix A, const Complex* values,
     }
     const double eps3 = EigenEpsilon * normH;
     std::vector<Complex> x(static_cast<size_t>(n) + 1);
+    ShiftedFactor factor(n);
     for (int32_t j : failing) {
-        const ShiftedFactor factor(h, values[j], eps3);
+        factor.Factor(h, values[j], eps3);
         // From a start vector of unit sum, the solution's sum is the growth:
         // its reciprocal is the residual of the normalised solution in H.
         // A second step, then another start vector, when it has not grown
