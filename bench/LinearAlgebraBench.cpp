@@ -145,44 +145,17 @@ void LapackComplexEigenValues(benchmark::State& state)
 
 // The complex solver's stages as the driver runs them, without the check
 // and repair of the eigenvectors: the time the repair is measured against.
-int32_t ComplexStagesAlone(ComplexMatrix a, Complex* values, ComplexMatrix vectors, int32_t n,
-                           RealMatrix ar, RealMatrix ai, std::vector<double>& scale,
-                           std::vector<double>& interchanges)
-{
-    for (int32_t i = 0; i < n; i++)
-        for (int32_t j = 0; j < n; j++) {
-            ar[i][j] = a[i][j].real();
-            ai[i][j] = a[i][j].imag();
-        }
-    ToOneBased(&ar);
-    ToOneBased(&ai);
-    ComplexToOneBased(&vectors);
-    int32_t low = 1, igh = n, ierr = 0;
-    BalanceComplexMatrix(ar, ai, n, &low, &igh, scale.data());
-    ReduceComplexToHessenberg(ar, ai, low, igh, n, interchanges.data());
-    if (ComplexLREigenvectors(ar, ai, low, igh, n, values - 1, vectors, interchanges.data(), &ierr))
-        BackTransformComplexBalance(vectors, n, low, igh, n, scale.data());
-    FromOneBased(&ar);
-    FromOneBased(&ai);
-    ComplexFromOneBased(&vectors);
-    return ierr;
-}
-
 void ComplexEigenVectorsUnchecked(benchmark::State& state)
 {
     ComplexInput in(int(state.range(0)));
     const int n = in.n;
     std::vector<Complex> values(n);
     ComplexMatrix vectors = NewComplexMatrix(n, n);
-    RealMatrix ar = NewRealMatrix(n, n), ai = NewRealMatrix(n, n);
-    std::vector<double> scale(n + 1), interchanges(n + 1);
     for (auto _ : state) {
-        if (ComplexStagesAlone(in.matrix, values.data(), vectors, n, ar, ai, scale, interchanges) != 0)
+        if (ComplexEigenStages({in.matrix, values.data(), vectors, n}, nullptr) != 0)
             state.SkipWithError("no convergence");
         benchmark::DoNotOptimize(vectors[0]);
     }
-    DeleteRealMatrix(ar);
-    DeleteRealMatrix(ai);
     DeleteComplexMatrix(vectors);
 }
 

@@ -184,7 +184,15 @@ void BackTransformComplexBalance(ComplexMatrix vectors, int32_t n, int32_t low, 
     for (int32_t i = igh + 1; i <= n; ++i) exchange(i);
 }
 
-int32_t ComplexEigenanalysis(ComplexEigenProblem problem)
+ComplexReduction::~ComplexReduction()
+{
+    FromOneBased(&hr);
+    FromOneBased(&hi);
+    DeleteRealMatrix(hr);
+    DeleteRealMatrix(hi);
+}
+
+int32_t ComplexEigenStages(ComplexEigenProblem problem, ComplexReduction* kept)
 {
     const int32_t n = problem.n;
     if (n <= 0) return 0;
@@ -200,34 +208,37 @@ int32_t ComplexEigenanalysis(ComplexEigenProblem problem)
     int32_t low = 1, igh = n, ierr = 0;
     BalanceComplexMatrix(ar, ai, n, &low, &igh, scale.data());
     ReduceComplexToHessenberg(ar, ai, low, igh, n, interchanges.data());
-    // The reduced matrix, kept for the repair of inaccurate eigenvectors.
-    RealMatrix hr = nullptr, hi = nullptr;
-    bool solved = false;
     if (vectors == nullptr) {
         ComplexLREigenvalues(ar, ai, low, igh, n, values, &ierr);
     } else {
-        hr = CopyOneBased(ar, n);
-        hi = CopyOneBased(ai, n);
-        if (ComplexLREigenvectors(ar, ai, low, igh, n, values, vectors, interchanges.data(),
-                                  &ierr) != 0) {
-            BackTransformComplexBalance(vectors, n, low, igh, n, scale.data());
-            solved = true;
+        if (kept != nullptr) {
+            kept->hr = CopyOneBased(ar, n);
+            kept->hi = CopyOneBased(ai, n);
         }
+        if (ComplexLREigenvectors(ar, ai, low, igh, n, values, vectors, interchanges.data(),
+                                  &ierr) != 0)
+            BackTransformComplexBalance(vectors, n, low, igh, n, scale.data());
     }
     FromOneBased(&ar);
     FromOneBased(&ai);
     if (vectors != nullptr) ComplexFromOneBased(&vectors);
     DeleteRealMatrix(ai);
     DeleteRealMatrix(ar);
-    if (solved)
-        RepairComplexEigenvectors(problem.A, problem.values, vectors, n, hr, hi, low, igh,
-                                  interchanges.data(), scale.data());
-    if (hr != nullptr) {
-        FromOneBased(&hr);
-        FromOneBased(&hi);
-        DeleteRealMatrix(hr);
-        DeleteRealMatrix(hi);
+    if (kept != nullptr) {
+        kept->low = low;
+        kept->igh = igh;
+        kept->interchanges = std::move(interchanges);
+        kept->scale = std::move(scale);
     }
+    return ierr;
+}
+
+int32_t ComplexEigenanalysis(ComplexEigenProblem problem)
+{
+    if (problem.vectors == nullptr) return ComplexEigenStages(problem, nullptr);
+    ComplexReduction reduction;
+    const int32_t ierr = ComplexEigenStages(problem, &reduction);
+    if (ierr == 0 && reduction.hr != nullptr) RepairComplexEigenvectors(problem, reduction);
     return ierr;
 }
 

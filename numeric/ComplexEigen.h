@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "numeric/MatrixStorage.h"
 
@@ -25,6 +26,8 @@ struct ComplexEigenProblem {
 // 0 when every eigenvalue was found; otherwise the 1-based index at which the
 // LR iteration gave up (30 iterations without a split). On that failure
 // entries low..index hold no eigenvalue and vectors holds no eigenvectors.
+// After a successful run every eigenvector column has been checked against A
+// and recomputed where the LR transformations left it inaccurate.
 int32_t ComplexEigenanalysis(ComplexEigenProblem problem);
 
 // Stages (1-based). low and igh bound the block that is reduced and iterated.
@@ -42,18 +45,33 @@ int ComplexLREigenvectors(RealMatrix ar, RealMatrix ai, int32_t low, int32_t igh
 void BackTransformComplexBalance(ComplexMatrix vectors, int32_t n, int32_t low, int32_t igh,
                                  int32_t m, const double* scale);
 
+// What the check and repair of the eigenvectors needs from the stages: the
+// reduced matrix (1-based views; below its subdiagonal the reduction's
+// multipliers), the bounds of the balanced block, the reduction's row
+// interchanges and the balancing's scale (arrays addressed from 1).
+struct ComplexReduction {
+    RealMatrix hr = nullptr, hi = nullptr;
+    int32_t low = 1, igh = 0;
+    std::vector<double> interchanges, scale;
+    ComplexReduction() = default;
+    ComplexReduction(const ComplexReduction&) = delete;
+    ComplexReduction& operator=(const ComplexReduction&) = delete;
+    ~ComplexReduction();
+};
+
+// The stages as ComplexEigenanalysis runs them, without the check of the
+// eigenvectors. With vectors and a non-null reduction, what the repair needs
+// is kept there.
+int32_t ComplexEigenStages(ComplexEigenProblem problem, ComplexReduction* reduction);
+
 // Relative residual |A v - lambda v|_1 / (|A|_1 |v|_1) above which an
 // eigenvector column of an n x n matrix is recomputed.
 double ComplexVectorResidualLimit(int32_t n);
-// Checks every eigenvector column (0-based A, values, vectors) against A and
+// Checks every eigenvector column of a solved problem against A and
 // recomputes each one above the limit by inverse iteration on the reduced
-// matrix hr, hi (1-based, as left by the reduction: the multipliers below
-// its subdiagonal), carried back through the reduction (interchanges) and
-// the balancing (scale). Returns the number of columns recomputed.
-int32_t RepairComplexEigenvectors(const ComplexMatrix A, const Complex* values,
-                                  ComplexMatrix vectors, int32_t n, RealMatrix hr, RealMatrix hi,
-                                  int32_t low, int32_t igh, const double* interchanges,
-                                  const double* scale);
+// matrix, carried back through the reduction and the balancing. Returns the
+// number of columns recomputed.
+int32_t RepairComplexEigenvectors(ComplexEigenProblem problem, const ComplexReduction& reduction);
 
 // Largest column residual sum |A v - lambda v| over norm(A) * 10 * n * eps
 // (0-based arguments).

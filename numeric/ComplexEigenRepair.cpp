@@ -215,11 +215,11 @@ double ComplexVectorResidualLimit(int32_t n)
     return 0.1 * n * EigenEpsilon;
 }
 
-int32_t RepairComplexEigenvectors(const ComplexMatrix A, const Complex* values,
-                                  ComplexMatrix vectors, int32_t n, RealMatrix hr, RealMatrix hi,
-                                  int32_t low, int32_t igh, const double* interchanges,
-                                  const double* scale)
+int32_t RepairComplexEigenvectors(ComplexEigenProblem problem, const ComplexReduction& reduction)
 {
+    const ComplexMatrix A = problem.A, vectors = problem.vectors;
+    const Complex* values = problem.values;
+    const int32_t n = problem.n;
     double normA = 0.0;
     for (int32_t j = 0; j < n; ++j) {
         double s = 0.0;
@@ -239,7 +239,8 @@ int32_t RepairComplexEigenvectors(const ComplexMatrix A, const Complex* values,
         if (residual[j] > limit) failing.push_back(j);
     if (failing.empty()) return 0;
 
-    const Reduced h{hr, hi, n, low, igh, interchanges, scale};
+    const Reduced h{reduction.hr, reduction.hi, n, reduction.low, reduction.igh,
+                    reduction.interchanges.data(), reduction.scale.data()};
     double normH = 0.0;
     for (int32_t i = 1; i <= n; ++i) {
         double s = 0.0;

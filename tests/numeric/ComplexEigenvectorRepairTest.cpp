@@ -45,28 +45,6 @@ Residuals Measure(const Dense& a, const std::vector<Complex>& values, const Comp
     return r;
 }
 
-// The solver's stages run as the driver runs them, without the check and
-// repair of the vectors.
-int32_t StagesAlone(ComplexMatrix a, Complex* values, ComplexMatrix vectors, int32_t n)
-{
-    std::vector<double> scale(n + 1), interchanges(n + 1);
-    RealMatrix ar = RealPartMatrix(n, n, a), ai = ImagPartMatrix(n, n, a);
-    ToOneBased(&ar);
-    ToOneBased(&ai);
-    ComplexToOneBased(&vectors);
-    int32_t low = 1, igh = n, ierr = 0;
-    BalanceComplexMatrix(ar, ai, n, &low, &igh, scale.data());
-    ReduceComplexToHessenberg(ar, ai, low, igh, n, interchanges.data());
-    if (ComplexLREigenvectors(ar, ai, low, igh, n, values - 1, vectors, interchanges.data(), &ierr))
-        BackTransformComplexBalance(vectors, n, low, igh, n, scale.data());
-    FromOneBased(&ar);
-    FromOneBased(&ai);
-    ComplexFromOneBased(&vectors);
-    DeleteRealMatrix(ar);
-    DeleteRealMatrix(ai);
-    return ierr;
-}
-
 struct SizeSeed {
     int32_t n;
     unsigned seed;
@@ -90,7 +68,7 @@ TEST_P(ComplexVectorResidual, StaysBelowLimit)
 
     // Same eigenvalues, bit for bit, and every column that the stages got
     // right is kept as it was.
-    ASSERT_EQ(StagesAlone(a, plain.data(), w, n), 0);
+    ASSERT_EQ(ComplexEigenStages(ComplexEigenProblem{a, plain.data(), w, n}, nullptr), 0);
     const double limit = ComplexVectorResidualLimit(n);
     const double a1 = eigentest::Norm1(d, n, n);
     for (int32_t j = 0; j < n; ++j) {
