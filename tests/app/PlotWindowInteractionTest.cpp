@@ -2,6 +2,7 @@
 // copy and print, on the off-screen platform with a fake clipboard and a
 // fake printer of 4800 x 6600 dots.
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "PlotWindowFixture.h"
@@ -25,6 +26,7 @@ struct PrinterLog {
     std::vector<Image> pages;
     std::vector<std::unique_ptr<RecordingDC>> records;
     bool ended = false;
+    std::function<void()> betweenPages;  // what happens on screen meanwhile
 };
 
 class FakePrintJob : public PrintJob {
@@ -52,6 +54,8 @@ public:
     bool EndPage() override
     {
         page.reset();
+        if (log.betweenPages)
+            log.betweenPages();
         return log.failAt != "EndPage";
     }
     bool EndDocument() override
@@ -230,6 +234,20 @@ TEST_F(PlotInteractionTest, AfterPrintingADragReadsTheValueUnderTheMouse)
     PressMouse(Win(), p.x, p.y);
     EXPECT_EQ(TextBox(1), FormatReadoutNumber(XAt(p.x, screenData)));
     ReleaseMouse(Win(), p.x, p.y);
+}
+
+TEST_F(PlotInteractionTest, ARedrawDuringPrintingDrawsTheScreen)
+{
+    ShowLine();
+    const Rect screenBox = Plot().lastPixelBox;
+    Rect redrawn{};
+    printer.betweenPages = [&] {
+        Plot().Redraw(false);
+        redrawn = Plot().lastPixelBox;
+    };
+    window.plotForm->OnPrintForm();
+    ASSERT_EQ(printer.pages.size(), 1u);
+    EXPECT_EQ(redrawn, screenBox);
 }
 
 TEST_F(PlotInteractionTest, PrinterFailuresSpeakAndRestoreTheWindow)

@@ -256,6 +256,31 @@ TEST(FormLayout, ScreenTransformExamples)
     EXPECT_DOUBLE_EQ(unchanged.scaleX, 1.0);
 }
 
+// A 4800 x 6600 page with margins of a tenth of its width: one common scale
+// even in scale mode 1, fonts scaled by the margins' width over the client's,
+// and the window's own transform untouched.
+TEST(FormLayout, PrintTransformFitsTheMarginsWithOneScale)
+{
+    CxDialog form;
+    form.clientRect = {0, 0, 1016, 516};
+    form.logicalRect = {0, 0, 1000, 500};
+    form.scaleMode = 1;
+    form.printMargins = {480, 480, 4320, 6120};
+    ASSERT_TRUE(form.ComputeScreenTransform());
+    const FormTransform screen = form.transform;
+    FormTransform t = screen;
+    Rect title;
+    ASSERT_TRUE(form.ComputePrintTransform(t, title));
+    EXPECT_EQ(t.printing, 1);
+    EXPECT_DOUBLE_EQ(t.scaleX, 3.824);
+    EXPECT_DOUBLE_EQ(t.scaleY, 3.824);
+    EXPECT_DOUBLE_EQ(t.offsetX, 488);
+    EXPECT_DOUBLE_EQ(t.offsetY, 2344);
+    EXPECT_DOUBLE_EQ(t.fontScale, 3840.0 / 1016);
+    EXPECT_EQ(form.transform.scaleX, screen.scaleX);
+    EXPECT_EQ(form.transform.printing, 0);
+}
+
 TEST(FormLayout, WindowPlacementOnA1280By1024Screen)
 {
     struct Case {

@@ -220,6 +220,22 @@ TEST(PlotCursorValues, NearestPointWithinTenPixels)
     EXPECT_EQ(distance, 8);
 }
 
+int pickedIndex = -2;
+void Picked(CxDialog*, void*, int index) { pickedIndex = index; }
+
+TEST(PlotCursor, APressNearAPointPicksIt)
+{
+    auto plot = DrawnPlot({}, {{0, 5, 10}}, {{0, 10, 20}});
+    plot->pickHook = Picked;
+    const Rect& I = plot->dataRect;
+    const PlotRanges r{plot->visibleXMin, plot->visibleXMax, plot->y1Axis.min, plot->y1Axis.max};
+    const int x = MapXToPixel(I, r, false, 5), y = MapYToPixel(I, r, false, 10);
+    plot->OnLButtonDown(nullptr, MK_LBUTTON, x + 4, y - 5);
+    EXPECT_EQ(pickedIndex, 1);
+    plot->OnLButtonDown(nullptr, MK_LBUTTON, x + 6, y - 5);
+    EXPECT_EQ(pickedIndex, -1) << "11 pixels away";
+}
+
 TEST(PlotCursor, DragShowsReadoutsAndKeepsToTheDataRectangle)
 {
     auto plot = DrawnPlot();
