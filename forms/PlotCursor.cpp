@@ -96,8 +96,8 @@ void CxPlot::DrawCursorMarks(DeviceContext& dc)
         return;
     const Rect& I = dataRect;
     const int c = cursorColumn;
-    XorDrawing xor_(dc, I);
-    xor_.Line(c, I.top, c, I.bottom);
+    XorDrawing xorPen(dc, I);
+    xorPen.Line(c, I.top, c, I.bottom);
     if (!(y1Axis.type > 0 && y2Axis.type > 0))
         return;
     for (int k = 0; k < ShownCurveCount(); ++k) {
@@ -107,7 +107,7 @@ void CxPlot::DrawCursorMarks(DeviceContext& dc)
         const bool right = curves[k].axis != 0;
         const int edge = right ? I.right : I.left;
         const int base = right ? I.right - 10 : I.left + 10;
-        xor_.Line(c, r, base, r);
+        xorPen.Line(c, r, base, r);
         dc.SelectBrush(NullBrush());
         dc.Ellipse(c - 3, r - 3, c + 4, r + 4);
         dc.SelectBrush(BlackBrush());
@@ -118,11 +118,11 @@ void CxPlot::DrawCursorMarks(DeviceContext& dc)
 void CxPlot::DrawCursorLines(DeviceContext& dc, int column, int row)
 {
     const Rect& I = dataRect;
-    XorDrawing xor_(dc, I);
+    XorDrawing xorPen(dc, I);
     if (row >= 0)
-        xor_.Line(I.left, row, I.right, row);
+        xorPen.Line(I.left, row, I.right, row);
     if (column >= 0)
-        xor_.Line(column, I.top, column, I.bottom);
+        xorPen.Line(column, I.top, column, I.bottom);
 }
 
 void CxPlot::TrackCursor(DeviceContext* dc, Point* point, const std::vector<CxObject*>& boxes)
