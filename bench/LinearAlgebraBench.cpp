@@ -4,11 +4,13 @@
 // complex eigenvectors are timed twice: the solver's stages alone and the
 // solver with its check and repair of the vectors. Every
 // iteration starts from a fresh copy of the same random matrix, for both
-// sides, because every routine overwrites its input.
+// sides, because every routine overwrites its input. The real matrix product
+// at n = 100, 300 and 1000 runs beside the reference BLAS dgemm.
 #include "numeric/ComplexEigen.h"
 #include "numeric/LuInverse.h"
 #include "numeric/Matrix.h"
 #include "numeric/RealEigen.h"
+#include "numeric/RealMatrix.h"
 #include "numeric/Svd.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +30,9 @@ void dgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, do
              const int* lda, double* s, double* u, const int* ldu, double* vt, const int* ldvt,
              double* work, const int* lwork, int* info);
 void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
+void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
+            const double* alpha, const double* a, const int* lda, const double* b, const int* ldb,
+            const double* beta, double* c, const int* ldc);
 void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* work,
              const int* lwork, int* info);
 }
@@ -249,8 +254,36 @@ void LapackInverse(benchmark::State& state)
     }
 }
 
+// C = A*B as the interpreter computes it, the new matrix included.
+void Product(benchmark::State& state)
+{
+    RealInput a(int(state.range(0)));
+    RealInput b(a.n);
+    for (auto _ : state) {
+        RealMatrix c = MultiplyRealReal(a.matrix, b.matrix, a.n, a.n, a.n);
+        benchmark::DoNotOptimize(c[0]);
+        DeleteRealMatrix(c);
+    }
+}
+
+void ReferenceProduct(benchmark::State& state)
+{
+    RealInput a(int(state.range(0)));
+    RealInput b(a.n);
+    const int n = a.n;
+    const double one = 1.0, zero = 0.0;
+    for (auto _ : state) {
+        std::vector<double> c(a.flat.size());
+        dgemm_("N", "N", &n, &n, &n, &one, a.flat.data(), &n, b.flat.data(), &n, &zero, c.data(),
+               &n);
+        benchmark::DoNotOptimize(c.data());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(Product)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReferenceProduct)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RealEigenVectors)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LapackRealEigenVectors)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComplexEigenValues)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -19,7 +19,9 @@ int AddRealMatrix(RealMatrix a, RealMatrix b, int32_t rows, int32_t cols);
 int SubtractRealMatrix(RealMatrix a, RealMatrix b, int32_t rows, int32_t cols);
 
 // New rows x cols product left * right, where inner is the column count of
-// left and the row count of right. Sums run in increasing inner index.
+// left and the row count of right. Every element is summed from 0.0 in
+// increasing inner index, whatever blocking the kernel uses, so results do
+// not depend on the matrix sizes.
 RealMatrix MultiplyRealReal(RealMatrix left, RealMatrix right,
                             int32_t rows, int32_t inner, int32_t cols);
 

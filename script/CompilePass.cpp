@@ -60,6 +60,19 @@ bool SplitCommand(const std::string& text, std::string& name, std::string& argum
     return true;
 }
 
+bool SplitNamedCommand(const std::string& text, std::string_view name, std::string& argumentText)
+{
+    // The name is compared in place first: every recogniser of a bracketed
+    // command asks, so most lines are refused without copying anything.
+    const size_t open = text.find('(');
+    if (open == std::string::npos || open == 0) return false;
+    std::string_view before(text.data(), open);
+    const size_t last = before.find_last_not_of(' ');
+    if (before.substr(0, last == std::string_view::npos ? 0 : last + 1) != name) return false;
+    std::string commandName;
+    return SplitCommand(text, commandName, argumentText);
+}
+
 namespace {
 
 struct ArgumentPiece {
@@ -115,7 +128,7 @@ bool CStatement::ParseArguments(const std::string& argumentText, const std::vect
         return false;
     }
     arguments.clear();
-    const std::vector<ArgumentPiece> pieces = SplitArguments(argumentText);
+    std::vector<ArgumentPiece> pieces = SplitArguments(argumentText);
     arguments.reserve(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         CEquation equation;
@@ -123,7 +136,7 @@ bool CStatement::ParseArguments(const std::string& argumentText, const std::vect
         for (int slot : variableSlots) {
             if (static_cast<size_t>(slot) == i) equation.LeftSideFlag = 1;
         }
-        if (!equation.Compile(pieces[i].text)) {
+        if (!equation.Compile(std::move(pieces[i].text))) {
             ReportEvaluationError();
             return false;
         }

@@ -7,9 +7,8 @@
 
 bool CStatement::ParseBlockOpening(const char* name, StatementType blockType, bool& recognised)
 {
-    std::string commandName;
     std::string argumentText;
-    if (!SplitCommand(text, commandName, argumentText) || commandName != name) return true;
+    if (!SplitNamedCommand(text, name, argumentText)) return true;
     if (argumentText.empty()) {
         ReportLineError(ScriptFormat("Line %d: Missing Command Argument: %s\r\n", lineNumber, text.c_str()));
         return false;
@@ -17,7 +16,7 @@ bool CStatement::ParseBlockOpening(const char* name, StatementType blockType, bo
     // The whole bracket text is one value expression: commas are not split.
     arguments.clear();
     arguments.emplace_back();
-    if (!arguments.back().Compile(argumentText)) {
+    if (!arguments.back().Compile(std::move(argumentText))) {
         ReportEvaluationError();
         return false;
     }
@@ -91,9 +90,8 @@ bool CStatement::ParseBreak(bool& recognised)
 
 bool CStatement::ParseWrite(bool& recognised)
 {
-    std::string commandName;
     std::string argumentText;
-    if (!SplitCommand(text, commandName, argumentText) || commandName != "WRITE") return true;
+    if (!SplitNamedCommand(text, "WRITE", argumentText)) return true;
     type = StatementType::Write;
     recognised = true;
     return ParseArguments(argumentText, {});
@@ -130,9 +128,8 @@ bool CStatement::ParseMatrix(bool& recognised)
 bool CStatement::ParseSampling(const char* name, StatementType commandType,
                                const std::vector<int>& variableSlots, bool& recognised)
 {
-    std::string commandName;
     std::string argumentText;
-    if (!SplitCommand(text, commandName, argumentText) || commandName != name) return true;
+    if (!SplitNamedCommand(text, name, argumentText)) return true;
     type = commandType;
     jumpTarget = this;  // the run-ups of the command end here
     recognised = true;
@@ -165,7 +162,8 @@ bool CStatement::ParseAssignment(bool& recognised)
     for (size_t i = 1; i + 1 < length; ++i) {
         if (text[i] != '=') continue;
         // "<=", ">=", "!=" and "==" are operators, not the assignment sign.
-        if (IsReservedName(text.substr(i - 1, 2)) != 0 || IsReservedName(text.substr(i, 2)) != 0) continue;
+        const std::string_view view(text);
+        if (IsReservedName(view.substr(i - 1, 2)) != 0 || IsReservedName(view.substr(i, 2)) != 0) continue;
         type = StatementType::Assignment;
         std::string left = text.substr(0, i);
         std::string right = text.substr(i + 1);
@@ -174,7 +172,7 @@ bool CStatement::ParseAssignment(bool& recognised)
         arguments.clear();
         arguments.resize(2);
         arguments[0].LeftSideFlag = 1;
-        if (!arguments[0].Compile(left) || !arguments[1].Compile(right)) {
+        if (!arguments[0].Compile(std::move(left)) || !arguments[1].Compile(std::move(right))) {
             ReportEvaluationError();
             return false;
         }

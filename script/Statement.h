@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/StatementType.h"
@@ -87,3 +88,5 @@ private:
 // removed) and its argument text (up to the last ")"). False when the text
 // has no such brackets.
 bool SplitCommand(const std::string& text, std::string& name, std::string& argumentText);
+// SplitCommand for one command name: false unless the text is that command.
+bool SplitNamedCommand(const std::string& text, std::string_view name, std::string& argumentText);

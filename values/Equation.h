@@ -35,11 +35,17 @@ public:
     CEquation();
     CEquation(const CEquation& other);
     CEquation& operator=(const CEquation& other);
+    // Moving keeps the stack's storage where it is, so a result pointing
+    // into it stays valid.
+    CEquation(CEquation&& other) noexcept = default;
+    CEquation& operator=(CEquation&& other) noexcept = default;
     ~CEquation();
 
     // Compile side. Every bool is true for success; failures leave their
     // text in ErrorMessage (an empty text fails without one).
     bool Compile(const std::string& text);
+    // The same, taking the text over instead of copying it.
+    bool Compile(std::string&& text);
     bool Tokenize();
     bool CheckNumberChar(char c);
     bool ParseLeftSide(const std::string& tokenText);

@@ -16,7 +16,7 @@ namespace {
 // by memory, not by the call stack.
 struct ArgumentFrame {
     int32_t phase = 0;  // 0 looking for a function, 1 after its name, 2 in its arguments
-    std::string name;
+    int32_t function = 0;  // its code
     int32_t expected = 0;
     int32_t depth = 0;
     int32_t count = 0;
@@ -26,7 +26,7 @@ std::string ArgumentCountMessage(const ArgumentFrame& frame)
 {
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, "Function %s argument count is %d. Expected %d.",
-                  frame.name.c_str(), frame.count, frame.expected);
+                  KeywordTable[frame.function].name.c_str(), frame.count, frame.expected);
     return buffer;
 }
 
@@ -62,7 +62,12 @@ bool DumpTokens(const std::vector<EquationToken>& tokens, std::string& text)
 
 bool CEquation::Compile(const std::string& text)
 {
-    Text = text;
+    return Compile(std::string(text));
+}
+
+bool CEquation::Compile(std::string&& text)
+{
+    Text = std::move(text);
     if (!Tokenize()) return false;
     if (!ConvertToPostfix()) return false;
     if (DebugMode) {
@@ -78,7 +83,11 @@ bool CEquation::Compile(const std::string& text)
 bool CEquation::ConvertToPostfix()
 {
     Postfix.clear();
-    std::vector<EquationToken> operators;
+    Postfix.reserve(Infix.size());
+    // Kept between compiles (one per thread), so that compiling a line
+    // allocates nothing here.
+    thread_local std::vector<EquationToken> operators;
+    operators.clear();
     auto popToOutput = [&] {
         Postfix.push_back(operators.back());
         operators.pop_back();
@@ -145,7 +154,10 @@ bool CEquation::ConvertToPostfix()
 
 bool CEquation::CheckFunctionArguments(int32_t& position)
 {
-    std::vector<ArgumentFrame> frames(1);  // frames[0]: the scan of the whole list
+    // frames[0]: the scan of the whole list. Kept between compiles (one per
+    // thread), so that checking a line allocates nothing.
+    thread_local std::vector<ArgumentFrame> frames;
+    frames.assign(1, ArgumentFrame{});
     const int32_t size = static_cast<int32_t>(Infix.size());
     for (; position < size; ++position) {
         const int32_t code = Infix[position].code;
@@ -154,14 +166,14 @@ bool CEquation::CheckFunctionArguments(int32_t& position)
         switch (frame.phase) {
         case 0:
             if (IsFunction(code, arguments)) {
-                frame.name = KeywordTable[code].name;
+                frame.function = code;
                 frame.expected = arguments;
                 frame.phase = 1;
             }
             break;
         case 1:
             if (code != CODE_OPEN_PAREN) {
-                ErrorMessage = "Expected ( after function " + frame.name + ".";
+                ErrorMessage = "Expected ( after function " + KeywordTable[frame.function].name + ".";
                 return false;
             }
             frame.depth = 1;
@@ -173,7 +185,7 @@ bool CEquation::CheckFunctionArguments(int32_t& position)
                 frame.count += 1 - arguments;
             } else if (IsFunction(code, arguments)) {
                 ArgumentFrame nested;
-                nested.name = KeywordTable[code].name;
+                nested.function = code;
                 nested.expected = arguments;
                 nested.phase = 1;
                 frames.push_back(std::move(nested));

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -29,13 +30,13 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool EndsNumber(char c) { return c == ' ' || IsOperatorChar(c); }
 
-void TrimTrailingBlanks(std::string& text)
+std::string_view WithoutTrailingBlanks(std::string_view text)
 {
     size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
-const ReservedConstant* FindReservedConstant(const std::string& name)
+const ReservedConstant* FindReservedConstant(std::string_view name)
 {
     for (const ReservedConstant& constant : ConstantTable)
         if (constant.name == name) return &constant;
@@ -70,41 +71,71 @@ bool CEquation::Tokenize()
     for (char& c : Text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 
-    TokenTexts.clear();
+    // The tokens are gathered in a buffer kept between compiles (one per
+    // thread) and copied once, at their exact count.
+    thread_local std::vector<std::string> tokens;
+    size_t count = 0;
     NumberScanState = SCAN_BETWEEN;
-    std::string current;
-    auto endToken = [&] {
-        if (!current.empty()) TokenTexts.push_back(current);
-        current.clear();
+    // The current token is always the run of text from tokenStart to the
+    // character in hand: a character that does not join it ends it.
+    const char* const text = Text.data();
+    size_t tokenStart = 0;
+    size_t tokenLength = 0;
+    auto addToken = [&](const char* start, size_t length) {
+        if (count == tokens.size())
+            tokens.emplace_back(start, length);
+        else
+            tokens[count].assign(start, length);
+        ++count;
     };
-    for (char c : Text) {
+    auto endToken = [&] {
+        if (tokenLength != 0) addToken(text + tokenStart, tokenLength);
+        tokenLength = 0;
+    };
+    auto extendToken = [&](size_t i) {
+        if (tokenLength == 0) tokenStart = i;
+        ++tokenLength;
+    };
+    const size_t length = Text.size();
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
         if (!IsOperatorChar(c)) {
             if (c == ' ')
                 endToken();
             else
-                current += c;
+                extendToken(i);
         } else if (NumberScanState == SCAN_AFTER_E) {
-            current += c;  // the sign of an exponent, as in 1E-5
+            extendToken(i);  // the sign of an exponent, as in 1E-5
         } else {
             endToken();
-            TokenTexts.emplace_back(1, c);
+            addToken(text + i, 1);
         }
-        if (!CheckNumberChar(c)) return false;
+        if (!CheckNumberChar(c)) {
+            TokenTexts.assign(tokens.begin(), tokens.begin() + count);
+            return false;
+        }
     }
     endToken();
+    TokenTexts.assign(tokens.begin(), tokens.begin() + count);
     if (!CheckNumberChar(' ')) return false;
     if (TokenTexts.empty()) return false;
 
     // Two tokens that together name a keyword become one: "<" "=" gives "<=".
     for (size_t i = 1; i < TokenTexts.size(); ++i) {
-        std::string joined = TokenTexts[i - 1] + TokenTexts[i];
-        if (IsReservedName(joined) != 0) {
-            TokenTexts[i - 1] = joined;
+        const std::string& first = TokenTexts[i - 1];
+        const std::string& second = TokenTexts[i];
+        if (first.size() + second.size() > LongestKeywordName) continue;
+        char joined[LongestKeywordName];
+        first.copy(joined, first.size());
+        second.copy(joined + first.size(), second.size());
+        if (IsReservedName(std::string_view(joined, first.size() + second.size())) != 0) {
+            TokenTexts[i - 1] += second;
             TokenTexts[i].clear();
         }
     }
 
     Infix.clear();
+    Infix.reserve(TokenTexts.size());  // at most one token per text
     size_t first = 0;
     if (LeftSideFlag) {
         if (!ParseLeftSide(TokenTexts[0])) return false;
@@ -226,26 +257,25 @@ bool CEquation::CheckNumberChar(char c)
 
 bool CEquation::ParseLeftSide(const std::string& tokenText)
 {
-    std::string name = tokenText;
-    TrimTrailingBlanks(name);
+    const std::string_view name = WithoutTrailingBlanks(tokenText);
     if (name.empty()) {
         ErrorMessage = "Oops?";
         return false;
     }
     if (IsReservedName(name) != 0) {
-        ErrorMessage = "Left side variable name " + name + " is reserved.";
+        ErrorMessage = "Left side variable name " + std::string(name) + " is reserved.";
         return false;
     }
     if (IsDigit(name[0]) || name[0] == '.') {
-        ErrorMessage = "Equation cannot begin with a number: " + name + ".";
+        ErrorMessage = "Equation cannot begin with a number: " + std::string(name) + ".";
         return false;
     }
     if (FindReservedConstant(name)) {
-        ErrorMessage = "Equation cannot begin with a reserved constant: " + name + ".";
+        ErrorMessage = "Equation cannot begin with a reserved constant: " + std::string(name) + ".";
         return false;
     }
-    int32_t index = 0;
-    if (!FindOrAddVariable(name, index)) return false;
+    int32_t index = FindVariable(name);
+    if (index < 0 && !FindOrAddVariable(std::string(name), index)) return false;
     EquationToken token;
     token.code = CODE_TARGET;
     token.variableIndex = index;
@@ -255,14 +285,13 @@ bool CEquation::ParseLeftSide(const std::string& tokenText)
 
 bool CEquation::AddToken(const std::string& tokenText)
 {
-    std::string text = tokenText;
-    TrimTrailingBlanks(text);
+    const std::string_view text = WithoutTrailingBlanks(tokenText);
     if (text.empty()) return true;
 
     EquationToken token;
     int32_t code = -1;
     if (IsDigit(text[0]) || text[0] == '.') {
-        token = NumberToken(text);
+        token = NumberToken(std::string(text));
     } else if (const ReservedConstant* constant = FindReservedConstant(text)) {
         token.code = CODE_REAL;
         token.realValue = constant->value;
@@ -270,7 +299,7 @@ bool CEquation::AddToken(const std::string& tokenText)
         token.code = code;
     } else {
         int32_t index = FindVariable(text);
-        if (index < 0 && !FindOrAddVariable(text, index)) return false;
+        if (index < 0 && !FindOrAddVariable(std::string(text), index)) return false;
         token.code = CODE_VARIABLE;
         token.variableIndex = index;
     }

@@ -1,7 +1,10 @@
 #include "values/KeywordTable.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <iterator>
+#include <string_view>
 
 std::vector<KeywordEntry> KeywordTable;
 std::vector<KeywordEntry> SortedKeywordTable;
@@ -34,9 +37,54 @@ const NamedRow kNamedRows[] = {
 };
 static_assert(std::size(kNamedRows) == KEYWORD_COUNT - CODE_OPEN_PAREN);
 
-const KeywordEntry* FindRow(const std::string& name)
+// Name look-up in constant time, built by InitKeywordTable beside the sorted
+// rows: a hash of the names giving their positions in SortedKeywordTable,
+// and one flag per character for IsOperatorChar. A position is trusted only
+// while the row there still has the asked name, so a table changed behind
+// the index finds nothing rather than a wrong row.
+struct KeywordIndex {
+    static constexpr size_t SlotCount = 256;  // over three times the rows
+    std::array<int16_t, SlotCount> slots{};   // sorted position + 1; 0 empty
+    std::array<bool, 256> operatorChars{};
+
+    static size_t Slot(std::string_view name)
+    {
+        return std::hash<std::string_view>()(name) & (SlotCount - 1);
+    }
+
+    void Build()
+    {
+        slots.fill(0);
+        operatorChars.fill(false);
+        for (size_t position = 0; position < SortedKeywordTable.size(); ++position) {
+            const KeywordEntry& row = SortedKeywordTable[position];
+            if (row.name.empty() || Find(row.name) >= 0) continue;
+            size_t s = Slot(row.name);
+            while (slots[s] != 0) s = (s + 1) & (SlotCount - 1);
+            slots[s] = static_cast<int16_t>(position + 1);
+            if (row.name.size() == 1 && row.code >= 0 && row.code < FIRST_FUNCTION_CODE)
+                operatorChars[static_cast<unsigned char>(row.name[0])] = true;
+        }
+    }
+
+    int32_t Find(std::string_view name) const
+    {
+        if (name.empty()) return -1;
+        for (size_t s = Slot(name);; s = (s + 1) & (SlotCount - 1)) {
+            const int32_t position = slots[s] - 1;
+            if (position < 0) return -1;
+            if (static_cast<size_t>(position) < SortedKeywordTable.size() &&
+                SortedKeywordTable[position].name == name)
+                return position;
+        }
+    }
+};
+
+KeywordIndex Index;
+
+const KeywordEntry* FindRow(std::string_view name)
 {
-    int32_t position = FindKeyword(name);
+    int32_t position = Index.Find(name);
     return position < 0 ? nullptr : &SortedKeywordTable[position];
 }
 
@@ -51,6 +99,7 @@ void InitKeywordTable()
     }
     SortedKeywordTable = KeywordTable;
     std::stable_sort(SortedKeywordTable.begin(), SortedKeywordTable.end(), CompareKeywordNames);
+    Index.Build();
 }
 
 bool CompareKeywordNames(const KeywordEntry& a, const KeywordEntry& b)
@@ -61,30 +110,16 @@ bool CompareKeywordNames(const KeywordEntry& a, const KeywordEntry& b)
 
 int32_t FindKeyword(const std::string& name)
 {
-    if (name.empty() || SortedKeywordTable.empty()) return -1;
-    if (name < SortedKeywordTable.front().name || SortedKeywordTable.back().name < name)
-        return -1;
-    int32_t low = 0;
-    int32_t high = static_cast<int32_t>(SortedKeywordTable.size()) - 1;
-    while (low <= high) {
-        int32_t middle = low + (high - low) / 2;
-        int comparison = SortedKeywordTable[middle].name.compare(name);
-        if (comparison == 0) return middle;
-        if (comparison < 0)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return -1;
+    return Index.Find(name);
 }
 
-int32_t GetKeywordCode(const std::string& name)
+int32_t GetKeywordCode(std::string_view name)
 {
     const KeywordEntry* row = FindRow(name);
     return row ? row->code : -1;
 }
 
-int32_t IsReservedName(const std::string& name)
+int32_t IsReservedName(std::string_view name)
 {
     const KeywordEntry* row = FindRow(name);
     return row ? row->argumentCount : 0;
@@ -92,8 +127,7 @@ int32_t IsReservedName(const std::string& name)
 
 bool IsOperatorChar(char c)
 {
-    int32_t code = GetKeywordCode(std::string(1, c));
-    return code >= 0 && code < FIRST_FUNCTION_CODE;
+    return Index.operatorChars[static_cast<unsigned char>(c)];
 }
 
 bool IsFunction(int32_t code, int32_t& argumentCount)

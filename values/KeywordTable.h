@@ -1,11 +1,13 @@
 // The operators and built-in functions of the expression language. Row i of
 // KeywordTable describes operation code i; SortedKeywordTable holds the same
-// rows ordered by name for lookup. Both are filled once at start-up and only
-// read afterwards.
+// rows ordered by name. Both are filled once at start-up and only read
+// afterwards; InitKeywordTable also builds the index that finds a name in
+// constant time.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Operation code of a token and index of its KeywordTable row.
@@ -50,6 +52,9 @@ enum KeywordCode : int32_t {
     FIRST_FUNCTION_CODE = CODE_SIN,
 };
 
+// Length of the longest keyword name (CHISQUARE, LONGITUDE).
+inline constexpr size_t LongestKeywordName = 9;
+
 struct KeywordEntry {
     int32_t code = 0;
     std::string name;
@@ -66,9 +71,9 @@ bool CompareKeywordNames(const KeywordEntry& a, const KeywordEntry& b);
 // Position of the named row in SortedKeywordTable, or -1 (also for "").
 int32_t FindKeyword(const std::string& name);
 // Code of the named keyword, or -1.
-int32_t GetKeywordCode(const std::string& name);
+int32_t GetKeywordCode(std::string_view name);
 // Argument count of the named keyword; 0 when there is none.
-int32_t IsReservedName(const std::string& name);
+int32_t IsReservedName(std::string_view name);
 // True when c alone names an operator or bracket keyword (code below 24).
 bool IsOperatorChar(char c);
 // Built-in function (code 24 or more), giving its argument count.

@@ -1,15 +1,87 @@
 #include "values/VariableTable.h"
 
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include "values/KeywordTable.h"
 #include "values/Output.h"
 
 std::deque<CVariable> VariableTable;
 
-int32_t FindVariable(const std::string& name)
+namespace {
+
+// A hash index over the names of VariableTable, kept beside it so that the
+// table keeps its order while a look-up costs the same for any table size.
+// Open addressing with linear probing; a slot holds position + 1 (0 for an
+// empty slot) and the names are read from the table itself. The table is a
+// plain global that can be emptied from outside (every compile pass does),
+// so each query first brings the index up to date: a shorter table than the
+// one indexed, or a last entry renamed, rebuilds it.
+class VariableIndex {
+public:
+    int32_t Find(std::string_view name)
+    {
+        Synchronise();
+        const size_t mask = slots.size() - 1;
+        for (size_t s = Hash(name) & mask;; s = (s + 1) & mask) {
+            const int32_t entry = slots[s];
+            if (entry == 0) return -1;
+            if (VariableTable[entry - 1].name == name) return entry - 1;
+        }
+    }
+
+private:
+    std::vector<int32_t> slots = std::vector<int32_t>(16, 0);
+    size_t indexed = 0;
+    std::string lastName;  // name of entry indexed - 1
+
+    static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
+
+    void Synchronise()
+    {
+        if (VariableTable.size() < indexed || (indexed > 0 && !StillNamed(indexed - 1))) Clear();
+        for (; indexed < VariableTable.size(); ++indexed) {
+            if (2 * (indexed + 1) > slots.size()) Grow();
+            Place(static_cast<int32_t>(indexed));
+            lastName = VariableTable[indexed].name;
+        }
+    }
+
+    // True while the last indexed entry still carries the name it was
+    // indexed under.
+    bool StillNamed(size_t position) const { return VariableTable[position].name == lastName; }
+
+    void Clear()
+    {
+        slots.assign(16, 0);
+        indexed = 0;
+    }
+
+    // Keeps the slots at most half full: doubles them and places the
+    // positions indexed so far again.
+    void Grow()
+    {
+        slots.assign(slots.size() * 2, 0);
+        for (size_t position = 0; position < indexed; ++position) Place(static_cast<int32_t>(position));
+    }
+
+    void Place(int32_t position)
+    {
+        const size_t mask = slots.size() - 1;
+        size_t s = Hash(VariableTable[position].name) & mask;
+        while (slots[s] != 0) s = (s + 1) & mask;
+        slots[s] = position + 1;
+    }
+};
+
+VariableIndex Index;
+
+}  // namespace
+
+int32_t FindVariable(std::string_view name)
 {
-    for (size_t i = 0; i < VariableTable.size(); ++i)
-        if (VariableTable[i].name == name) return static_cast<int32_t>(i);
-    return -1;
+    return Index.Find(name);
 }
 
 bool FindOrAddVariable(const std::string& name, int32_t& index)

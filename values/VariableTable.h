@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "values/Variable.h"
 
@@ -20,6 +21,6 @@ extern std::deque<CVariable> VariableTable;
 // false.
 bool FindOrAddVariable(const std::string& name, int32_t& index);
 // Index of the variable with exactly this name, or -1.
-int32_t FindVariable(const std::string& name);
+int32_t FindVariable(std::string_view name);
 // Name of the variable at index ("" for an index outside the table).
 const std::string& VariableName(int32_t index);

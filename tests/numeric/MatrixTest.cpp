@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 namespace {
@@ -226,6 +227,41 @@ TEST(MatrixKernels, ProductWithNoInnerTermsIsZero)
             EXPECT_EQ(c[i][j], 0.0);
     for (RealMatrix m : {left, right, c})
         DeleteRealMatrix(m);
+}
+
+// Every element of the real product must be the sum from 0.0 of its terms in
+// increasing inner index, bit for bit, whatever the shape: values of widely
+// different magnitudes make any other order or grouping show, and the zero
+// row makes -0.0 terms that a sum not started from 0.0 would keep.
+TEST(MatrixKernels, RealProductSumsInOrderForEveryShape)
+{
+    struct Shape {
+        int32_t rows, inner, cols;
+    };
+    const Shape shapes[] = {{1, 1, 1}, {4, 7, 4}, {5, 3, 9}, {8, 13, 6}, {9, 31, 10}, {3, 5, 2}, {12, 1, 8}};
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0), exponent(-12.0, 12.0);
+    for (const Shape& s : shapes) {
+        RealMatrix left = NewRealMatrix(s.rows, s.inner);
+        RealMatrix right = NewRealMatrix(s.inner, s.cols);
+        for (int32_t i = 1; i < s.rows; i++)  // row 0 stays zero
+            for (int32_t k = 0; k < s.inner; k++)
+                left[i][k] = mantissa(gen) * std::pow(10.0, exponent(gen));
+        for (int32_t k = 0; k < s.inner; k++)
+            for (int32_t j = 0; j < s.cols; j++)
+                right[k][j] = -std::fabs(mantissa(gen)) * std::pow(10.0, exponent(gen));
+        RealMatrix c = MultiplyRealReal(left, right, s.rows, s.inner, s.cols);
+        for (int32_t i = 0; i < s.rows; i++)
+            for (int32_t j = 0; j < s.cols; j++) {
+                double sum = 0.0;
+                for (int32_t k = 0; k < s.inner; k++)
+                    sum += left[i][k] * right[k][j];
+                EXPECT_EQ(std::memcmp(&c[i][j], &sum, sizeof sum), 0)
+                    << s.rows << "x" << s.inner << "x" << s.cols << " at " << i << "," << j;
+            }
+        for (RealMatrix m : {left, right, c})
+            DeleteRealMatrix(m);
+    }
 }
 
 TEST(MatrixKernels, SumsDifferencesAndScaling)
