@@ -71,21 +71,26 @@ bool CStatement::ExecuteAssignment()
 bool CStatement::ExecuteMatrix()
 {
     CVariable& matrix = VariableTable[variableIndex];
+    const MatrixEntries& entries = matrixEntries;
+    const size_t entryCount = entries.Size();
 
     int32_t rows = 0;
     int32_t cols = 0;
     int32_t count = 0;
     bool complex = false;
-    for (const CEquation& entry : arguments) {
+    for (size_t k = 0, e = 0; k < entryCount; ++k) {
         ++count;
-        if (entry.RowEndFlag) {
+        if (entries.IsRowEnd(k)) {
             if (count > cols) cols = count;
             ++rows;
             count = 0;
         }
-        if (entry.Result && entry.Result->type == TypeComplex) complex = true;
+        if (entries.IsExpression(k)) {
+            const CVariable* value = arguments[e++].Result;
+            if (value && value->type == TypeComplex) complex = true;
+        }
     }
-    if (static_cast<int64_t>(rows) * cols != static_cast<int64_t>(arguments.size())) {
+    if (static_cast<int64_t>(rows) * cols != static_cast<int64_t>(entryCount)) {
         ReportLineError(ScriptFormat("Line %d: Missing elelemns in matrix %s\r\n", lineNumber, matrix.name.c_str()));
     }
 
@@ -97,24 +102,31 @@ bool CStatement::ExecuteMatrix()
 
     int32_t row = 0;
     int32_t col = 0;
-    for (const CEquation& entry : arguments) {
+    for (size_t k = 0, e = 0; k < entryCount; ++k) {
         // Entries after the last row end belong to no row.
         if (row >= rows) break;
-        const CVariable* value = entry.Result;
-        if (!value) {
-            ReportLineError("NULL pVar in Matrix Setup Loop\r\n");
-            return false;
-        }
-        if (value->IsMatrix()) {
-            ReportLineError(ScriptFormat("Line %d: Incompatible argument in matrix %s\r\n", lineNumber,
-                                         matrix.name.c_str()));
-        } else if (complex) {
-            matrix.complexMatrix[row][col] = ScalarAsComplex(*value);
+        if (!entries.IsExpression(k)) {
+            if (complex)
+                matrix.complexMatrix[row][col] = Complex(entries.Value(k), 0.0);
+            else
+                matrix.realMatrix[row][col] = entries.Value(k);
         } else {
-            matrix.realMatrix[row][col] = value->IntegerOrRealValue();
+            const CVariable* value = arguments[e++].Result;
+            if (!value) {
+                ReportLineError("NULL pVar in Matrix Setup Loop\r\n");
+                return false;
+            }
+            if (value->IsMatrix()) {
+                ReportLineError(ScriptFormat("Line %d: Incompatible argument in matrix %s\r\n", lineNumber,
+                                             matrix.name.c_str()));
+            } else if (complex) {
+                matrix.complexMatrix[row][col] = ScalarAsComplex(*value);
+            } else {
+                matrix.realMatrix[row][col] = value->IntegerOrRealValue();
+            }
         }
         ++col;
-        if (entry.RowEndFlag) {
+        if (entries.IsRowEnd(k)) {
             ++row;
             col = 0;
         }

@@ -1,8 +1,12 @@
 // The compile pass: classifies every statement, compiles its arguments once
 // and matches the blocks through the open-block stack.
+#include <algorithm>
+#include <string_view>
+
 #include "script/Program.h"
 #include "script/TextFormat.h"
 #include "values/Output.h"
+#include "values/Settings.h"
 #include "values/VariableTable.h"
 
 bool CProgram::Compile()
@@ -75,48 +79,43 @@ bool SplitNamedCommand(const std::string& text, std::string_view name, std::stri
 
 namespace {
 
-struct ArgumentPiece {
-    std::string text;
-    bool rowEnd = false;
-};
-
-std::string TrimBothEnds(const std::string& text)
+std::string_view TrimBothEnds(std::string_view text)
 {
     const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
+    if (first == std::string_view::npos) return std::string_view();
     const size_t last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
 }
 
-// Splits at "," and ";" outside brackets. Empty pieces are dropped; a row end
-// met with an empty piece passes to the next non-empty one.
-std::vector<ArgumentPiece> SplitArguments(const std::string& text)
+// Splits at "," and ";" outside brackets and hands each piece, trimmed at
+// both ends, to take(piece, rowEnd) in order; stops at the first false.
+// Empty pieces are dropped; a row end met with an empty piece passes to the
+// next non-empty one. A piece is a run of the text itself, since only the
+// separators between pieces are left out.
+template <typename Take>
+bool ForEachArgument(std::string_view text, Take take)
 {
-    std::vector<ArgumentPiece> pieces;
-    std::string current;
     bool pendingRowEnd = false;
     int depth = 0;
-    auto endPiece = [&](bool rowEnd) {
+    size_t start = 0;
+    auto endPiece = [&](size_t end, bool rowEnd) {
         pendingRowEnd = pendingRowEnd || rowEnd;
-        std::string trimmed = TrimBothEnds(current);
-        current.clear();
-        if (trimmed.empty()) return;
-        pieces.push_back({std::move(trimmed), pendingRowEnd});
+        const std::string_view piece = TrimBothEnds(text.substr(start, end - start));
+        start = end + 1;
+        if (piece.empty()) return true;
+        const bool pieceRowEnd = pendingRowEnd;
         pendingRowEnd = false;
+        return take(piece, pieceRowEnd);
     };
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '(' || c == '[') ++depth;
         if (c == ')' || c == ']') --depth;
-        if (depth == 0 && c == ',') {
-            endPiece(false);
-        } else if (depth == 0 && c == ';') {
-            endPiece(true);
-        } else {
-            current.push_back(c);
+        if (depth == 0 && (c == ',' || c == ';')) {
+            if (!endPiece(i, c == ';')) return false;
         }
     }
-    endPiece(false);
-    return pieces;
+    return endPiece(text.size(), false);
 }
 
 }  // namespace
@@ -128,19 +127,44 @@ bool CStatement::ParseArguments(const std::string& argumentText, const std::vect
         return false;
     }
     arguments.clear();
-    std::vector<ArgumentPiece> pieces = SplitArguments(argumentText);
-    arguments.reserve(pieces.size());
-    for (size_t i = 0; i < pieces.size(); ++i) {
+    return ForEachArgument(argumentText, [&](std::string_view piece, bool rowEnd) {
         CEquation equation;
-        equation.RowEndFlag = pieces[i].rowEnd ? 1 : 0;
+        equation.RowEndFlag = rowEnd ? 1 : 0;
         for (int slot : variableSlots) {
-            if (static_cast<size_t>(slot) == i) equation.LeftSideFlag = 1;
+            if (static_cast<size_t>(slot) == arguments.size()) equation.LeftSideFlag = 1;
         }
-        if (!equation.Compile(std::move(pieces[i].text))) {
+        if (!equation.Compile(std::string(piece))) {
             ReportEvaluationError();
             return false;
         }
         arguments.push_back(std::move(equation));
-    }
-    return true;
+        return true;
+    });
+}
+
+bool CStatement::ParseMatrixEntries(std::string_view entryText)
+{
+    arguments.clear();
+    matrixEntries.Clear();
+    // Every entry but the last ends at a separator.
+    matrixEntries.Reserve(1 + static_cast<size_t>(std::count_if(
+        entryText.begin(), entryText.end(), [](char c) { return c == ',' || c == ';'; })));
+    return ForEachArgument(entryText, [&](std::string_view piece, bool rowEnd) {
+        double value = 0.0;
+        if (PlainNumberValue(piece, value)) {
+            // Compiled only for the token lists that the debug mode prints.
+            if (DebugMode) CEquation().Compile(std::string(piece));
+            matrixEntries.AddNumber(value, rowEnd);
+            return true;
+        }
+        CEquation equation;
+        equation.RowEndFlag = rowEnd ? 1 : 0;
+        if (!equation.Compile(std::string(piece))) {
+            ReportEvaluationError();
+            return false;
+        }
+        arguments.push_back(std::move(equation));
+        matrixEntries.AddExpression(rowEnd);
+        return true;
+    });
 }

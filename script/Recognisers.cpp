@@ -109,14 +109,15 @@ bool CStatement::ParseMatrix(bool& recognised)
     }
     std::string name = text.substr(nameStart, firstSemicolon - nameStart);
     TrimTrailingBlanks(name);
-    std::string entries = text.substr(firstSemicolon + 1);
-    TrimTrailingBlanks(entries);
+    std::string_view entries = std::string_view(text).substr(firstSemicolon + 1);
+    const size_t last = entries.find_last_not_of(' ');
+    entries = entries.substr(0, last == std::string_view::npos ? 0 : last + 1);
     if (entries.empty()) {
         ReportLineError(ScriptFormat("Line %d: Missing Matrix Entries in Command: %s\r\n", lineNumber, text.c_str()));
         return false;
     }
     type = StatementType::Matrix;
-    if (!ParseArguments(entries, {})) return false;
+    if (!ParseMatrixEntries(entries)) return false;
     // A reserved name has printed its own message; no line report follows.
     int32_t index = 0;
     if (!FindOrAddVariable(name, index)) return false;

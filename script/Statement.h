@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "script/MatrixEntries.h"
 #include "script/StatementType.h"
 #include "values/Equation.h"
 
@@ -25,7 +26,11 @@ public:
     // 1-based program line (for a MATRIX block, the line of its END).
     int32_t lineNumber = 0;
     CProgram* owner = nullptr;
+    // The compiled arguments; for MATRIX only the entries that are
+    // expressions, in order.
     std::vector<CEquation> arguments;
+    // MATRIX: every entry in order (see MatrixEntries).
+    MatrixEntries matrixEntries;
     // Set by the compile pass: the statement itself for the sampling
     // commands, the closing ELSE/END for REPEAT and IF, and the block
     // statement for END, ELSE and BREAK. Valid until the next parse.
@@ -56,6 +61,9 @@ public:
     // compiles each piece; the positions in variableSlots are compiled as
     // variable names (assignment targets).
     bool ParseArguments(const std::string& argumentText, const std::vector<int>& variableSlots);
+    // The same split for a MATRIX block's entries, filling matrixEntries and
+    // compiling only the entries that are not plain numbers.
+    bool ParseMatrixEntries(std::string_view entryText);
 
     // Run: evaluates every argument, performs the statement and moves the
     // statement pointer (advance by one, or jump).

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CVariable;
@@ -22,6 +23,12 @@ struct NumberScanCountersType {
     int32_t exponentDigits = 0;
 };
 extern NumberScanCountersType NumberScanCounters;
+
+// True when the text is nothing but a number, with or without a leading
+// minus ("12", "-2.5E-3", ".5"), giving the value that compiling and
+// evaluating it would give (an integer as its double). Any other text,
+// blanks included, is false: it needs the compiler.
+bool PlainNumberValue(std::string_view text, double& value);
 
 struct EquationToken {
     int32_t code = 0;           // KeywordCode

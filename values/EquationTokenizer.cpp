@@ -8,6 +8,7 @@
 #include "values/VariableTable.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
@@ -64,7 +65,56 @@ EquationToken NumberToken(const std::string& text)
     return token;
 }
 
+// Length of the run of digits at the start of text.
+size_t DigitRun(std::string_view text)
+{
+    size_t n = 0;
+    while (n < text.size() && IsDigit(text[n])) ++n;
+    return n;
+}
+
 }  // namespace
+
+bool PlainNumberValue(std::string_view text, double& value)
+{
+    const bool negated = !text.empty() && text[0] == '-';
+    const std::string_view number = negated ? text.substr(1) : text;
+    // The forms the number check accepts: digits with at most one point
+    // among them, at least one digit, then perhaps E, a sign and digits.
+    size_t position = DigitRun(number);
+    size_t mantissaDigits = position;
+    bool integer = true;
+    if (position < number.size() && number[position] == '.') {
+        integer = false;
+        const size_t fraction = DigitRun(number.substr(position + 1));
+        mantissaDigits += fraction;
+        position += 1 + fraction;
+    }
+    if (mantissaDigits == 0) return false;
+    if (position < number.size() && number[position] == 'E') {
+        integer = false;
+        ++position;
+        if (position < number.size() && (number[position] == '+' || number[position] == '-')) ++position;
+        const size_t exponentDigits = DigitRun(number.substr(position));
+        if (exponentDigits == 0) return false;
+        position += exponentDigits;
+    }
+    if (position != number.size()) return false;
+
+    // Read as the compiler reads it: correctly rounded, whether the token
+    // becomes an integer (exact in a double) or a real. Values beyond the
+    // double range, or a form the reader does not take whole, take the
+    // compiler's own path.
+    const std::from_chars_result read =
+        std::from_chars(number.data(), number.data() + number.size(), value);
+    if (read.ec != std::errc() || read.ptr != number.data() + number.size()) {
+        const EquationToken token = NumberToken(std::string(number));
+        value = token.code == CODE_INTEGER ? token.integerValue : token.realValue;
+    }
+    // The unary minus: an integer 0 stays 0 (no negative integer zero).
+    if (negated) value = integer && value == 0.0 ? 0.0 : -value;
+    return true;
+}
 
 bool CEquation::Tokenize()
 {

@@ -129,10 +129,10 @@ TEST_F(BlockBindingTest, ArgumentsSplitAtTopLevelOnly)
     EXPECT_EQ(At(0).arguments[1].Text, "B[0,1]");
     EXPECT_EQ(At(1).arguments.size(), 1u);
     EXPECT_EQ(At(2).arguments.size(), 1u);
-    const std::vector<CEquation>& entries = At(4).arguments;
-    ASSERT_EQ(entries.size(), 4u);
+    const MatrixEntries& entries = At(4).matrixEntries;
+    ASSERT_EQ(entries.Size(), 4u);
     const int rowEnds[] = {0, 1, 0, 1};
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(entries[i].RowEndFlag, rowEnds[i]) << i;
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(entries.IsRowEnd(i), rowEnds[i] != 0) << i;
 }
 
 TEST_F(BlockBindingTest, VariableSlotsNameVariablesInCompileOrder)

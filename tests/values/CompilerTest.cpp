@@ -1,6 +1,7 @@
 #include "ExpressionTables.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -213,6 +214,35 @@ TEST_F(Compiler, DeepNestingAndLongTextsDoNotCrash)
     EXPECT_FALSE(Compile(subscripts));
     EXPECT_TRUE(Compile(std::string(100000, '9')));
     EXPECT_EQ(equation.Infix[0].realValue, HUGE_VAL);
+}
+
+// A text that is only a number is read without the compiler (matrix entries);
+// it must give bit for bit what compiling and evaluating it gives, and every
+// other text must be left to the compiler.
+TEST_F(Compiler, PlainNumbersReadAsTheCompilerReadsThem)
+{
+    const char* const plain[] = {
+        "12",   "-12", "0",     "-0",   "-0.0",   ".5",    "5.",  "-5.", "007",    "1E-5", "-2E+3",
+        "1.5E3", "2147483647", "-2147483647", "2147483648", "-2147483648", "3000000000",
+        "123456789012345678901234567890", "0.1", "-0.30000000000000004", "1E400", "-1E400",
+        "1E-400", "-1E-400", "4.9406564584124654E-324", "1.E5", "99999999999999999999",
+    };
+    for (const char* text : plain) {
+        double value = 1234.0;
+        ASSERT_TRUE(PlainNumberValue(text, value)) << text;
+        ASSERT_TRUE(Compile(text)) << text << ": " << ErrorMessage;
+        ASSERT_TRUE(equation.Evaluate()) << text << ": " << ErrorMessage;
+        const double compiled = equation.Result->IntegerOrRealValue();
+        EXPECT_EQ(std::memcmp(&value, &compiled, sizeof value), 0) << text << ": " << value << " vs " << compiled;
+    }
+    const char* const notPlain[] = {
+        "", "-", ".", "-.", "1.2.3", "2X", "2E", "2E+", "1E5.5", "--5", "+5", "- 5", "1 2",
+        "PI", "A", "E5", "5-", "1E5E5", "(5)", "-(5)", "5,",
+    };
+    for (const char* text : notPlain) {
+        double value = 0.0;
+        EXPECT_FALSE(PlainNumberValue(text, value)) << text;
+    }
 }
 
 }  // namespace
