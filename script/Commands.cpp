@@ -189,6 +189,12 @@ bool CStatement::ExecuteRepeat(CStatement*& pointer)
         ReportLineError(ScriptFormat("Line %d: Invalid Argument Type in command %s\r\n", lineNumber, text.c_str()));
         return false;
     }
+    CountRepeat(count, pointer);
+    return true;
+}
+
+void CStatement::CountRepeat(int32_t count, CStatement*& pointer)
+{
     if (repeatCounter < 0 || static_cast<int64_t>(repeatCounter) + 1 > count) {
         // Done, or left by a BREAK: continue after the END.
         repeatCounter = 0;
@@ -196,7 +202,6 @@ bool CStatement::ExecuteRepeat(CStatement*& pointer)
     } else {
         ++repeatCounter;
     }
-    return true;
 }
 
 bool CStatement::ExecuteIf(CStatement*& pointer)

@@ -37,6 +37,13 @@ bool IsBareTarget(const CEquation& argument)
     return argument.LeftSideFlag && argument.Postfix.size() == 1 && argument.Postfix[0].code == CODE_TARGET;
 }
 
+// An expression that is a single number.
+bool IsNumber(const CEquation& argument)
+{
+    return argument.Postfix.size() == 1 &&
+           (argument.Postfix[0].code == CODE_INTEGER || argument.Postfix[0].code == CODE_REAL);
+}
+
 }  // namespace
 
 bool CStatement::EvaluateArguments()
@@ -56,19 +63,48 @@ bool CStatement::EvaluateArguments()
     return true;
 }
 
+// A REPEAT count written as a number is that number on every pass: it is
+// taken from its token instead of being evaluated each time.
+bool CStatement::RepeatByNumber(CStatement*& pointer)
+{
+    if (type != StatementType::Repeat || !IsNumber(arguments[0])) return false;
+    const EquationToken& count = arguments[0].Postfix[0];
+    CountRepeat(count.code == CODE_INTEGER ? count.integerValue : RoundToInt32(count.realValue), pointer);
+    ++pointer;
+    return true;
+}
+
 bool CStatement::Execute(CStatement*& pointer)
 {
-    // The END of a REPEAT has nothing to evaluate: jump at once.
+    // The END of a REPEAT (and an ELSE) has nothing to evaluate: jump at
+    // once; to a REPEAT with a number for its count, take its step here too.
     if (type == StatementType::Jump && arguments.empty()) {
         pointer = jumpTarget;
+        jumpTarget->RepeatByNumber(pointer);
+        return true;
+    }
+    if (type == StatementType::Repeat && RepeatByNumber(pointer)) return true;
+    if (type == StatementType::Assignment) {
+        // The common statement of loops, without the general argument loop.
+        CEquation& target = arguments[0];
+        if (IsBareTarget(target)) {
+            target.Result = &VariableTable[target.Postfix[0].variableIndex];
+            target.TargetRow = -1;
+            target.TargetColumn = -1;
+        } else if (!target.Evaluate()) {
+            ReportEvaluationError();
+            return false;
+        }
+        if (!arguments[1].Evaluate()) {
+            ReportEvaluationError();
+            return false;
+        }
+        if (!ExecuteAssignment()) return false;
+        ++pointer;
         return true;
     }
     if (!EvaluateArguments()) return false;
     switch (type) {
-    case StatementType::Assignment:
-        if (!ExecuteAssignment()) return false;
-        ++pointer;
-        return true;
     case StatementType::Matrix:
         if (!ExecuteMatrix()) return false;
         ++pointer;

@@ -74,6 +74,12 @@ public:
     bool ExecuteMatrix();
     bool ExecuteWrite();
     bool ExecuteRepeat(CStatement*& pointer);
+    // One step of a REPEAT with the given count: the next pass, or past the
+    // END when the passes are done or a BREAK has left the block.
+    void CountRepeat(int32_t count, CStatement*& pointer);
+    // A REPEAT whose count is a number: takes its step (pointer on this
+    // statement) and returns true; false, doing nothing, for any other.
+    bool RepeatByNumber(CStatement*& pointer);
     bool ExecuteIf(CStatement*& pointer);
 
     bool ExecutePlot();

@@ -192,7 +192,7 @@ void CEquation::UnnameSlot(int32_t position)
 // entry, since the entry can change before the next one: live values take
 // their own copies (a copy only when the result is a bare matrix variable),
 // the rest let go of their matrices.
-void CEquation::SettleStack()
+[[gnu::noinline]] void CEquation::SettleStack()
 {
     viewsPushed = false;
     for (int32_t i = 0; i < static_cast<int32_t>(Stack.size()); ++i) {
@@ -301,7 +301,7 @@ bool CEquation::Evaluate()
     return success;
 }
 
-bool CEquation::ApplyOperation(int32_t code)
+[[gnu::noinline]] bool CEquation::ApplyOperation(int32_t code)
 {
     int32_t operands = OperandCount(code);
     if (operands == 0) {

@@ -1,13 +1,33 @@
 #include "values/VariableTable.h"
 
 #include <functional>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
 #include "values/KeywordTable.h"
 #include "values/Output.h"
 
-std::deque<CVariable> VariableTable;
+VariableList VariableTable;
+
+void VariableList::push_back(CVariable&& value)
+{
+    if (count == blocks.size() * BlockSize) {
+        blocks.reserve(blocks.size() + 1);
+        blocks.push_back(std::allocator<CVariable>().allocate(BlockSize));
+    }
+    new (&(*this)[count]) CVariable(std::move(value));
+    ++count;
+}
+
+void VariableList::clear()
+{
+    for (size_t i = 0; i < count; ++i) (*this)[i].~CVariable();
+    for (CVariable* block : blocks) std::allocator<CVariable>().deallocate(block, BlockSize);
+    blocks.clear();
+    count = 0;
+}
 
 namespace {
 

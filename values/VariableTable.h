@@ -4,16 +4,42 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <string>
 #include <string_view>
 
 #include "values/Variable.h"
 
-// A deque, so that appending a variable never moves the others: pointers to
-// entries (the result of a left-side equation) stay valid while later
-// expressions are compiled.
-extern std::deque<CVariable> VariableTable;
+// The table's storage: entries in blocks of fixed size, so that appending
+// never moves an entry (pointers to entries, such as the result of a
+// left-side equation, stay valid while later expressions are compiled) and
+// reaching entry i costs a shift and a mask.
+class VariableList {
+public:
+    VariableList() = default;
+    VariableList(const VariableList&) = delete;
+    VariableList& operator=(const VariableList&) = delete;
+    ~VariableList() { clear(); }
+
+    CVariable& operator[](size_t i) { return blocks[i >> BlockBits][i & BlockMask]; }
+    const CVariable& operator[](size_t i) const { return blocks[i >> BlockBits][i & BlockMask]; }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    CVariable& back() { return (*this)[count - 1]; }
+    // Appends the value, name and index included.
+    void push_back(CVariable&& value);
+    // Destroys every entry.
+    void clear();
+
+private:
+    static constexpr size_t BlockBits = 6;
+    static constexpr size_t BlockSize = size_t(1) << BlockBits;
+    static constexpr size_t BlockMask = BlockSize - 1;
+    std::vector<CVariable*> blocks;  // raw storage of BlockSize entries each
+    size_t count = 0;
+};
+
+extern VariableList VariableTable;
 
 // Index of the variable with the given name and adds it when there is none.
 // The name is trimmed of trailing blanks and upper-cased first. A keyword's
