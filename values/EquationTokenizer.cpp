@@ -8,7 +8,6 @@
 #include "values/VariableTable.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
@@ -83,16 +82,13 @@ bool PlainNumberValue(std::string_view text, double& value)
     // among them, at least one digit, then perhaps E, a sign and digits.
     size_t position = DigitRun(number);
     size_t mantissaDigits = position;
-    bool integer = true;
     if (position < number.size() && number[position] == '.') {
-        integer = false;
         const size_t fraction = DigitRun(number.substr(position + 1));
         mantissaDigits += fraction;
         position += 1 + fraction;
     }
     if (mantissaDigits == 0) return false;
     if (position < number.size() && number[position] == 'E') {
-        integer = false;
         ++position;
         if (position < number.size() && (number[position] == '+' || number[position] == '-')) ++position;
         const size_t exponentDigits = DigitRun(number.substr(position));
@@ -101,18 +97,11 @@ bool PlainNumberValue(std::string_view text, double& value)
     }
     if (position != number.size()) return false;
 
-    // Read as the compiler reads it: correctly rounded, whether the token
-    // becomes an integer (exact in a double) or a real. Values beyond the
-    // double range, or a form the reader does not take whole, take the
-    // compiler's own path.
-    const std::from_chars_result read =
-        std::from_chars(number.data(), number.data() + number.size(), value);
-    if (read.ec != std::errc() || read.ptr != number.data() + number.size()) {
-        const EquationToken token = NumberToken(std::string(number));
-        value = token.code == CODE_INTEGER ? token.integerValue : token.realValue;
-    }
+    // Read exactly as the compiler reads the token.
+    const EquationToken token = NumberToken(std::string(number));
+    value = token.code == CODE_INTEGER ? token.integerValue : token.realValue;
     // The unary minus: an integer 0 stays 0 (no negative integer zero).
-    if (negated) value = integer && value == 0.0 ? 0.0 : -value;
+    if (negated) value = token.code == CODE_INTEGER && value == 0.0 ? 0.0 : -value;
     return true;
 }
 
