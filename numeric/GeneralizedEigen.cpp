@@ -65,7 +65,9 @@ bool PerformanceIndex(const GeneralizedEigenProblem& p, double* index)
             vsum += std::abs(p.vectors[l][j]);
         }
         const double d = (std::fabs(beta) * anorm + std::abs(alpha) * bnorm) * vsum;
-        if (d != 0.0) worst = std::max(worst, r / d);
+        // A ratio that is not a number (from values or vectors that are not
+        // numbers) makes the index not a number rather than being skipped.
+        if (d != 0.0) worst = std::isnan(r / d) ? r / d : std::max(worst, r / d);
     }
     *index = worst / QZIndexPrecision;
     return true;

@@ -140,9 +140,11 @@ bool QZIterate(RealMatrix a, RealMatrix b, int32_t n, double* epsa, double* epsb
         int its = 0;
         double old1 = 0.0, old2 = 0.0;
         for (;;) {
-            // Scan up for a negligible subdiagonal element of A.
+            // Scan up for a negligible subdiagonal element of A. Negligible
+            // means at or below the tolerance: a value that is not a number
+            // never is, so such a pencil does not converge.
             int32_t l = en;
-            while (l > 1 && std::fabs(a[l][l - 1]) > p.epsa) --l;
+            while (l > 1 && !(std::fabs(a[l][l - 1]) <= p.epsa)) --l;
             bool deflated = false;
             for (;;) {
                 if (l > 1) a[l][l - 1] = 0.0;
@@ -151,23 +153,19 @@ bool QZIterate(RealMatrix a, RealMatrix b, int32_t n, double* epsa, double* epsb
                     en = l - 1;
                     break;
                 }
-                if (std::fabs(b[l][l]) > p.epsb) break;
+                if (!(std::fabs(b[l][l]) <= p.epsb)) break;
                 DeflateTopOfB(p, l, enorn);
                 ++l;
             }
             if (deflated) break;
-            if (!QZPoll("Eigenanalysis (part 3)")) return false;
-            if (stepsLeft == 0) {
-                *ierr = en;
-                return true;
-            }
-            double shift[3];
             const double sub1 = std::fabs(a[en][na]), sub2 = std::fabs(a[na][enm2]);
             const bool falling = its > 0 && (sub1 < 0.75 * old1 || sub2 < 0.75 * old2);
-            if (its > 0 && !falling && its > StepLimit) {
+            if (stepsLeft == 0 || (its > 0 && !falling && its > StepLimit)) {
                 *ierr = en;
                 return true;
             }
+            if (!QZPoll("Eigenanalysis (part 3)")) return false;
+            double shift[3];
             if (its > 0 && !falling && its == 10) {
                 shift[0] = 0.0, shift[1] = 1.0, shift[2] = 1.1605;
             } else {

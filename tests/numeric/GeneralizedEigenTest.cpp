@@ -222,6 +222,24 @@ TEST(GeneralizedEigen, InfiniteAndIndeterminateEigenvalues)
     EXPECT_GE(indeterminate, 1);
 }
 
+// Entries that are not numbers (or infinities, which make them) never pass
+// the negligibility tests: the iteration gives up with an index instead of
+// reporting success, and the performance index does not claim accuracy.
+TEST(GeneralizedEigen, NotANumberDoesNotConverge)
+{
+    const Rows cases[][2] = {
+        {{{1, 2, 3}, {4, NAN, 6}, {7, 8, 9}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {{{1, 2, 3}, {INFINITY, 5, 6}, {7, 8, 9}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {{1, 0, 0}, {0, NAN, 0}, {0, 0, 1}}},
+    };
+    for (const auto& c : cases) {
+        Solution s(c[0], c[1], true);
+        EXPECT_GE(s.result, 1);
+        EXPECT_LE(s.result, 3);
+        EXPECT_FALSE(s.index < 1.0) << s.index;
+    }
+}
+
 // A real eigenvalue above a complex 2 x 2 block whose back-substitution
 // determinant underflows to zero: the zero-denominator rule keeps the vector
 // finite (it was 0 / 0).
@@ -235,6 +253,35 @@ TEST(GeneralizedEigen, ZeroDenominatorInTwoByTwoBlock)
             EXPECT_TRUE(std::isfinite(sol.v[i][j].real()) && std::isfinite(sol.v[i][j].imag()))
                 << i << "," << j;
     EXPECT_EQ(sol.v[2][2], Complex(1, 0));
+}
+
+// Pencils whose subdiagonals keep falling in turn, so that the limit for one
+// eigenvalue never applies (a million steps were seen without an end): the
+// whole iteration ends after 30 n steps with the index of the eigenvalue
+// being sought.
+int32_t IterationSteps = 0;
+int32_t CountSteps(int32_t, int32_t, const char* caption, int32_t)
+{
+    IterationSteps += std::string(caption) == "Eigenanalysis (part 3)";
+    return 1;
+}
+
+TEST(GeneralizedEigen, IterationEndsAfterThirtyStepsPerOrder)
+{
+    const Rows identity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    const Rows pencils[] = {
+        {{0, 1, -1, -1}, {-1, -1, 0, 1}, {0, 0, 0, -1}, {-1, -1, 0, 1}},
+        {{0, 1, 0, 0}, {1, 0, 0, 1}, {1, 0, 0, 0}, {0, -1, -1, 0}},
+    };
+    QZProgressHook = CountSteps;
+    for (const Rows& a : pencils) {
+        IterationSteps = 0;
+        Solution s(a, identity, true);
+        EXPECT_GE(s.result, 3);
+        EXPECT_LE(s.result, 4);
+        EXPECT_EQ(IterationSteps, 30 * 4);
+    }
+    QZProgressHook = EigenProgress;
 }
 
 // With the keep-copies flag A and B come back unchanged; without it they
