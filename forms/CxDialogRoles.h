@@ -20,6 +20,9 @@ using FormCallback = void (*)(CxDialog* form, void* context);
 using FormOkCancelCallback = void (*)(CxDialog* form, void* context, int isOK);
 using FormUserMessageCallback = void (*)(CxDialog* form, void* context, long wParam, long lParam);
 using FormHelpCallback = void (*)(int helpArgument, const char* helpText);
+// Double clicks on a table cell: the form window, a context, the row and the
+// column.
+using FormCellCallback = void (*)(CxDialog* form, void* context, int row, int column);
 
 // Buttons: push buttons, check boxes, radio buttons, OK and Cancel buttons.
 class ButtonRole {
@@ -63,9 +66,10 @@ public:
     virtual bool IsCellEditor(const Control* control) const = 0;
     // True when the table itself or its cell editor has the focus.
     virtual bool HasFocus() const = 0;
-    virtual void MoveNext() = 0;
-    virtual void MoveDown() = 0;
-    virtual void MoveUp() = 0;
+    // Navigation from the current cell; false when there is none.
+    virtual bool MoveNext() = 0;
+    virtual bool MoveDown() = 0;
+    virtual bool MoveUp() = 0;
     // Clears the selected cells; false when there was nothing to clear.
     virtual bool DeleteSelection() = 0;
 };

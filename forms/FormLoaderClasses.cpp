@@ -8,9 +8,11 @@
 #include "forms/DrawBox.h"
 #include "forms/DropDownList.h"
 #include "forms/EditBox.h"
+#include "forms/EditTable.h"
 #include "forms/FormLoader.h"
 #include "forms/IndicatorBox.h"
 #include "forms/OpenGlView.h"
+#include "forms/ReadOnlyTable.h"
 #include "forms/Shapes.h"
 #include "forms/TextBox.h"
 
@@ -28,4 +30,6 @@ void RegisterFormObjectClasses(FormObjectFactory& factory)
     factory.Register(FormObjectType::Polygon, MakeFormObject<CxPolygon>);
     factory.Register(FormObjectType::DrawBox, MakeFormObject<CxDrawBox>);
     factory.Register(FormObjectType::OglBox, MakeFormObject<CxOglBox>);
+    factory.Register(FormObjectType::Pinax, MakeFormObject<CxPinax>);
+    factory.Register(FormObjectType::EditTable, MakeFormObject<CxEditTable>);
 }

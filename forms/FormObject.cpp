@@ -39,6 +39,15 @@ void CxObject::Redraw(bool erase)
     redrawHost->DrawObjectNow(*this);
 }
 
+void CxObject::InvalidateHostArea(const Rect* box)
+{
+    if (redrawHost == nullptr || !redrawHost->HasLiveWindow())
+        return;
+    // The window clips the area to its client area.
+    static constexpr Rect Everything{-1000000, -1000000, 1000000, 1000000};
+    redrawHost->InvalidatePixels(box ? *box : Everything, true);
+}
+
 int CxObject::LoadRecordHead(FormRecordReader& reader, FormObjectType type, int pointCount)
 {
     loaded = 0;

@@ -122,6 +122,9 @@ protected:
         return loaded && dc != nullptr && transform != nullptr;
     }
     Rect PixelBox(const FormTransform& transform) const { return transform.MapBox(x1, y1, x2, y2); }
+    // Marks a pixel area of the host's window for the next paint, erased
+    // first; null marks the whole window. Nothing without a live host.
+    void InvalidateHostArea(const Rect* box);
 
 private:
     FormObjectHost* redrawHost = nullptr;

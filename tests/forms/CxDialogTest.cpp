@@ -161,9 +161,14 @@ public:
     void CommitEdit() override { ++commits; }
     bool IsCellEditor(const Control* c) const override { return c != nullptr && c == control; }
     bool HasFocus() const override { return focus; }
-    void MoveNext() override { moves += "n"; }
-    void MoveDown() override { moves += "d"; }
-    void MoveUp() override { moves += "u"; }
+    bool MoveNext() override { return Moved("n"); }
+    bool MoveDown() override { return Moved("d"); }
+    bool MoveUp() override { return Moved("u"); }
+    bool Moved(const char* move)
+    {
+        moves += move;
+        return true;
+    }
     bool DeleteSelection() override
     {
         ++deletes;

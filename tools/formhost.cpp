@@ -1,0 +1,172 @@
+// formhost: shows a form file for trying forms by hand and in end-to-end
+// tests.
+//
+//   formhost [--sample] [MODE] FORM.DFE
+//
+// The default mode shows the form in the form window the program uses
+// (CxDialog) until the window is closed. --sample fills every object that
+// has sample content (tables, lists, plots) with it before the window
+// opens. What the user does to the tables is written to standard output,
+// one line per event, so that a test can follow it:
+//   read-only table I: selection rows R1-R2 columns C1-C2
+//   edit table I: current cell R,C
+//   edit table I: cell R,C = TEXT
+//
+// Further modes are rows of kModes below: a mode is a flag and a function
+// that runs the form its way; options such as --sample combine with every
+// mode.
+//
+// Exit status: 0 when the window was closed, 2 for usage errors or a form
+// file that cannot be read.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "forms/CxDialog.h"
+#include "forms/EditTable.h"
+#include "forms/ReadOnlyTable.h"
+#include "platform/Application.h"
+
+namespace {
+
+struct HostOptions {
+    bool sample = false;
+    std::string formPath;
+};
+
+struct HostMode {
+    const char* flag;  // nullptr: the default mode
+    const char* description;
+    int (*run)(const HostOptions& options);
+};
+
+void Say(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// ---- event lines ---------------------------------------------------------------
+
+void ReadOnlySelectionChanged(CxDialog* form, void*)
+{
+    const auto& tables = form->Objects(FormListKind::Pinaxes);
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const auto* t = static_cast<const CxPinax*>(tables[i]);
+        Say("read-only table " + std::to_string(i) + ": selection rows " + std::to_string(t->selStartRow) + "-" +
+            std::to_string(t->selEndRow) + " columns " + std::to_string(t->selStartColumn) + "-" +
+            std::to_string(t->selEndColumn));
+    }
+}
+
+void EditTableCurrentCellChanged(CxDialog* form, void*)
+{
+    const auto& tables = form->Objects(FormListKind::EditTables);
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const auto* t = static_cast<const CxEditTable*>(tables[i]);
+        if (t->currentRow >= 0)
+            Say("edit table " + std::to_string(i) + ": current cell " + std::to_string(t->currentRow) + "," +
+                std::to_string(t->currentColumn));
+    }
+}
+
+void EditTableCellChanged(CxDialog* form, void*)
+{
+    const auto& tables = form->Objects(FormListKind::EditTables);
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const auto* t = static_cast<const CxEditTable*>(tables[i]);
+        if (t->editedCell < 0 || !t->HasFocus())
+            continue;
+        const int row = t->editedCell / t->columns, column = t->editedCell % t->columns;
+        Say("edit table " + std::to_string(i) + ": cell " + std::to_string(row) + "," + std::to_string(column) +
+            " = " + t->GetCell(row, column));
+    }
+}
+
+void ListenToTables(CxDialog& form)
+{
+    for (CxObject* o : form.Objects(FormListKind::Pinaxes))
+        static_cast<CxPinax*>(o)->selectionHook = ReadOnlySelectionChanged;
+    for (CxObject* o : form.Objects(FormListKind::EditTables)) {
+        auto* t = static_cast<CxEditTable*>(o);
+        t->selectionChanged = EditTableCurrentCellChanged;
+        t->cellChanged = EditTableCellChanged;
+    }
+}
+
+// ---- modes ---------------------------------------------------------------------------
+
+// Loads the form into a form window; false (with a message) when it cannot.
+bool LoadHostedForm(CxDialog& form, const HostOptions& options)
+{
+    if (!std::ifstream(options.formPath, std::ios::binary)) {
+        std::fprintf(stderr, "formhost: cannot read %s\n", options.formPath.c_str());
+        return false;
+    }
+    form.formPath = options.formPath;
+    if (!form.LoadForm()) {
+        std::fprintf(stderr, "formhost: %s is not a readable form file\n", options.formPath.c_str());
+        return false;
+    }
+    if (options.sample)
+        for (const auto& object : form.AllObjects())
+            object->FillSampleContent();
+    return true;
+}
+
+int RunFormWindow(const HostOptions& options)
+{
+    CxDialog form;
+    int hostContext = 0;  // callbacks of objects are called only with a context
+    form.context = &hostContext;
+    if (!LoadHostedForm(form, options))
+        return 2;
+    ListenToTables(form);
+    form.DoModal();
+    return 0;
+}
+
+const HostMode kModes[] = {
+    {nullptr, "show the form in the form window", RunFormWindow},
+};
+
+int Usage()
+{
+    std::fputs("usage: formhost [--sample] [MODE] FORM.DFE\n"
+               "  --sample     fill tables, lists and plots with their sample content\n",
+               stderr);
+    for (const HostMode& mode : kModes)
+        std::fprintf(stderr, "  %-12s %s\n", mode.flag ? mode.flag : "(no mode)", mode.description);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    HostOptions options;
+    const HostMode* mode = &kModes[0];
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--sample") {
+            options.sample = true;
+            continue;
+        }
+        bool known = false;
+        for (const HostMode& m : kModes)
+            if (m.flag && arg == m.flag) {
+                mode = &m;
+                known = true;
+            }
+        if (known)
+            continue;
+        if (arg.starts_with("--") || !options.formPath.empty())
+            return Usage();
+        options.formPath = arg;
+    }
+    if (options.formPath.empty())
+        return Usage();
+    InitPlatformApplication(argc, argv);
+    return mode->run(options);
+}
