@@ -29,6 +29,7 @@ public:
     bool CreateControl() override;
     bool Draw(DeviceContext* dc, const FormTransform* transform) override;
     void FillSampleContent() override;
+    std::function<void()> KeepScreenState() override;
 
     // Shape and content. Columns are clamped to 1 .. 16, rows to 0 or more.
     void SetRowCount(int n);

@@ -10,6 +10,17 @@
 #include "forms/FontTable.h"
 #include "platform/ControlOptions.h"
 
+std::function<void()> CxEditTable::KeepScreenState()
+{
+    // The hit area and the row grid the mouse handlers read; a print draw
+    // leaves the column edges, the editor and the bar alone.
+    return [this, box = lastPixelBox, top = gridTop, height = rowPixels] {
+        lastPixelBox = box;
+        gridTop = top;
+        rowPixels = height;
+    };
+}
+
 bool CxEditTable::Draw(DeviceContext* dc, const FormTransform* transform)
 {
     if (!visible) {

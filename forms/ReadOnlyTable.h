@@ -11,6 +11,10 @@
 // cell, a header, a label, the font or the size changes through the
 // table's own functions; a host that writes the members directly calls
 // InvalidateColumnWidths.
+//
+// A form printed with a table that holds more rows than it shows asks
+// whether to print the entire table and lists all rows on further pages
+// ("Complete %s Listing - Page %d").
 #pragma once
 
 #include <string>
@@ -20,7 +24,7 @@
 #include "forms/FormObject.h"
 #include "platform/ControlHandle.h"
 
-class CxPinax : public CxObject, public MouseRole, public ScrollRole {
+class CxPinax : public CxObject, public MouseRole, public ScrollRole, public TablePrintRole {
 public:
     CxPinax();
 
@@ -28,6 +32,7 @@ public:
     bool CreateControl() override;
     bool Draw(DeviceContext* dc, const FormTransform* transform) override;
     void FillSampleContent() override;
+    std::function<void()> KeepScreenState() override;
 
     // Shape and content. Sizes below 0 count as 0.
     void SetSize(int rowCount, int columnCount);
@@ -54,6 +59,9 @@ public:
     // line; then onto the clipboard.
     std::string ClipboardText() const;
     void CopyToClipboard();
+
+    // TablePrintRole: the complete listing after a printed form's page.
+    bool PrintFullTable(PrintJob& job, int& pageCounter) override;
 
     // MouseRole.
     void OnLButtonDown(DeviceContext*, unsigned flags, int x, int y) override;

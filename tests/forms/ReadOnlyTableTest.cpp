@@ -12,6 +12,7 @@
 #include "forms/ReadOnlyTable.h"
 #include "platform/ControlOptions.h"
 #include "platform/Services.h"
+#include "platform/UiTestDriver.h"
 
 namespace {
 
@@ -375,6 +376,172 @@ TEST_F(TableWithBars, AHiddenTableHidesItsBars)
     EXPECT_TRUE(table.Draw(&host.dc, &host.transform));
     EXPECT_FALSE(table.VerticalBar()->IsVisible());
     EXPECT_FALSE(table.HorizontalBar()->IsVisible());
+}
+
+
+// A printer of 4800 x 6600 dots whose pages are recording contexts.
+class RecordingPrintJob : public PrintJob {
+public:
+    Size PageSize() const override { return {4800, 6600}; }
+    bool StartDocument(const std::string&) override { return true; }
+    bool StartPage() override
+    {
+        pages.push_back(std::make_unique<RecordingDC>(PageSize(), true));
+        return true;
+    }
+    DeviceContext& Dc() override { return *pages.back(); }
+    bool EndPage() override { return ++ended != failingEnd; }
+    bool EndDocument() override { return true; }
+    // The texts of the page that start with prefix.
+    std::vector<std::string> Texts(size_t page, const std::string& prefix = "TextOut") const
+    {
+        return pages.at(page)->Calls(prefix);
+    }
+
+    std::vector<std::unique_ptr<RecordingDC>> pages;
+    int ended = 0;
+    int failingEnd = -1;  // the EndPage call (1, 2, ...) that fails
+};
+
+class TableListing : public TableOnRecorder {
+protected:
+    void SetUp() override
+    {
+        Services().messageBox = [this](const std::string& text, const std::string&, MessageBoxKind kind) {
+            questions.push_back(text);
+            EXPECT_EQ(kind, MessageBoxKind::YesNo);
+            return answer;
+        };
+    }
+    void TearDown() override { ResetServices(); }
+
+    std::vector<std::string> questions;
+    int answer = IDYES;
+};
+
+TEST_F(TableListing, OnlyATableWithRowsItDoesNotShowAsks)
+{
+    struct Case {
+        const char* name;
+        int headers, rows;
+        bool asks;
+    } cases[] = {
+        {"all rows shown", 0, 10, false},
+        {"one more than shown", 0, 11, true},
+        {"rows hidden under a header line", 1, 10, true},
+        {"all data rows shown below the header", 1, 9, false},
+    };
+    for (const Case& c : cases) {
+        Load({1, c.headers, 0, 0});
+        Fill(c.rows, 2);
+        ASSERT_TRUE(Draw());
+        const size_t before = questions.size();
+        RecordingPrintJob job;
+        int counter = 1;
+        EXPECT_TRUE(table.PrintFullTable(job, counter)) << c.name;
+        EXPECT_EQ(questions.size() - before, c.asks ? 1u : 0u) << c.name;
+        EXPECT_EQ(job.pages.size(), c.asks ? 1u : 0u) << c.name;
+    }
+    ASSERT_FALSE(questions.empty());
+    EXPECT_EQ(questions.back(), "Table contains more data than can fit within the form window.\r\n"
+                                "\r\nWould you like a printout of the entire table ?\r\n");
+    answer = IDNO;
+    Fill(20, 2);
+    table.tableName = "Events";
+    RecordingPrintJob job;
+    int counter = 1;
+    EXPECT_TRUE(table.PrintFullTable(job, counter));
+    EXPECT_TRUE(questions.back().starts_with("Events contains more data"));
+    EXPECT_TRUE(job.pages.empty()) << "No prints nothing";
+    EXPECT_EQ(counter, 1);
+}
+
+TEST_F(TableListing, PagesOfAllRowsNumberedByTheCaller)
+{
+    Load({1, 1, 0, 0});
+    Fill(130, 2);
+    table.SetColumnHeader(0, "Name");
+    table.SetColumnHeader(1, "Value");
+    table.SetCell(7, 1, "a long value");
+    ASSERT_TRUE(Draw());
+    const int firstRow = table.firstVisibleRow;
+    RecordingPrintJob job;
+    int counter = 5;
+    ASSERT_TRUE(table.PrintFullTable(job, counter));
+    // Margin 480, Courier of (6600 - 960) / 60 = 94 dots, gap 128: the rows
+    // start at 480 + 141 and a page takes rows while they start at or above
+    // 6600 - 480, which is 59 rows.
+    ASSERT_EQ(job.pages.size(), 3u);
+    EXPECT_EQ(counter, 8);
+    EXPECT_EQ(job.ended, 3);
+    for (size_t p = 0; p < 3; ++p) {
+        const auto texts = job.Texts(p);
+        EXPECT_EQ(texts.at(0), "TextOut 480,198 Complete Table Listing - Page " + std::to_string(5 + p));
+        EXPECT_EQ(texts.at(1), "TextOut 796,480 Name");
+        // Column 0 is as wide as "r129c0" (6 characters of 47 dots) and a gap.
+        EXPECT_EQ(texts.at(2), "TextOut " + std::to_string(796 + 6 * 47 + 128) + ",480 Value");
+        EXPECT_EQ(texts.at(3), "TextOut 480,621 " + std::to_string(59 * p + 1));
+    }
+    EXPECT_EQ(job.Texts(2).size(), 3u + 12u * 3u) << "the last page holds the last 12 rows";
+    EXPECT_EQ(job.Texts(2).back(), "TextOut " + std::to_string(796 + 6 * 47 + 128) + "," +
+                                       std::to_string(621 + 11 * 94) + " r129c1");
+    const auto rules = job.pages[0]->Calls("LineTo");
+    EXPECT_EQ(rules.at(0), "LineTo 4320,292") << "the rule under the title";
+    EXPECT_EQ(rules.at(1), "LineTo " + std::to_string(796 + 6 * 47) + ",574") << "Name underlined over its width";
+    EXPECT_EQ(table.firstVisibleRow, firstRow) << "printing does not scroll the screen table";
+
+    RecordingPrintJob failing;
+    failing.failingEnd = 2;
+    counter = 1;
+    EXPECT_FALSE(table.PrintFullTable(failing, counter)) << "a page that cannot be ended ends the listing";
+    EXPECT_EQ(failing.pages.size(), 2u);
+}
+
+// The whole path: the form's Print menu with the read-only tables of
+// Tables.form full of sample rows.
+TEST(TableListingOfAForm, PrintedAfterTheFormWithOneCounterAndTheScreenKept)
+{
+    EnsurePlatformApplication();
+    int questions = 0;
+    Services().messageBox = [&](const std::string&, const std::string&, MessageBoxKind) {
+        ++questions;
+        return IDYES;
+    };
+    auto* form = new CxDialog;
+    form->formPath = std::string(QUOR_BINARY_DIR) + "/testforms/Tables.DFE";
+    ASSERT_TRUE(form->LoadForm());
+    for (const auto& object : form->AllObjects())
+        object->FillSampleContent();
+    ASSERT_TRUE(form->CreateModeless());
+    ProcessPendingEvents();
+    form->Window()->UpdateNow();
+    auto* table = static_cast<CxPinax*>(form->Objects(FormListKind::Pinaxes).at(0));
+    table->OnVScroll(SB_LINEDOWN, 0, table->VerticalBar());
+    table->OnVScroll(SB_LINEDOWN, 0, table->VerticalBar());
+    const Rect box = table->lastPixelBox;
+    const std::vector<int> edges = table->columnEdges;
+    // A printer that stays alive for the checks after the job ends.
+    std::vector<std::unique_ptr<RecordingDC>> pages;
+    Services().choosePrinter = [&]() -> std::unique_ptr<PrintJob> {
+        struct Keeper : RecordingPrintJob {
+            std::vector<std::unique_ptr<RecordingDC>>* out = nullptr;
+            ~Keeper() override { *out = std::move(pages); }
+        };
+        auto made = std::make_unique<Keeper>();
+        made->out = &pages;
+        return made;
+    };
+    ChooseMenuCommand(*form->Window(), ID_PRINT_FORM);
+    EXPECT_EQ(questions, 2) << "each read-only table with hidden rows asks";
+    ASSERT_EQ(pages.size(), 3u) << "the form, then one listing page per table";
+    EXPECT_EQ(pages[1]->Calls("TextOut").at(0), "TextOut 480,198 Complete Table Listing - Page 1");
+    EXPECT_EQ(pages[2]->Calls("TextOut").at(0), "TextOut 480,198 Complete Table Listing - Page 2");
+    EXPECT_EQ(table->firstVisibleRow, 2) << "printing does not scroll the screen table";
+    EXPECT_EQ(GetScrollPos(*table->VerticalBar()), 2);
+    EXPECT_EQ(table->lastPixelBox, box);
+    EXPECT_EQ(table->columnEdges, edges);
+    delete form;
+    ResetServices();
 }
 
 } // namespace
