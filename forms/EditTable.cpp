@@ -393,7 +393,7 @@ void CxEditTable::OnMouseWheel(DeviceContext*, unsigned flags, int delta, int x,
         return;
     const int step = (flags & MK_CONTROL) ? 1 : visibleRows;
     const int position = ScrollBarPosition();
-    const int requested = delta < 0 ? std::min(position + step, rows) : std::max(position - step, 0);
+    const int requested = WheelPosition(delta, position, step, rows);
     // The bar keeps within its range, and the table follows the bar.
     const int moved = scrollBar.Query<int>([&](Control& c) { return SetScrollPos(c, requested); }, position);
     if (moved == position)
@@ -407,18 +407,7 @@ void CxEditTable::OnVScroll(int code, int position, const Control* bar)
     if (!scrollBar.Is(bar))
         return;
     const int current = ScrollBarPosition();
-    int requested = current;
-    switch (code) {
-    case SB_LINEUP:
-    case SB_PAGEUP: requested = current - 1; break;
-    case SB_LINEDOWN:
-    case SB_PAGEDOWN: requested = current + 1; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: requested = position; break;
-    case SB_TOP: requested = 0; break;
-    case SB_BOTTOM: requested = scrollRows; break;
-    default: break;
-    }
+    const int requested = ScrolledPosition(code, current, position, scrollRows);
     firstVisibleRow = scrollBar.Query<int>([&](Control& c) { return SetScrollPos(c, requested); }, current);
     InvalidateBox();
 }

@@ -269,7 +269,7 @@ void CxPinax::OnMouseWheel(DeviceContext*, unsigned flags, int delta, int x, int
         return;
     const int step = (flags & MK_CONTROL) ? 1 : visibleRows - 1;
     const int position = BarPosition(vBar);
-    const int requested = delta < 0 ? std::min(position + step, rows) : std::max(position - step, 0);
+    const int requested = WheelPosition(delta, position, step, rows);
     // The bar keeps the position within its range; the table follows the
     // bar, never past its last row.
     const int moved = MoveBar(vBar, requested);
@@ -278,26 +278,6 @@ void CxPinax::OnMouseWheel(DeviceContext*, unsigned flags, int delta, int x, int
     firstVisibleRow = moved * scrollUnit;
     InvalidateBox();
 }
-
-namespace {
-
-// The position a scroll action asks for; bottom is the range's end.
-int ScrolledPosition(int code, int current, int thumb, int bottom)
-{
-    switch (code) {
-    case SB_LINEUP:
-    case SB_PAGEUP: return current - 1;
-    case SB_LINEDOWN:
-    case SB_PAGEDOWN: return current + 1;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: return thumb;
-    case SB_TOP: return 0;
-    case SB_BOTTOM: return bottom;
-    default: return current;
-    }
-}
-
-} // namespace
 
 void CxPinax::OnVScroll(int code, int position, const Control* bar)
 {

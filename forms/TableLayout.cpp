@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Control.h"
+
 namespace {
 
 // Bars of the platform hold at most this many positions; longer tables
@@ -29,6 +31,30 @@ RowScrollRange ComputeRowScrollRange(int rows, int visibleRows)
     range.maximum = rows / range.unit;
     range.page = visibleRows / range.unit;
     return range;
+}
+
+int ScrolledPosition(int code, int current, int thumb, int bottom)
+{
+    switch (code) {
+    case SB_LINEUP:
+    case SB_PAGEUP: return current - 1;
+    case SB_LINEDOWN:
+    case SB_PAGEDOWN: return current + 1;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: return thumb;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return bottom;
+    default: return current;
+    }
+}
+
+int WheelPosition(int delta, int current, int step, int rows)
+{
+    if (delta < 0)
+        return std::min(current + step, rows);
+    if (delta > 0)
+        return std::max(current - step, 0);
+    return current;
 }
 
 int HeaderLineCount(const std::string& header)

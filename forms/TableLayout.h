@@ -33,6 +33,15 @@ struct RowScrollRange {
 };
 RowScrollRange ComputeRowScrollRange(int rows, int visibleRows);
 
+// The bar position a scroll action asks for (see ScrollCode): arrows and
+// pages move by one position, the thumb goes where it was dragged, top to
+// 0 and bottom to the given end. The bar then keeps it within its range.
+int ScrolledPosition(int code, int current, int thumb, int bottom);
+// The bar position a wheel turn asks for: toward the user (a negative
+// delta) step positions on, at most to rows; away, step back to at least 0;
+// no turn, where it is.
+int WheelPosition(int delta, int current, int step, int rows);
+
 // Lines of a column header: lines end at line feeds, and what is counted is
 // what is drawn.
 int HeaderLineCount(const std::string& header);
