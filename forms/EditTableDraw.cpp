@@ -137,7 +137,7 @@ void CxEditTable::DrawCells(DeviceContext& dc, const EditTableGeometry& g, const
             dc.SetTextColor(rowColours[row] != 0 ? rowColours[row] : cellTextColour);
         for (int j = 0; j < edgeColumns; ++j) {
             const int left = g.edges[j] + 2, right = g.edges[j + 1];
-            if (cell >= cellCount || row >= rows) {
+            if (cell >= cellCount || cell >= static_cast<int>(cells.size()) || row >= rows) {
                 dc.Rectangle(left, top, right, bottom);
                 continue;
             }

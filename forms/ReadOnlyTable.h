@@ -17,6 +17,7 @@
 // ("Complete %s Listing - Page %d").
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
