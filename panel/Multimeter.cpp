@@ -12,6 +12,7 @@
 #include "forms/PolarGrid.h"
 #include "forms/TextBox.h"
 #include "panel/MeterDisplay.h"
+#include "values/NumberText.h"
 
 namespace {
 
@@ -299,8 +300,10 @@ void CxMultimeter::UpdateDisplay()
         return;
     switch (static_cast<MeterDisplayType>(displayType)) {
     case MeterDisplayType::Numeric: {
-        char text[512];
-        std::snprintf(text, sizeof text, "%.*f %s", decimals, v, unit.c_str());
+        // Written with a point whatever the desktop's locale.
+        std::string text;
+        AppendFixed(text, v, 0, decimals);
+        text += " " + unit;
         if (textBox && textBox->SetText(text))
             Redraw(false);
         break;

@@ -1,7 +1,6 @@
 #include "panel/PanelNumbers.h"
 
-#include <charconv>
-#include <cmath>
+#include "values/NumberText.h"
 
 bool ParsePanelNumber(std::string_view text, double& value)
 {
@@ -9,18 +8,12 @@ bool ParsePanelNumber(std::string_view text, double& value)
         text.remove_prefix(1);
     if (text.empty() || text.front() == '+')
         return false;
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, value);
-    if (result.ptr != end)
+    std::size_t used = 0;
+    const double read = ReadDecimal(text, &used);
+    if (used != text.size())
         return false;
-    if (result.ec == std::errc::result_out_of_range) {
-        // Beyond the doubles: infinity for a huge number, zero for a tiny one.
-        const bool tiny = text.find("e-") != std::string_view::npos || text.find("E-") != std::string_view::npos;
-        const double magnitude = tiny ? 0.0 : HUGE_VAL;
-        value = text.front() == '-' ? -magnitude : magnitude;
-        return true;
-    }
-    return result.ec == std::errc();
+    value = read;
+    return true;
 }
 
 std::vector<std::string> SplitPanelFields(std::string_view line)

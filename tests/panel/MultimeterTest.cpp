@@ -9,6 +9,7 @@
 #include "forms/DrawBox.h"
 #include "forms/TextBox.h"
 #include "panel/MeterDisplay.h"
+#include "tests/DecimalCommaLocale.h"
 #include "tests/panel/PanelTestSupport.h"
 
 namespace {
@@ -241,6 +242,24 @@ TEST(Multimeter, NumericDisplayRedrawsOnlyWhenItsTextChanges)
     for (const std::string& line : g.window.dc.log)
         drewText = drewText || line.find("12.346 kV") != std::string::npos;
     EXPECT_TRUE(drewText);
+}
+
+// The read-out shows a point also where the desktop's locale has a comma.
+TEST(Multimeter, NumericDisplayIgnoresTheLocale)
+{
+    DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    GaugeFields f;
+    f.decimals = 2;
+    f.unit = "Hz";
+    f.equations = "M_V_A";
+    LoadedGauge g(f);
+    std::string report;
+    ASSERT_TRUE(g.gauge.CompileAndReport(report));
+    g.variables.variables[0].phasor = {59.987, 0};
+    g.gauge.Evaluate();
+    g.gauge.UpdateDisplay();
+    EXPECT_EQ(g.gauge.textBox->text, "59.99 Hz");
 }
 
 TEST(Multimeter, StatusBox)

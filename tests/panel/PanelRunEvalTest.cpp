@@ -1,5 +1,6 @@
 // The console driver's eval and estimate modes, run as a user runs them.
 #include "tests/panel/PanelRunSupport.h"
+#include "tests/panel/PanelTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,7 @@
 #include "tests/panel/PanelRunSupport.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,12 +37,4 @@ CommandResult RunPanelRun(const std::vector<std::string>& args, const std::strin
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
-}
-
-std::string TestFilePath(const std::string& name)
-{
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("quor_panel_test_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
 }

@@ -1,5 +1,4 @@
-// Running the panel-run driver from a test and keeping test files apart
-// per process (ctest runs tests in parallel processes).
+// Running the panel-run driver from a test.
 #pragma once
 
 #include <string>
@@ -13,6 +12,3 @@ struct CommandResult {
 // Runs <build>/tools/panel-run with the arguments (each quoted for the
 // shell), standard input from the file when one is given.
 CommandResult RunPanelRun(const std::vector<std::string>& args, const std::string& inputFile = "");
-
-// A path in a folder of this test process.
-std::string TestFilePath(const std::string& name);
