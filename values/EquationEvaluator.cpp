@@ -116,19 +116,34 @@ int32_t WrapIntegers(int32_t code, int32_t a, int32_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
 }
 
+// x + y, x - y or x * y for x an integer or a real, and y an integer
+// (yIsInteger, its value in yInteger and yValue) or a real (yValue), with the
+// results of the CVariable operators: integers wrap, any real makes a real.
+inline void ScalarArithmeticWith(int32_t code, CVariable& x, bool yIsInteger, int32_t yInteger, double yValue)
+{
+    if (x.type == TypeInteger && yIsInteger) {
+        x.intValue = WrapIntegers(code, x.intValue, yInteger);
+        return;
+    }
+    const double a = x.IntegerOrRealValue();
+    x.SetReal(code == CODE_ADD ? a + yValue : code == CODE_SUBTRACT ? a - yValue : a * yValue);
+}
+
 // + - * of two integers or reals, the common case of scalar loops, done
 // here with the same results as the CVariable operators. False for any
 // other pair of kinds, which then go to the operators.
 inline bool ScalarArithmetic(int32_t code, CVariable& x, const CVariable& y)
 {
-    if (x.type == TypeInteger && y.type == TypeInteger) {
-        x.intValue = WrapIntegers(code, x.intValue, y.intValue);
-        return true;
-    }
     if (!x.IsIntegerOrReal() || !y.IsIntegerOrReal()) return false;
-    const double a = x.IntegerOrRealValue(), b = y.IntegerOrRealValue();
-    x.SetReal(code == CODE_ADD ? a + b : code == CODE_SUBTRACT ? a - b : a * b);
+    ScalarArithmeticWith(code, x, y.type == TypeInteger, y.intValue, y.IntegerOrRealValue());
     return true;
+}
+
+// True when the token is + - or * (the end of the list is none).
+inline bool IsScalarOperator(const EquationToken* token, const EquationToken* end)
+{
+    return token != end &&
+           (token->code == CODE_ADD || token->code == CODE_SUBTRACT || token->code == CODE_MULTIPLY);
 }
 
 // SIN, COS and TAN of an integer or real, as the CVariable functions do
@@ -219,7 +234,16 @@ void CEquation::UnnameSlot(int32_t position)
     for (const EquationToken* token = Postfix.data(); token != end; ++token) {
         const int32_t code = token->code;
         switch (code) {
+        // An integer or real operand followed by + - or * on an integer or
+        // real below it is applied at once, without a slot of its own: the
+        // operator would read it from that slot and leave the slot behind.
         case CODE_INTEGER: {
+            if (depth >= 1 && IsScalarOperator(token + 1, end) && stack[depth - 1].IsIntegerOrReal()) {
+                const int32_t value = token->integerValue;
+                ++token;
+                ScalarArithmeticWith(token->code, stack[depth - 1], true, value, value);
+                break;
+            }
             CVariable& slot = stack[depth];
             PushLiteral(slot, names[depth++]);
             slot.type = TypeInteger;
@@ -227,16 +251,31 @@ void CEquation::UnnameSlot(int32_t position)
             break;
         }
         case CODE_REAL: {
+            if (depth >= 1 && IsScalarOperator(token + 1, end) && stack[depth - 1].IsIntegerOrReal()) {
+                const double value = token->realValue;
+                ++token;
+                ScalarArithmeticWith(token->code, stack[depth - 1], false, 0, value);
+                break;
+            }
             CVariable& slot = stack[depth];
             PushLiteral(slot, names[depth++]);
             slot.type = TypeReal;
             slot.realValue = token->realValue;
             break;
         }
-        case CODE_VARIABLE:
+        case CODE_VARIABLE: {
+            const CVariable& entry = VariableTable[token->variableIndex];
+            if (depth >= 1 && IsScalarOperator(token + 1, end) && entry.IsIntegerOrReal() &&
+                stack[depth - 1].IsIntegerOrReal()) {
+                ++token;
+                ScalarArithmeticWith(token->code, stack[depth - 1], entry.type == TypeInteger, entry.intValue,
+                                     entry.IntegerOrRealValue());
+                break;
+            }
             PushVariable(stack[depth], names[depth], token->variableIndex, viewsPushed);
             ++depth;
             break;
+        }
         case CODE_TARGET: {
             CVariable& target = VariableTable[token->variableIndex];
             Result = &target;

@@ -279,6 +279,40 @@ TEST_F(Evaluator, OperatorsAgreeWithTheValueOperations)
     AngleFactor = 1.0;
 }
 
+// A number right of + - * is applied without a stack slot of its own; every
+// kind on the left must still give what the operators give.
+TEST_F(Evaluator, NumberOperandsAgreeWithTheValueOperations)
+{
+    const CVariable values[] = {CVariable(2147483647), CVariable(-7), CVariable(2.5), CVariable(-0.0),
+                                CVariable(Complex(1.5, -2.0))};
+    struct Literal {
+        const char* text;
+        CVariable value;
+    };
+    const Literal literals[] = {{"1", CVariable(1)}, {"2147483647", CVariable(2147483647)},
+                                {"2.5", CVariable(2.5)}, {"1E308", CVariable(1e308)}};
+    int32_t xIndex = 0;
+    ASSERT_TRUE(FindOrAddVariable("X", xIndex));
+    for (const char* op : {"+", "-", "*"})
+        for (const CVariable& x : values)
+            for (const Literal& literal : literals) {
+                VariableTable[xIndex] = x;
+                CVariable expected = x, right = literal.value;
+                std::string error;
+                const char sign = op[0];
+                const bool ok = sign == '+'   ? expected.Add(right, error)
+                                : sign == '-' ? expected.Subtract(right, error)
+                                              : expected.Multiply(right, error);
+                ASSERT_TRUE(ok);
+                const std::string text = std::string("X") + op + literal.text;
+                const CVariable* result = Run(text.c_str());
+                ASSERT_NE(result, nullptr) << text;
+                ASSERT_EQ(result->type, expected.type) << text << " X=" << x.FormatValue();
+                EXPECT_EQ(result->FormatValue(), expected.FormatValue()) << text << " X=" << x.FormatValue();
+                EXPECT_EQ(std::memcmp(&result->realValue, &expected.realValue, sizeof(double)), 0) << text;
+            }
+}
+
 TEST_F(Evaluator, DeepExpressionsDoNotCrash)
 {
     const int depth = 100000;
