@@ -8,9 +8,9 @@
 //   lines with a new variable on each, and of 10,000 lines that reuse three
 //   names, beside Lua's load() of the same text;
 // - a whole qvx-run process on a 1000 x 1000 MATRIX block of typed numbers,
-//   beside lua5.4 building the same table: wall time and peak resident size.
+//   beside lua5.4 building the same table: wall time and peak resident size
+//   (through GNU time).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,24 +217,31 @@ struct ProcessCost {
     double peakMegabytes = 0.0;
 };
 
-// Wall time and peak resident size of one run of a command.
+// Wall time and peak resident size of one run of a command. The size is
+// taken by GNU time, which starts the command from its own small image: a
+// child forked from this (large) process would count this process's pages
+// in its peak.
 ProcessCost RunProcess(const char* program, const std::string& argument)
 {
     ProcessCost cost;
+    const char* const peakFile = "/tmp/quor-bench-peak.txt";
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child < 0) return cost;
     if (child == 0) {
         if (!freopen("/dev/null", "w", stdout)) _exit(127);
-        execlp(program, program, argument.c_str(), static_cast<char*>(nullptr));
+        execl("/usr/bin/time", "time", "-f", "%M", "-o", peakFile, program, argument.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return cost;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return cost;
     cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cost.peakMegabytes = usage.ru_maxrss / 1024.0;
+    double kilobytes = 0.0;
+    FILE* file = std::fopen(peakFile, "r");
+    if (!file || std::fscanf(file, "%lf", &kilobytes) != 1) kilobytes = -1024.0;
+    if (file) std::fclose(file);
+    cost.peakMegabytes = kilobytes / 1024.0;
     return cost;
 }
 
@@ -246,7 +253,7 @@ void MatrixBlockProcess(benchmark::State& state, const char* program, bool lua)
     double peak = 0.0;
     for (auto _ : state) {
         const ProcessCost cost = RunProcess(program, path);
-        if (cost.seconds < 0.0) {
+        if (cost.seconds < 0.0 || cost.peakMegabytes < 0.0) {
             state.SkipWithError("the process failed");
             break;
         }

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6
   libgl1-mesa-dri libglu1-mesa-dev libespeak-ng-dev espeak-ng-data
   qt6-image-formats-plugins fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool xclip poppler-utils
-  lua5.4 liblapack-dev python3-mpmath proj-bin clang libclang-rt-14-dev locales
+  lua5.4 time liblapack-dev python3-mpmath proj-bin clang libclang-rt-14-dev locales
 )
 missing=()
 for p in "${packages[@]}"; do
