@@ -2,6 +2,7 @@
 // tests.
 //
 //   formhost [--sample] [MODE] FORM.DFE
+//   formhost --panel FORM.DFE SAMPLES
 //
 // The default mode shows the form in the form window the program uses
 // (CxDialog) until the window is closed. --sample fills every object that
@@ -16,7 +17,8 @@
 // that runs the form its way; options such as --sample combine with every
 // mode.
 //
-// Exit status: 0 when the window was closed, 2 for usage errors or a form
+// Exit status: 0 when the window was closed, 1 when a panel's binding or
+// start is refused, 2 for usage errors or a form
 // file that cannot be read.
 #include <cstdio>
 #include <cstring>
@@ -26,6 +28,7 @@
 #include "forms/CxDialog.h"
 #include "forms/EditTable.h"
 #include "forms/ReadOnlyTable.h"
+#include "panel/PanelWindow.h"
 #include "platform/Application.h"
 
 namespace {
@@ -33,6 +36,7 @@ namespace {
 struct HostOptions {
     bool sample = false;
     std::string formPath;
+    std::string samplesPath;  // --panel only
 };
 
 struct HostMode {
@@ -127,13 +131,22 @@ int RunFormWindow(const HostOptions& options)
     return 0;
 }
 
+// An instrument panel (a form whose gauges read the variables of its
+// variable-list file) fed with recorded samples on the window's timer; see
+// panel/PanelWindow.h for the lines it prints once the samples are used up.
+int RunPanel(const HostOptions& options)
+{
+    return RunPanelWindow(options.formPath, options.samplesPath, PanelWindowOptions{}, Say);
+}
+
 const HostMode kModes[] = {
     {nullptr, "show the form in the form window", RunFormWindow},
+    {"--panel", "show an instrument panel fed with recorded samples (FORM.DFE SAMPLES)", RunPanel},
 };
 
 int Usage()
 {
-    std::fputs("usage: formhost [--sample] [MODE] FORM.DFE\n"
+    std::fputs("usage: formhost [--sample] [MODE] FORM.DFE [SAMPLES]\n"
                "  --sample     fill tables, lists and plots with their sample content\n",
                stderr);
     for (const HostMode& mode : kModes)
@@ -161,11 +174,12 @@ int main(int argc, char** argv)
             }
         if (known)
             continue;
-        if (arg.starts_with("--") || !options.formPath.empty())
+        if (arg.starts_with("--") || !options.samplesPath.empty())
             return Usage();
-        options.formPath = arg;
+        (options.formPath.empty() ? options.formPath : options.samplesPath) = arg;
     }
-    if (options.formPath.empty())
+    const bool panel = mode->run == RunPanel;
+    if (options.formPath.empty() || options.samplesPath.empty() == panel)
         return Usage();
     InitPlatformApplication(argc, argv);
     return mode->run(options);
