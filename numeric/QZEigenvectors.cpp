@@ -122,7 +122,8 @@ bool ComplexVector(const QZBlocks& q, int32_t en)
                 t1 = (-r - zz * b[i + 1][na] + z1 * b[i + 1][en]) / y;
                 t2 = (-s - zz * b[i + 1][en] - z1 * b[i + 1][na]) / y;
             } else if (!Divide(-ra - x * b[i + 1][na] + x1 * b[i + 1][en],
-                               -sa - x * b[i + 1][en] - x1 * b[i + 1][na], w1 == 0.0 ? Denominator(q, w) : w, w1, &t1, &t2)) {
+                               -sa - x * b[i + 1][en] - x1 * b[i + 1][na],
+                               w1 == 0.0 ? Denominator(q, w) : w, w1, &t1, &t2)) {
                 return false;
             }
         } else if (!Divide(-ra, -sa, w1 == 0.0 ? Denominator(q, w) : w, w1, &t1, &t2)) {
@@ -154,8 +155,10 @@ bool Normalise(const QZBlocks& q)
         if (q.alphaI[j] == 0.0 || j == q.n) {
             int32_t p = 0;
             double d = 0.0;
-            for (int32_t i = 1; i <= q.n; ++i)
-                if (std::fabs(z[i][j]) >= d && std::fabs(z[i][j]) > 0.0) d = std::fabs(z[i][j]), p = i;
+            for (int32_t i = 1; i <= q.n; ++i) {
+                const double m = std::fabs(z[i][j]);
+                if (m >= d && m > 0.0) d = m, p = i;
+            }
             if (p == 0) continue;
             const double pivot = z[p][j];
             for (int32_t i = 1; i <= q.n; ++i) z[i][j] /= pivot;

@@ -33,9 +33,10 @@ int Fail(const std::string& message)
     return 2;
 }
 
-int Usage(const char* message)
+int Usage(const std::string& message)
 {
-    std::fprintf(stderr, "qz-run: %s\nusage: qz-run [--vectors] [--index] [--keep] FILE\n", message);
+    std::fprintf(stderr, "qz-run: %s\nusage: qz-run [--vectors] [--index] [--keep] FILE\n",
+                 message.c_str());
     return 2;
 }
 
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
         if (arg == "--vectors") vectors = true;
         else if (arg == "--index") index = vectors = true;
         else if (arg == "--keep") keep = true;
-        else if (arg.size() > 1 && arg[0] == '-' && arg != "-") return Usage(("unknown option " + arg).c_str());
+        else if (arg.size() > 1 && arg[0] == '-') return Usage("unknown option " + arg);
         else if (!path.empty()) return Usage("more than one file given");
         else path = arg;
     }
@@ -106,13 +107,15 @@ int main(int argc, char** argv)
     if (!ReadInput(path, &text)) return Fail("cannot read " + path);
     const std::vector<std::string> fields = Fields(text);
     double order = 0.0;
-    if (fields.empty() || !ParseNumber(fields[0], &order) || order < 0 || order != std::floor(order))
+    if (fields.empty() || !ParseNumber(fields[0], &order) || order < 0 ||
+        order != std::floor(order))
         return Fail("the first number must be the order n (a whole number, 0 or more)");
     // Two n x n matrices must follow; the count bounds n before anything is
-    // allocated.
-    if (order > 46340 || fields.size() != 1 + 2 * static_cast<size_t>(order) * static_cast<size_t>(order))
-        return Fail("expected 2 * n * n = " + Format(2 * order * order) + " entries after the order, found " +
-                    std::to_string(fields.size() - 1));
+    // allocated (and n * n must stay a 32-bit count).
+    const size_t expected = order <= 46340 ? 2 * static_cast<size_t>(order * order) : 0;
+    if (order > 46340 || fields.size() != 1 + expected)
+        return Fail("expected 2 * n * n = " + Format(2 * order * order) +
+                    " entries after the order, found " + std::to_string(fields.size() - 1));
     const int32_t n = static_cast<int32_t>(order);
     RealMatrix a = nullptr, b = nullptr;
     ComplexMatrix v = nullptr;
