@@ -39,35 +39,28 @@ std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double nor
                                     const std::vector<Complex>& lambda)
 {
     const size_t m = lambda.size();
-    std::vector<double> residual(m, 0.0), vnorm(m, 0.0), sr(m), si(m);
+    // Rows of v are padded to an even length (Gather's stride), so that the
+    // inner loops run on whole pairs of doubles without a scalar remainder.
+    const size_t stride = vr.size() / static_cast<size_t>(n);
+    std::vector<double> residual(m, 0.0), vnorm(m, 0.0), sr(stride), si(stride);
     for (int32_t i = 0; i < n; ++i) {
+        double* __restrict r = sr.data();
+        double* __restrict q = si.data();
         std::fill(sr.begin(), sr.end(), 0.0);
         std::fill(si.begin(), si.end(), 0.0);
-        // Two rows of v per pass halve the traffic through sr and si.
-        int32_t k = 0;
-        for (; k + 1 < n; k += 2) {
-            const double ar0 = A[i][k].real(), ai0 = A[i][k].imag();
-            const double ar1 = A[i][k + 1].real(), ai1 = A[i][k + 1].imag();
-            const double* pr0 = &vr[k * m];
-            const double* pi0 = &vi[k * m];
-            const double* pr1 = pr0 + m;
-            const double* pi1 = pi0 + m;
-            for (size_t j = 0; j < m; ++j) {
-                sr[j] += ar0 * pr0[j] - ai0 * pi0[j] + ar1 * pr1[j] - ai1 * pi1[j];
-                si[j] += ar0 * pi0[j] + ai0 * pr0[j] + ar1 * pi1[j] + ai1 * pr1[j];
-            }
-        }
-        for (; k < n; ++k) {
+        for (int32_t k = 0; k < n; ++k) {
             const double ar = A[i][k].real(), ai = A[i][k].imag();
-            const double* pr = &vr[k * m];
-            const double* pi = &vi[k * m];
-            for (size_t j = 0; j < m; ++j) {
-                sr[j] += ar * pr[j] - ai * pi[j];
-                si[j] += ar * pi[j] + ai * pr[j];
+            const double* __restrict pr = &vr[k * stride];
+            const double* __restrict pi = &vi[k * stride];
+            for (size_t j = 0; j < stride; j += 2) {
+                r[j] += ar * pr[j] - ai * pi[j];
+                q[j] += ar * pi[j] + ai * pr[j];
+                r[j + 1] += ar * pr[j + 1] - ai * pi[j + 1];
+                q[j + 1] += ar * pi[j + 1] + ai * pr[j + 1];
             }
         }
-        const double* pr = &vr[i * m];
-        const double* pi = &vi[i * m];
+        const double* pr = &vr[i * stride];
+        const double* pi = &vi[i * stride];
         for (size_t j = 0; j < m; ++j) {
             const Complex lv = Mul(lambda[j], Complex(pr[j], pi[j]));
             residual[j] += std::hypot(sr[j] - lv.real(), si[j] - lv.imag());
@@ -81,17 +74,18 @@ std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double nor
     return residual;
 }
 
-// Columns cols of v split into parts, row after row.
+// Columns cols of v split into parts, row after row, each row padded with
+// zeros to an even length.
 void Gather(const ComplexMatrix v, int32_t n, const std::vector<int32_t>& cols,
             std::vector<double>& vr, std::vector<double>& vi)
 {
-    const size_t m = cols.size();
-    vr.assign(static_cast<size_t>(n) * m, 0.0);
+    const size_t m = cols.size(), stride = (m + 1) & ~size_t{1};
+    vr.assign(static_cast<size_t>(n) * stride, 0.0);
     vi.assign(vr.size(), 0.0);
     for (int32_t i = 0; i < n; ++i)
         for (size_t j = 0; j < m; ++j) {
-            vr[i * m + j] = v[i][cols[j]].real();
-            vi[i * m + j] = v[i][cols[j]].imag();
+            vr[i * stride + j] = v[i][cols[j]].real();
+            vi[i * stride + j] = v[i][cols[j]].imag();
         }
 }
 
