@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "FormControlTestSupport.h"
@@ -313,4 +314,26 @@ TEST(DrawBoxMouse, HooksInsideTheInnerBoxOrWhileTheHostHoldsTheCapture)
         all(c.x, c.y);
         EXPECT_EQ(hookLog, c.heard) << c.name;
     }
+}
+
+TEST(DrawBoxBitmap, LoadedOnceUntilCleared)
+{
+    const std::string folder = testing::TempDir();
+    const std::string wide = folder + "drawbox_wide.bmp", tall = folder + "drawbox_tall.bmp";
+    ASSERT_TRUE(Image(40, 20).Save(wide));
+    ASSERT_TRUE(Image(10, 30).Save(tall));
+    CxDrawBox box;
+    box.doubleBuffered = 0;
+    box.SetBitmapFile(wide.c_str());
+    EXPECT_EQ(box.indicatorShown, 1);
+    EXPECT_EQ(box.doubleBuffered, 1);
+    EXPECT_EQ(box.bitmap.Width(), 40);
+    EXPECT_TRUE(box.LoadBitmapFile(tall));  // a picture is there: kept
+    EXPECT_EQ(box.bitmap.Width(), 40);
+    box.ClearBitmap();
+    EXPECT_FALSE(box.LoadBitmapFile(folder + "drawbox_missing.bmp"));
+    box.SetBitmapFile(tall.c_str());
+    EXPECT_EQ(box.bitmap.Width(), 10);
+    std::remove(wide.c_str());
+    std::remove(tall.c_str());
 }
