@@ -1,9 +1,17 @@
 // For tests that show forms on a real X screen.
 #pragma once
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 // Qt wants a private runtime folder; give it (and every program the test
 // starts) a fresh one when none is set.
@@ -15,3 +23,37 @@ inline void EnsureRuntimeFolder()
     if (const char* made = mkdtemp(pattern))
         setenv("XDG_RUNTIME_DIR", made, 1);
 }
+
+// A program the test starts with the test's environment (its standard
+// output into a file when one is named); ended when the object goes.
+class StartedProgram {
+public:
+    explicit StartedProgram(const std::vector<std::string>& args, const std::string& outputFile = {})
+    {
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!outputFile.empty())
+            posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (args.empty() || posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~StartedProgram()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t pid = -1;
+};

@@ -10,9 +10,6 @@
 // fails.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,35 +26,11 @@
 #include "platform/ScreenGrab.h"
 #include "platform/SystemColours.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr COLORREF kMarker = 0x563412;  // the first rectangle's fill
-
-// A running form host, ended when the test ends.
-class FormHost {
-public:
-    FormHost(const std::string& program, const std::string& form)
-    {
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(form.c_str()), nullptr};
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-            pid = -1;
-    }
-    ~FormHost()
-    {
-        if (pid <= 0)
-            return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
-
-private:
-    pid_t pid = -1;
-};
 
 // The top-left pixel of the marker colour, scanning rows from the top.
 bool FindMarker(const Image& screen, Point& at)
@@ -110,7 +83,7 @@ TEST(PicturesOnScreen, FormHostShowsEveryObjectWhereTheMappingPutsIt)
     ASSERT_TRUE(ComputeFitTransform({0, 0, p.width, p.height}, form.logicalRect, form.scaleMode, form.titleTop, t,
                                     titleRect));
 
-    FormHost running(host, formPath);
+    StartedProgram running({host, formPath});
     const std::string shot = std::string(QUOR_BINARY_DIR) + "/pictures_on_screen.png";
     Image screen;
     Point marker;
