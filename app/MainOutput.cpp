@@ -20,11 +20,10 @@ public:
             if (!form)
                 return;
             // One step that inserts at the end: what the user typed into the
-            // pane meanwhile stays.
-            if (CxEditBox* pane = EditBoxAt(*form, MainRole::OutputPane)) {
+            // pane meanwhile stays. The pane's control shows the new text
+            // itself; drawing the object again would only repeat its frame.
+            if (CxEditBox* pane = EditBoxAt(*form, MainRole::OutputPane))
                 pane->AppendAtEnd(text);
-                pane->Redraw(false);
-            }
         });
     }
 

@@ -162,10 +162,9 @@ void CxEditBox::AppendText(const std::string& newText)
 
 void CxEditBox::AppendAtEnd(const std::string& newText)
 {
-    if (!control.Run([&](Control& c) {
-            c.AppendText(newText);
-            text = c.Text();
-        }))
+    // The stored text is not read back here: that would copy the whole pane
+    // for every line; GetText reads it when it is needed.
+    if (!control.Run([&](Control& c) { c.AppendText(newText); }))
         text += newText;
 }
 

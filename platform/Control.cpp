@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "platform/QtInternal.h"
 #include "platform/QtPainterDC.h"
@@ -281,6 +282,24 @@ void Control::ReplaceSelection(const std::string& text)
         m->insertPlainText(FromCrLf(text));
 }
 
+namespace {
+
+// A run may append thousands of short texts in a row, each as the event loop
+// comes round again: the pane is drawn once when the pause ends, not once per
+// text. The texts are in the pane at once; the screen follows within the
+// pause.
+constexpr int AppendRepaintPause = 40;  // milliseconds
+
+void PauseRepaints(QWidget* w)
+{
+    if (!w->updatesEnabled())
+        return;  // already paused (or held by someone else, who ends it)
+    w->setUpdatesEnabled(false);
+    QTimer::singleShot(AppendRepaintPause, w, [w] { w->setUpdatesEnabled(true); });
+}
+
+} // namespace
+
 void Control::AppendText(const std::string& text)
 {
     auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data());
@@ -288,6 +307,7 @@ void Control::AppendText(const std::string& text)
         SetText(Text() + text);
         return;
     }
+    PauseRepaints(m);
     const QSignalBlocker block(m);
     // Inserting at the end through a cursor of its own leaves the user's
     // cursor and selection where they are.

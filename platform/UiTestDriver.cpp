@@ -186,3 +186,38 @@ void TurnWheel(PlatformWindow& window, int x, int y, int delta)
     QCoreApplication::sendEvent(w, &e);
     Settle();
 }
+
+namespace {
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+int CountPaints(Control& control, const std::function<void()>& action)
+{
+    QWidget* w = control.Data()->widget;
+    if (!w) {
+        action();
+        return 0;
+    }
+    PaintCounter counter;
+    QList<QWidget*> parts = w->findChildren<QWidget*>();
+    parts.append(w);
+    for (QWidget* part : parts)
+        part->installEventFilter(&counter);
+    action();
+    for (QWidget* part : parts)
+        part->removeEventFilter(&counter);
+    return counter.paints;
+}

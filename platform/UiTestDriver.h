@@ -4,6 +4,7 @@
 // returns.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class Control;
@@ -34,3 +35,7 @@ void ReleaseMouse(PlatformWindow& window, int x, int y, MouseButtonKind button =
 void DoubleClickClientArea(PlatformWindow& window, int x, int y, MouseButtonKind button = MouseButtonKind::Left);
 // A wheel turn at a point; 120 per notch, positive away from the user.
 void TurnWheel(PlatformWindow& window, int x, int y, int delta);
+
+// The paint events that a control and its parts (a pane's text area and
+// scroll bars) receive while action runs.
+int CountPaints(Control& control, const std::function<void()>& action);

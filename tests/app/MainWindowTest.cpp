@@ -68,6 +68,24 @@ TEST_F(MainWindowTest, RunBusyStateCloseRefusalSecondRunAndStop)
     });
 }
 
+TEST_F(MainWindowTest, StopEndsARunThatWritesWithoutPause)
+{
+    RunWindow([&](CxDialog& form) {
+        EditBoxAt(form, MainRole::Editor)->SetText("I = 0\r\nREPEAT(2147483647)\r\nI = I + 1\r\nWRITE(I)\r\nEND\r\n");
+        Click(form, MainRole::RunButton);
+        ASSERT_TRUE(WaitFor([&] { return PaneText(form).size() > 2000; }));
+        Click(form, MainRole::StopButton);
+        ASSERT_TRUE(WaitFor([] { return RunningFlag == 0; }));
+        ProcessEventsFor(50);
+        // The pane ends with a whole line and takes nothing more.
+        const std::string pane = PaneText(form);
+        EXPECT_EQ(pane.substr(pane.size() - 2), "\r\n");
+        ProcessEventsFor(50);
+        EXPECT_EQ(PaneText(form), pane);
+    });
+    EXPECT_EQ(SpokenAfterGreeting(), std::vector<std::string>{"Stopped..."});
+}
+
 TEST_F(MainWindowTest, RunAndStopNeverOverlapOnTheForm)
 {
     RunWindow([&](CxDialog& form) {

@@ -4,6 +4,7 @@
 // another thread and a window that is gone.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "FormControlTestSupport.h"
@@ -159,6 +160,30 @@ TEST_F(EditWindow, ScrollingByLinesAndAppendingAtTheEnd)
     pane.GetSelection(start, end);
     EXPECT_EQ(end, 4) << "the user's selection stays";
     EXPECT_EQ(pane.GetText(), text + "tail\r\n");
+}
+
+TEST_F(EditWindow, ManyAppendsRepaintThePaneOncePerPauseNotPerText)
+{
+    CxEditBox& pane = Pane();
+    ASSERT_TRUE(pane.Draw(&dc, &transform));
+    ProcessEventsFor(50);
+    // As a run's output arrives: one text per turn of the event loop.
+    const int texts = 300;
+    const auto start = std::chrono::steady_clock::now();
+    const int paints = CountPaints(*pane.GetControl(), [&] {
+        for (int i = 0; i < texts; ++i) {
+            pane.AppendAtEnd("line " + std::to_string(i) + "\r\n");
+            ProcessPendingEvents();
+        }
+    });
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    // A repaint at most every 40 ms (two more for the edges), however slowly
+    // the machine went.
+    EXPECT_LE(paints, 2 + 2 * static_cast<int>(elapsed.count() / 40)) << "in " << elapsed.count() << " ms";
+    EXPECT_LT(paints, texts / 3);
+    // The pause ends: the pane shows its new end.
+    EXPECT_GT(CountPaints(*pane.GetControl(), [] { ProcessEventsFor(150); }), 0);
+    EXPECT_EQ(pane.GetLineCount(), texts + 1);
 }
 
 TEST_F(EditWindow, NotificationsAndUndoableInsertion)
