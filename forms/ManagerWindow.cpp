@@ -72,6 +72,16 @@ bool ManagerWindow::OnPreTranslateKey(int virtualKey, Control* focus)
     return manager.PreTranslateMessage(virtualKey, focus);
 }
 
+void ManagerWindow::Run()
+{
+    window->RunModal();
+}
+
+void ManagerWindow::OnCloseBox()
+{
+    window->EndModal(0);
+}
+
 bool ManagerWindow::Print()
 {
     if (!Services().choosePrinter)

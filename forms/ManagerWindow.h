@@ -26,6 +26,8 @@ public:
     // Draw on the page, EndPrint. False when cancelled or a printer call
     // failed.
     bool Print();
+    // Runs the window until its close box is pressed.
+    void Run();
 
     CxWinDraw& Manager() { return manager; }
     PlatformWindow& Window() { return *window; }
@@ -41,6 +43,7 @@ private:
     void OnNotify(Control& source, Notification n) override;
     void OnScroll(Control& bar, int code, int position) override;
     bool OnPreTranslateKey(int virtualKey, Control* focus) override;
+    void OnCloseBox() override;
 
     std::unique_ptr<PlatformWindow> window;
     CxWinDraw manager;  // goes before the window it draws on

@@ -13,6 +13,11 @@
 //   edit table I: current cell R,C
 //   edit table I: cell R,C = TEXT
 //
+// --manager shows the form through the second form manager instead, in a
+// plain window of formhost's own whose client area (800 x 600 pixels below
+// the menu) is the manager's; its "Print" menu prints through the manager.
+// The manager creates no 3-D view and calls no table listeners.
+//
 // Further modes are rows of kModes below: a mode is a flag and a function
 // that runs the form its way; options such as --sample combine with every
 // mode.
@@ -27,6 +32,7 @@
 
 #include "forms/CxDialog.h"
 #include "forms/EditTable.h"
+#include "forms/ManagerWindow.h"
 #include "forms/ReadOnlyTable.h"
 #include "panel/PanelWindow.h"
 #include "platform/Application.h"
@@ -139,9 +145,28 @@ int RunPanel(const HostOptions& options)
     return RunPanelWindow(options.formPath, options.samplesPath, PanelWindowOptions{}, Say);
 }
 
+int RunManager(const HostOptions& options)
+{
+    if (!std::ifstream(options.formPath, std::ios::binary)) {
+        std::fprintf(stderr, "formhost: cannot read %s\n", options.formPath.c_str());
+        return 2;
+    }
+    ManagerWindow host;
+    if (!host.Open(options.formPath, 100, 100, 800, 600)) {
+        std::fprintf(stderr, "formhost: %s is not a readable form file\n", options.formPath.c_str());
+        return 2;
+    }
+    if (options.sample)
+        for (const auto& object : host.Manager().AllObjects())
+            object->FillSampleContent();
+    host.Run();
+    return 0;
+}
+
 const HostMode kModes[] = {
     {nullptr, "show the form in the form window", RunFormWindow},
     {"--panel", "show an instrument panel fed with recorded samples (FORM.DFE SAMPLES)", RunPanel},
+    {"--manager", "show the form through the second form manager in a window of formhost's own", RunManager},
 };
 
 int Usage()

@@ -10,6 +10,8 @@
 #include "FormControlTestSupport.h"
 #include "forms/Button.h"
 #include "forms/DrawBox.h"
+#include "forms/EditBox.h"
+#include "forms/EditTable.h"
 #include "forms/ManagerWindow.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
@@ -86,12 +88,13 @@ TEST_F(FormManager, CreatesOneObjectPerRecordOfTheKindsItKnows)
     } cases[] = {
         {FormListKind::StatBoxes, 1}, {FormListKind::TextBoxes, 1}, {FormListKind::Buttons, 2},
         {FormListKind::EditBoxes, 1}, {FormListKind::ListBoxes, 2}, {FormListKind::DrawBoxes, 1},
-        {FormListKind::Plots, 1},     {FormListKind::Bitmaps, 1},   {FormListKind::OglBoxes, 0},
+        {FormListKind::Plots, 1},     {FormListKind::Bitmaps, 1},   {FormListKind::Pinaxes, 1},
+        {FormListKind::EditTables, 1}, {FormListKind::OglBoxes, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(m.Objects(c.kind).size(), c.count) << static_cast<int>(c.kind);
     // Every record but the 3-D view's makes one object; shapes join no list.
-    EXPECT_EQ(m.AllObjects().size(), 13u);
+    EXPECT_EQ(m.AllObjects().size(), 15u);
     // List boxes keep file order (index 1 first); every object knows the
     // manager, the host's window and the owner.
     EXPECT_EQ(m.Objects(FormListKind::ListBoxes)[0]->index, 1);
@@ -218,6 +221,37 @@ TEST_F(FormManager, PrintsOnTheFormsBackgroundWithABlackTitleAndKeepsTheScreen)
     // A cancelled print dialog prints nothing.
     Services().choosePrinter = [] { return std::unique_ptr<PrintJob>(); };
     EXPECT_FALSE(host.Print());
+}
+
+TEST_F(FormManager, EditTableKeysActOnlyInTheirTable)
+{
+    ManagerWindow host;
+    ASSERT_TRUE(host.Open(ManagerFormPath(), 0, 0, 600, 450));
+    CxWinDraw& m = host.Manager();
+    ProcessEventsFor(50);
+    auto* table = static_cast<CxEditTable*>(m.Objects(FormListKind::EditTables)[0]);
+    auto* edit = static_cast<CxEditBox*>(m.Objects(FormListKind::EditBoxes)[0]);
+    table->SetSize(4, 4);
+    table->SetCell(1, 1, "x");
+    // A range of two by two cells (a single cell is no range to clear).
+    auto selectCell = [&] {
+        table->selStartRow = table->selStartColumn = 1;
+        table->selEndRow = table->selEndColumn = 2;
+    };
+    selectCell();
+    // Delete in the edit box leaves the table alone and reaches the box.
+    ASSERT_NE(edit->GetControl(), nullptr);
+    EXPECT_FALSE(m.PreTranslateMessage(VK_DELETE, edit->GetControl()));
+    EXPECT_EQ(table->GetCell(1, 1), "x");
+    // Tab in the edit box is not the table's either.
+    EXPECT_FALSE(m.PreTranslateMessage(VK_TAB, edit->GetControl()));
+    // In the table's own cell editor Delete clears the selected cells.
+    table->SetCurrentCell(1, 1);
+    ProcessEventsFor(20);
+    ASSERT_NE(table->CellEditor(), nullptr);
+    selectCell();
+    EXPECT_TRUE(m.PreTranslateMessage(VK_DELETE, table->CellEditor()));
+    EXPECT_EQ(table->GetCell(1, 1), "");
 }
 
 TEST_F(FormManager, ASecondCreateTakesTheOldControlsAway)
