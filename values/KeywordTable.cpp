@@ -1,8 +1,8 @@
 #include "values/KeywordTable.h"
+#include "values/NameHash.h"
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <iterator>
 #include <string_view>
 
@@ -49,7 +49,7 @@ struct KeywordIndex {
 
     static size_t Slot(std::string_view name)
     {
-        return std::hash<std::string_view>()(name) & (SlotCount - 1);
+        return NameHash(name) & (SlotCount - 1);
     }
 
     void Build()

@@ -1,12 +1,12 @@
 #include "values/VariableTable.h"
 
-#include <functional>
 #include <memory>
 #include <new>
 #include <string_view>
 #include <vector>
 
 #include "values/KeywordTable.h"
+#include "values/NameHash.h"
 #include "values/Output.h"
 
 VariableList VariableTable;
@@ -56,7 +56,7 @@ private:
     size_t indexed = 0;
     std::string lastName;  // name of entry indexed - 1
 
-    static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
+    static size_t Hash(std::string_view name) { return NameHash(name); }
 
     void Synchronise()
     {
