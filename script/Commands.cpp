@@ -29,13 +29,7 @@ bool CStatement::ExecuteAssignment()
     if (!target.IsMatrix() && !value.IsMatrix()) {
         // Scalar into scalar, the common case of loops: take the value
         // fields; name and index stay the target's.
-        target.type = value.type;
-        target.intValue = value.intValue;
-        target.realValue = value.realValue;
-        target.complexValue = value.complexValue;
-        target.rows = value.rows;
-        target.cols = value.cols;
-        if (!target.secondText.empty() || !value.secondText.empty()) target.secondText = value.secondText;
+        target.TakeScalarFrom(value);
         return true;
     }
     if (!target.IsMatrix() || row < 0 || col < 0) {

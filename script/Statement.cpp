@@ -99,7 +99,12 @@ bool CStatement::Execute(CStatement*& pointer)
             ReportEvaluationError();
             return false;
         }
-        if (!ExecuteAssignment()) return false;
+        CVariable& left = *target.Result;
+        const CVariable& right = *arguments[1].Result;
+        if (!left.IsMatrix() && !right.IsMatrix())
+            left.TakeScalarFrom(right);
+        else if (!ExecuteAssignment())
+            return false;
         ++pointer;
         return true;
     }

@@ -120,6 +120,19 @@ public:
     // Gives a borrowed value its own copy of the matrix; otherwise nothing.
     void MakeOwned();
 
+    // Assignment of a scalar to a scalar: takes the value fields and the
+    // second text; name and index stay. Neither side may hold a matrix.
+    void TakeScalarFrom(const CVariable& value)
+    {
+        type = value.type;
+        intValue = value.intValue;
+        realValue = value.realValue;
+        complexValue = value.complexValue;
+        rows = value.rows;
+        cols = value.cols;
+        if (!secondText.empty() || !value.secondText.empty()) secondText = value.secondText;
+    }
+
     // Integer 0, all values and dimensions 0, payloads released, name
     // emptied; second text and index kept.
     void Clear();
