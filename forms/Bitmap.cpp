@@ -1,6 +1,7 @@
 #include "forms/Bitmap.h"
 
 #include "forms/CxDialog.h"
+#include "forms/CxWinDraw.h"
 #include "forms/PathHelpers.h"
 #include "forms/PictureFit.h"
 #include "forms/PictureLookup.h"
@@ -45,6 +46,8 @@ std::string CxBitmap::PicturePath() const
         return FindPictureFile(GetDataFolder(), PictureFileName(fileName));
     if (host)
         return FindPictureFile(GetFolderPart(host->formPath), PictureFileName(fileName));
+    if (manager)
+        return FindPictureFile(GetFolderPart(manager->formPath), PictureFileName(fileName));
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include "FormControlTestSupport.h"
 #include "forms/Bitmap.h"
 #include "forms/CxDialog.h"
+#include "forms/CxWinDraw.h"
 #include "forms/PathHelpers.h"
 #include "forms/PictureFit.h"
 #include "forms/PictureLookup.h"
@@ -201,6 +202,16 @@ TEST(BitmapDraw, FindsItsPictureInTheFormFolderOrTheDataFolder)
         EXPECT_EQ(dc.Calls("StretchBlt").size(), c.drawn ? 1u : 0u) << c.name;
         EXPECT_EQ(bitmap.lastPixelBox, (Rect{-2, -2, 102, 62})) << c.name;
     }
+
+    // Under the second form manager the manager's form folder is looked in.
+    CxWinDraw manager;
+    manager.formPath = form.formPath;
+    CxBitmap managed;
+    LoadOrFail(managed, BitmapRecord({0, 0, 100, 60}, 1, 2, 0, "C:\\Forms\\PICS\\LOGO.PNG"));
+    managed.manager = &manager;
+    RecordingDC managedDc;
+    EXPECT_TRUE(managed.Draw(&managedDc, &t));
+    EXPECT_EQ(managedDc.Calls("StretchBlt").size(), 1u);
 
     // With the data-folder flag the form's folder plays no part.
     const fs::path data = GetDataFolder();
