@@ -357,9 +357,10 @@ bool CxMultimeter::SetupTimePlot(int samplesPerCycle, double nominalFrequency)
         points = static_cast<long long>(cyclesShown) * n;
         pointTime = 1.0 / (n * nominalFrequency);
     }
-    // A trace needs two points for its extrapolated end; a bounded number
-    // keeps the buffers small.
-    if (points < 2 || points > 1000000 || !(pointTime > 0.0) || !std::isfinite(pointTime)) {
+    // A trace needs two points for its extrapolated end; a bound on all the
+    // points of the gauge keeps its buffers within tens of megabytes.
+    const long long allPoints = points * static_cast<long long>(equations.size());
+    if (points < 2 || allPoints > kMaxTracePoints || !(pointTime > 0.0) || !std::isfinite(pointTime)) {
         std::lock_guard<std::recursive_mutex> hold(PlotDataLock);
         plot->curveCount = 0;
         plot->AllocateCurves();

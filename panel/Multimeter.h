@@ -25,6 +25,8 @@ class CxMultimeter : public CxObject {
 public:
     // The most equations one trace plot or phasor diagram shows.
     static constexpr int kMaxEquations = 64;
+    // The most trace points of all equations of one trace plot together.
+    static constexpr long long kMaxTracePoints = 2000000;
 
     CxMultimeter();
     ~CxMultimeter() override;
@@ -45,7 +47,7 @@ public:
     // Sizes the trace buffers and the plot's curves. False, with the plot
     // left without curves (it shows its own "no data" text), unless the
     // gauge is a trace plot with equations and the trace has at least two
-    // points.
+    // points, kMaxTracePoints at most over all equations.
     bool SetupTimePlot(int samplesPerCycle, double nominalFrequency);
     void Evaluate();
     void UpdateDisplay();

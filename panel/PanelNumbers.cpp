@@ -1,5 +1,6 @@
 #include "panel/PanelNumbers.h"
 
+#include "forms/PathHelpers.h"
 #include "values/NumberText.h"
 
 bool ParsePanelNumber(std::string_view text, double& value)
@@ -19,17 +20,6 @@ bool ParsePanelNumber(std::string_view text, double& value)
 std::vector<std::string> SplitPanelFields(std::string_view line)
 {
     std::vector<std::string> fields;
-    std::string field;
-    for (char c : line) {
-        if (c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n') {
-            if (!field.empty())
-                fields.push_back(field);
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.empty())
-        fields.push_back(field);
+    fields.resize(static_cast<std::size_t>(SplitFields(std::string(line), fields, 1 << 20)));
     return fields;
 }

@@ -10,5 +10,6 @@
 // is left over or nothing is a number.
 bool ParsePanelNumber(std::string_view text, double& value);
 
-// Splits a line at blanks, tabs and commas into its non-empty fields.
+// The fields of a line: runs of characters between blanks, commas and
+// control characters.
 std::vector<std::string> SplitPanelFields(std::string_view line);

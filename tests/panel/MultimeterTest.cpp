@@ -384,6 +384,7 @@ TEST(Multimeter, TracePlotSetup)
         {"one point", 2, 160, 1, 0, false, 0, 0, false, ""},
         {"values, sample cycles 2, three cycles", 1, 1, 3, 2, false, 0, 0, false, ""},
         {"values, sample cycles 2, eight cycles", 1, 1, 8, 2, true, 2, 160.0 / 2400, false, "Time (ms)"},
+        {"over two million points in all", 2, 1, 12501, 0, false, 0, 0, false, ""},
     };
     for (const TraceRow& row : rows) {
         GaugeFields f;

@@ -10,11 +10,6 @@
 // skips it, and a run that asks for a display and has none fails.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -30,39 +25,10 @@
 #include "tests/forms/OnScreenTestSupport.h"
 #include "tests/panel/PanelTestSupport.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr COLORREF kRed200 = 0x0000C8;    // the status box's off colour and the sliders' red
 constexpr COLORREF kStatusOn = 0x00C000;  // the status gauge's background in Panel.form
-
-// formhost --panel with its standard output in a file; ended with the test.
-class PanelHost {
-public:
-    PanelHost(const std::string& program, const std::string& form, const std::string& samples, const std::string& log)
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--panel"),
-                        const_cast<char*>(form.c_str()), const_cast<char*>(samples.c_str()), nullptr};
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~PanelHost()
-    {
-        if (pid <= 0)
-            return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
-
-private:
-    pid_t pid = -1;
-};
 
 // What formhost says once the samples are used up, by the lines' first two
 // words ("title TMS", "gauge 3").
@@ -173,7 +139,8 @@ void CheckPanelOnScreen(const Expectation& e)
     const std::string host = std::string(QUOR_BINARY_DIR) + "/tools/formhost";
     const std::string form = std::string(QUOR_BINARY_DIR) + "/testforms/Panel.DFE";
     const std::string log = TestFilePath(std::string(e.name) + ".log");
-    PanelHost running(host, form, WriteSamples(std::string(e.name) + ".txt", e.instants, e.dropAt, 0.7), log);
+    StartedProgram running({host, "--panel", form, WriteSamples(std::string(e.name) + ".txt", e.instants, e.dropAt, 0.7)},
+                           log);
     PanelReport report;
     bool done = false;
     for (int attempt = 0; attempt < 120 && !done; ++attempt) {
