@@ -43,6 +43,13 @@ void SetTextBox(CxDialog* form, size_t position, const std::string& text)
         box->SetText(text);
 }
 
+// A text box that shows program text draws it without caption markup.
+void ShowAsTyped(CxDialog* form, size_t position)
+{
+    if (auto* box = ObjectAt<CxTextBox>(form, FormListKind::TextBoxes, position))
+        box->plainText = 1;
+}
+
 void OnPlotWindowClosed(CxDialog*, void* context, int)
 {
     Window(context).plotForm = nullptr;
@@ -157,10 +164,16 @@ void CPlotWindow::Show(CProgram& program)
         b->PressCallback() = OnSelectBackgroundImage;
     if (auto* b = ObjectAt<ButtonRole>(form, FormListKind::Buttons, 5))
         b->PressCallback() = OnClearBackgroundImage;
+    // Names and expressions of the program are shown as typed: '^' in them
+    // is a power, not a raised run.
     if (CxPlot* plot = Plot()) {
         plot->backgroundPainter = OnPlotBackgroundPaint;
         plot->context = this;
+        plot->plainTitles = 1;
     }
+    ShowAsTyped(form, 0);
+    for (int i = 0; i < LegendBoxes; ++i)
+        ShowAsTyped(form, LegendBox(i));
     for (int axis = 0; axis < 2; ++axis)
         if (auto* box = ObjectAt<CxEditBox>(form, FormListKind::EditBoxes, static_cast<size_t>(axis))) {
             box->text = std::to_string(Subdivisions(axis));
@@ -228,17 +241,22 @@ void CPlotWindow::ShowSettings()
         plot->Redraw(false);  // the background picture may have changed
 }
 
-void CPlotWindow::UpdateCurves()
+void CPlotWindow::TakeLogAxesChoice()
 {
-    CxPlot* plot = Plot();
-    if (curves.empty() || !plot)
-        return;
     const int xSelection = plotForm->GetGroupSelection(XAxisGroup);
     const int ySelection = plotForm->GetGroupSelection(YAxisGroup);
     if (xSelection >= 0)
         LogAxes[0] = xSelection;
     if (ySelection >= 0)
         LogAxes[1] = ySelection;
+}
+
+void CPlotWindow::UpdateCurves()
+{
+    CxPlot* plot = Plot();
+    if (curves.empty() || !plot)
+        return;
+    TakeLogAxesChoice();
 
     // Curves, not the contour of an earlier CPLOT.
     plot->contourGrid = nullptr;
@@ -298,6 +316,12 @@ void CPlotWindow::UpdateContour()
     plot->levelCount = contour.nz;
     plot->firstLevel = contour.z0;
     plot->levelStep = contour.dz;
+    // A contour map is always drawn on linear axes over the ranges it was
+    // sampled on; the axis choice stays in the radios and the setting for
+    // the next curves.
+    TakeLogAxesChoice();
+    plot->xAxis.type = 1;
+    plot->y1Axis.type = 1;
     plot->xAxis.min = contour.x0;
     plot->xAxis.max = contour.x1;
     plot->y1Axis.min = contour.y0;

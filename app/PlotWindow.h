@@ -44,6 +44,8 @@ public:
     void Redisplay();
     void UpdateCurves();
     void UpdateContour();
+    // The axis kinds the radios show become the LogAxes setting.
+    void TakeLogAxesChoice();
     // Shows the settings globals (axis kinds, subdivisions, background
     // picture) in an open window, as after opening a script, and redraws.
     // Not a change made here: the script is not marked as changed.

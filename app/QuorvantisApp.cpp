@@ -130,6 +130,9 @@ bool CQuorvantisApp::PrepareMainWindow(CxDialog& form)
         SetButtonCallback(form, i, buttons[i]);
     if (CxTextBox* status = TextBoxAt(form, MainRole::StatusLine))
         status->text = "Quorvantis";
+    // A path is shown as it is: '~' and '^' in it are no caption markup.
+    if (CxTextBox* path = TextBoxAt(form, MainRole::ScriptPath))
+        path->plainText = 1;
     FillSymbolLists(form);
     form.SetGroupCallback(AngleGroup, OnProgramChanged);
     form.SetGroupCallback(FormatGroup, OnProgramChanged);

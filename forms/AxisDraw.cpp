@@ -19,7 +19,7 @@ void Line(DeviceContext& dc, int x0, int y0, int x1, int y1)
 // Pen, label font and transparent background for the life of one axis.
 class AxisPainter {
 public:
-    AxisPainter(DeviceContext& dc, const AxisStyle& style) : dc(dc)
+    AxisPainter(DeviceContext& dc, const AxisStyle& style) : dc(dc), plainTitles(style.plainTitles)
     {
         CreateFormFont(labelFont, style.u, style.faceIndex, style.weightIndex, style.italic);
         oldPen = dc.SelectPen(SolidPen(0, style.colour));
@@ -40,7 +40,11 @@ public:
     void HorizontalTitle(const Rect& rect, int row, const std::string& title)
     {
         const int width = dc.GetTextExtent(title).cx;
-        DrawRichText(dc, rect.left + (rect.Width() - width) / 2, row, title);
+        const int x = rect.left + (rect.Width() - width) / 2;
+        if (plainTitles)
+            dc.TextOut(x, row, title);
+        else
+            DrawRichText(dc, x, row, title);
     }
 
     // The title of a vertical axis, reading upwards, centred on its height.
@@ -49,13 +53,18 @@ public:
         FontSpec turned = labelFont;
         turned.escapement = 900;
         dc.SelectFont(turned);
-        const int t = GetRichTextExtent(dc, title);
-        DrawRichTextVertical(dc, column, rect.bottom - (rect.Height() - t) / 2, title);
+        const int t = plainTitles ? dc.GetTextExtent(title).cx : GetRichTextExtent(dc, title);
+        const int y = rect.bottom - (rect.Height() - t) / 2;
+        if (plainTitles)
+            dc.TextOut(column, y, title);
+        else
+            DrawRichTextVertical(dc, column, y, title);
         dc.SelectFont(labelFont);
     }
 
     DeviceContext& dc;
     FontSpec labelFont;
+    bool plainTitles;
 
 private:
     Pen oldPen;

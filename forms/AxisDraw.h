@@ -18,6 +18,9 @@ struct AxisStyle {
     int faceIndex = 0;
     int weightIndex = 0;
     int italic = 0;
+    // Titles drawn as typed, markers as characters: for titles taken from a
+    // program, where '^' is an operator and not caption markup.
+    bool plainTitles = false;
 };
 
 // Grid lines inside the rectangle; logarithmic axes add eight minor lines

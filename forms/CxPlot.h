@@ -156,6 +156,9 @@ public:
     int legendPosition = 0;  // 0 none, 1 top left, 2 top right, 3 bottom left, 4 bottom right
     std::string plotTitle;
     int integerXLabels = 0;
+    // Axis titles drawn as typed, without caption markup (a host whose
+    // titles are names or expressions from a program sets it).
+    int plainTitles = 0;
     int curveStyle = 1;  // 1 whole curves, 0 curves in pieces at repeated x
     int barMode = 0;
     double barWidthFactor = 1.0;

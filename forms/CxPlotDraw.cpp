@@ -238,7 +238,7 @@ void CxPlot::DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth)
 
 void CxPlot::DrawAxes(DeviceContext& dc, const Layout& L)
 {
-    const AxisStyle style{axisColour, L.u, faceIndex, weightIndex, italic};
+    const AxisStyle style{axisColour, L.u, faceIndex, weightIndex, italic, plainTitles != 0};
     const Rect& I = L.inner;
     if (xAxis.Shown()) {
         std::string label = xAxis.title;

@@ -215,6 +215,7 @@ TEST_F(MainWindowTest, StartRestoresTheLastScriptAndItsSettings)
         EXPECT_EQ(EditBoxAt(form, MainRole::Decimals)->GetText(), "6");
         EXPECT_EQ(ButtonControl(form, MainRole::DebugCheckBox)->GetCheck(), 1);
         EXPECT_EQ(TextBoxText(form, MainRole::ScriptPath), PathOf("last.QVX"));
+        EXPECT_EQ(TextBoxAt(form, MainRole::ScriptPath)->plainText, 1) << "a '~' in a path is no markup";
         EXPECT_EQ(app->modified, 0);
     });
     EXPECT_TRUE(messages.empty());

@@ -69,6 +69,41 @@ TEST_F(PlotWindowTest, ContourIsCopiedAndAPlotAfterItShowsCurves)
     EXPECT_EQ(TextBox(6), "");
 }
 
+TEST_F(PlotWindowTest, ContourIsDrawnLinearWhileTheLogChoiceStaysForTheNextPlot)
+{
+    static const int xGroup[] = {0, 1, -1};
+    static const int yGroup[] = {2, 3, -1};
+    LogAxes[0] = LogAxes[1] = 1;
+    ShowCurves({Series("T", "Y", {1, 10, 100}, {1, 10, 100})});
+    ASSERT_EQ(Plot().xAxis.type, 2);
+    ShowContour();
+    EXPECT_EQ(Plot().xAxis.type, 1);
+    EXPECT_EQ(Plot().y1Axis.type, 1);
+    // Choosing linear and logarithmic again while the contour shows.
+    Press(0);
+    Press(1);
+    EXPECT_EQ(Plot().xAxis.type, 1);
+    EXPECT_EQ(Plot().y1Axis.type, 1);
+    EXPECT_EQ(window.plotForm->GetGroupSelection(xGroup), 1);
+    EXPECT_EQ(window.plotForm->GetGroupSelection(yGroup), 1);
+    EXPECT_EQ((std::array<int, 2>{LogAxes[0], LogAxes[1]}), (std::array<int, 2>{1, 1}));
+    // The user's choice applies again to the next plot.
+    ShowCurves({Series("T", "Y", {1, 10, 100}, {1, 10, 100})});
+    EXPECT_EQ(Plot().xAxis.type, 2);
+    EXPECT_EQ(Plot().y1Axis.type, 2);
+}
+
+TEST_F(PlotWindowTest, ProgramTextIsShownAsTyped)
+{
+    ShowCurves({Series("X", "(X-3)^2 + Y^2", {1, 2}, {3, 4})});
+    EXPECT_EQ(Plot().plainTitles, 1);
+    const auto& boxes = window.plotForm->Objects(FormListKind::TextBoxes);
+    for (size_t i : {0, 2, 4, 6, 8, 10})
+        EXPECT_EQ(static_cast<CxTextBox*>(boxes[i])->plainText, 1) << "text box " << i;
+    // The cursor read-outs and the form's own labels keep their markup.
+    EXPECT_EQ(static_cast<CxTextBox*>(boxes[1])->plainText, 0);
+}
+
 TEST_F(PlotWindowTest, SubdivisionsAreClampedToOneToTwenty)
 {
     ShowCurves({Series("T", "Y", {1, 2}, {3, 4})});

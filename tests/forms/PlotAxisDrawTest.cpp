@@ -171,6 +171,18 @@ TEST(AxisTitle, MarkedUpTitleIsDrawnInRuns)
     EXPECT_EQ(runs.back(), "2");
 }
 
+TEST(AxisTitle, PlainTitlesAreDrawnAsTyped)
+{
+    const std::string title = "(X-3)^2 + Y^2";
+    AxisStyle plain;
+    plain.plainTitles = true;
+    RecordingDC x, y;
+    DrawLinearXAxis(x, {0, 0, 400, 100}, title, 0, 1, 1, 0, plain, false);
+    DrawLinearYAxis(y, {0, 0, 400, 100}, title, 0, 1, 1, 0, plain);
+    EXPECT_EQ(Labels(x).back(), title);
+    EXPECT_EQ(Labels(y).back(), title);
+}
+
 TEST(AxisTitle, XTitlesAreCentredOnTheirWidthWithMarkers)
 {
     // u = 12: characters 6 wide; "x^2" measures 18 with its marker, so it
