@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "app/MainOutput.h"
 #include "app/MainWindow.h"
@@ -70,25 +68,6 @@ bool ParseKeyLine(const std::string& raw, KeyLine& out)
 int ClampDecimals(int n)
 {
     return n < 1 ? 0 : std::min(n, 32);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& contents)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& contents)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out << contents;
-    out.close();
-    return !out.fail();
 }
 
 std::string FormatProgramFile(const std::string& programText)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "script/WholeFile.h"
+
 // The whole file for the current settings globals and a program text: each
 // line ends with CR LF; in the program, control characters (CR, tab, ...)
 // and bytes 128-255 are dropped, and a last line without a line break is
@@ -38,7 +40,3 @@ struct KeyLine {
 bool ParseKeyLine(const std::string& raw, KeyLine& out);
 // The number of decimals as the main window allows it: 0..32.
 int ClampDecimals(int n);
-
-// Whole-file helpers; false when the file cannot be opened or created.
-bool ReadWholeFile(const std::string& path, std::string& contents);
-bool WriteWholeFile(const std::string& path, const std::string& contents);

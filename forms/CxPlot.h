@@ -239,6 +239,7 @@ private:
     void DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth);
     void DrawAxes(DeviceContext& dc, const Layout& layout);
     void DrawLegend(DeviceContext& dc, const Layout& layout);
+    bool DrawOutline(DeviceContext& dc);
 };
 
 // Picking: the point of one curve nearest to the pixel (x, y), measured as

@@ -282,6 +282,20 @@ void CxPlot::DrawLegend(DeviceContext& dc, const Layout& L)
     }
 }
 
+// A box too small for a plot shows only its outline. No room for data: the
+// mouse finds no data rectangle either.
+bool CxPlot::DrawOutline(DeviceContext& dc)
+{
+    dataRect = {};
+    const Rect& P = lastPixelBox;
+    const Pen oldPen = dc.SelectPen(BlackPen());
+    const Brush oldBrush = dc.SelectBrush(NullBrush());
+    dc.Rectangle(P.left, P.top, P.right, P.bottom);
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+    return true;
+}
+
 bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
 {
     if (!visible)
@@ -295,16 +309,8 @@ bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
     Layout L;
     L.box = lastPixelBox;
     const Rect& P = L.box;
-    if (P.Width() < 50 || P.Height() < 50) {
-        // No room for data: the mouse finds no data rectangle either.
-        dataRect = {};
-        const Pen oldPen = dc.SelectPen(BlackPen());
-        const Brush oldBrush = dc.SelectBrush(NullBrush());
-        dc.Rectangle(P.left, P.top, P.right, P.bottom);
-        dc.SelectBrush(oldBrush);
-        dc.SelectPen(oldPen);
-        return true;
-    }
+    if (P.Width() < 50 || P.Height() < 50)
+        return DrawOutline(dc);
     const double fontScale = transform ? transform->fontScale : 1.0;
     curveCount = std::clamp(curveCount, 0, MaxPlotCurves);
 
@@ -321,6 +327,10 @@ bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
     L.frame = {P.left + left, P.top + top, P.right - right, P.bottom - bottom};
     L.inner = {L.frame.left + L.gs, L.frame.top + L.g, L.frame.right - L.gs, L.frame.bottom - L.g};
     dataRect = L.inner;
+    // The margins of a narrow box leave no room for data: every mapping to
+    // pixels would divide by an empty or negative extent.
+    if (L.inner.IsEmpty())
+        return DrawOutline(dc);
 
     const Brush oldBrush = dc.SelectBrush(SolidBrush(FormFillColor(fillColour)));
     dc.Rectangle(L.frame.left, L.frame.top, L.frame.right, L.frame.bottom);

@@ -11,7 +11,8 @@
 
 class CMemoDC : public DeviceContext {
 public:
-    // area null: the target's clip box. The area is filled with background.
+    // area null: the target's clip box. Off-screen, the area is cut to the
+    // target's clip box. The area is filled with background.
     CMemoDC(DeviceContext& target, const Rect* area, COLORREF background);
     ~CMemoDC() override;
     CMemoDC(const CMemoDC&) = delete;

@@ -10,7 +10,7 @@ std::vector<int> ReducedCurveIndices(const Rect& rect, const double* x, const do
 {
     constexpr double Missing = std::numeric_limits<double>::infinity();
     std::vector<int> keep;
-    keep.reserve(static_cast<size_t>(std::min(count, 4 * (rect.Width() + 2) + 16)));
+    keep.reserve(static_cast<size_t>(std::clamp(4 * (rect.Width() + 2) + 16, 0, std::max(count, 0))));
     int i = 0;
     while (i < count) {
         if (y[i] == Missing) {

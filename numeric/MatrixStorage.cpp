@@ -1,5 +1,7 @@
 #include "numeric/MatrixStorage.h"
 
+#include "numeric/StorageLimit.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -18,15 +20,26 @@ void* ZeroedBlock(size_t count, size_t size)
 }
 
 // Allocates the row block and its rows of elementSize bytes each; returns the
-// handle (slot 1).
+// handle (slot 1). A matrix beyond the storage limit is refused before any
+// allocation; when a row cannot be had, the rows made so far and the block
+// are released before the failure is passed on.
 void** NewRowBlock(int32_t rows, int32_t cols, size_t elementSize)
 {
     int32_t count = rows < 0 ? 0 : rows;
     size_t width = cols < 0 ? 0 : static_cast<size_t>(cols);
+    RequireStorage(count, static_cast<double>(width) * static_cast<double>(elementSize) + sizeof(void*));
     void** block = static_cast<void**>(ZeroedBlock(static_cast<size_t>(count) + 1, sizeof(void*)));
     std::memcpy(block, &count, sizeof count);
-    for (int32_t i = 0; i < count; i++)
-        block[i + 1] = ZeroedBlock(width, elementSize);
+    for (int32_t i = 0; i < count; i++) {
+        try {
+            block[i + 1] = ZeroedBlock(width, elementSize);
+        } catch (const std::bad_alloc&) {
+            for (int32_t k = 0; k < i; k++)
+                std::free(block[k + 1]);
+            std::free(block);
+            throw;
+        }
+    }
     return block + 1;
 }
 
@@ -81,6 +94,7 @@ ComplexMatrix NewComplexMatrix(int32_t rows, int32_t cols)
 
 double* NewVector(int32_t n)
 {
+    RequireStorage(n, sizeof(double));
     return static_cast<double*>(ZeroedBlock(n < 0 ? 0 : static_cast<size_t>(n), sizeof(double)));
 }
 

@@ -13,7 +13,8 @@
 // or a null handle), never a message; routines with long loops poll StopFlag
 // and return failure when it is set; work storage is released on every exit;
 // whoever creates a handle owns it and releases it once with the delete
-// routine of its type. Allocation failure throws std::bad_alloc.
+// routine of its type. Allocation failure throws std::bad_alloc, and so does a
+// size beyond the storage limit (numeric/StorageLimit.h), before allocating.
 #pragma once
 
 #include <complex>

@@ -90,6 +90,11 @@ public:
     // Counts the error reports of the current run.
     void NoteErrorReported() { ++errorReports; }
 
+    // For drivers that must bound every run (the script fuzzer): after this
+    // many statements and samples a run stops as on a stop request. 0: no
+    // bound.
+    int64_t stepLimit = 0;
+
 private:
     std::atomic<int> plotReady{0};
     std::vector<CPlotSeries> curves;
@@ -98,8 +103,12 @@ private:
     std::thread worker;
     std::atomic<RunOutcome> lastOutcome{RunOutcome::None};
     int32_t errorReports = 0;
+    int64_t steps = 0;
 
     bool ReportOutOfMemory();
+    // The test before each statement and each run-up: false on a stop
+    // request or when the step bound is used up.
+    bool KeepRunning();
 
     friend void ProgramThreadProc(CProgram* program);
 };

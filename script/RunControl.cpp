@@ -64,6 +64,7 @@ bool CProgram::Execute()
 {
     AngleFactor = AngleMode != 0 ? DEG_TO_RAD : 1.0;
     errorReports = 0;
+    steps = 0;
     ErrorMessage.clear();  // never report a text left from an earlier run
     // A run that ended by an exception inside the silent first run-up of a
     // PLOT or CPLOT left reports switched off; every run starts with them on.
@@ -134,24 +135,38 @@ bool CProgram::RunAll()
     return RunFrom(statements.data());
 }
 
+bool CProgram::KeepRunning()
+{
+    if (StopFlag != 0) return false;
+    if (stepLimit > 0 && ++steps > stepLimit) {
+        StopFlag = 1;
+        return false;
+    }
+    return true;
+}
+
 bool CProgram::RunFrom(CStatement* start)
 {
     CStatement* const end = statements.data() + statements.size();
     CStatement* pointer = start;
     while (pointer != end) {
-        if (StopFlag != 0) return false;
+        if (!KeepRunning()) return false;
         if (!pointer->Execute(pointer)) return false;
     }
     return true;
 }
 
+// Every run-up looks at the stop request, also one that runs no statement
+// (a sampling command on the first line), so that each sample of PLOT,
+// CPLOT, INTEG and SOLVE polls it.
 bool CProgram::RunUpTo(CStatement* stop)
 {
     CStatement* const end = statements.data() + statements.size();
     CStatement* pointer = statements.data();
+    if (!KeepRunning()) return false;
     while (pointer != stop && pointer != end) {
-        if (StopFlag != 0) return false;
         if (!pointer->Execute(pointer)) return false;
+        if (pointer != stop && !KeepRunning()) return false;
     }
     return true;
 }

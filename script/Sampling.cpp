@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "numeric/RunFlags.h"
+#include "numeric/StorageLimit.h"
 #include "script/Program.h"
 #include "script/TextFormat.h"
 #include "values/NumberText.h"
@@ -95,6 +96,10 @@ bool CStatement::ExecutePlot()
         return false;
     }
 
+    // A series that would not fit in the machine is refused before anything
+    // is sampled. Its x and y values are held three times: here, in the plot
+    // window's copy and in the plot's own arrays.
+    RequireStorage(n, 3 * 2 * sizeof(double));
     std::vector<CPlotSeries>& curves = owner->CurvesForPlotPass();
     curves.emplace_back();
     if (!StoreSample(0, x0) || !RunUpToHere()) return false;
@@ -103,6 +108,8 @@ bool CStatement::ExecutePlot()
     const size_t seriesIndex = curves.size() - 1;
     curves[seriesIndex].xName = parametric ? arguments[1].Text : arguments[0].Text;
     curves[seriesIndex].yName = parametric ? arguments[2].Text : arguments[1].Text;
+    curves[seriesIndex].xValues.reserve(static_cast<size_t>(n));
+    curves[seriesIndex].yValues.reserve(static_cast<size_t>(n));
 
     for (int32_t i = 0; i < n; ++i) {
         const double sample = SamplePosition(x0, x1, i, n, logarithmic);
@@ -146,6 +153,8 @@ bool CStatement::ExecuteCplot()
         return false;
     }
 
+    // The grid is held twice: here and in the plot window's copy.
+    RequireStorage(static_cast<double>(nx) * ny, 2 * sizeof(double));
     RealMatrix grid = NewRealMatrix(nx, ny);
     for (int32_t i = 0; i < nx; ++i) {
         const bool stored = StoreSample(0, SamplePosition(x0, x1, i, nx, logX));

@@ -12,14 +12,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include "numeric/RunFlags.h"
 #include "script/Program.h"
+#include "script/WholeFile.h"
 #include "values/ConstantTable.h"
 #include "values/KeywordTable.h"
 #include "values/Output.h"
@@ -94,14 +93,7 @@ bool ParseInteger(const char* text, int& value)
 
 bool ReadProgram(const std::string& path, std::string& text)
 {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    return path == "-" ? ReadWholeStream(std::cin, text) : ReadWholeFile(path, text);
 }
 
 // Waits for the run to end; with a positive delay, requests a stop that long

@@ -230,6 +230,35 @@ TEST_F(MainWindowTest, StartWithAMissingLastScriptSaysSoOnce)
     EXPECT_EQ(messages, std::vector<std::string>{"Cannot Open File: " + PathOf("gone.QVX")});
 }
 
+// A folder where the configuration file or the last script belongs is a
+// file that cannot be read: the window starts, and says so where it would
+// for a missing file.
+TEST_F(MainWindowTest, StartSurvivesFoldersWhereFilesBelong)
+{
+    const struct {
+        const char* name;
+        const char* folderName;
+        bool lastPathNamesIt;
+        const char* message;
+    } cases[] = {
+        {"last script", "last.QVX", true, "Cannot Open File: "},
+        {"configuration file", "Quorvantis.cfg", false, "Cannot Create File: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "Quorvantis.cfg");
+        fs::create_directories(folder / c.folderName);
+        if (c.lastPathNamesIt)
+            WriteFile("Quorvantis.cfg", "LAST_PATH " + PathOf(c.folderName) + "\r\nEND\r\n");
+        messages.clear();
+        RunWindow([&](CxDialog& form) { EXPECT_EQ(EditorText(form), ""); });
+        EXPECT_EQ(messages, std::vector<std::string>{c.message + PathOf(c.folderName)});
+        fs::remove_all(folder / c.folderName);
+        app = std::make_unique<CQuorvantisApp>();
+        app->programFolder = folder.string() + "/";
+    }
+}
+
 TEST_F(MainWindowTest, OpenAsksAboutChangesAndStopsWhenTheSaveDidNotHappen)
 {
     WriteFile("other.QVX", "PROGRAM\r\nB = 2\r\n");

@@ -166,6 +166,17 @@ TEST(CMemoDC, DrawsOffScreenAndCopiesBackOnce)
     EXPECT_EQ(screen.GetPixel(30, 30), 0xFFFFFFu);
 }
 
+TEST(CMemoDC, OffScreenImageIsCutToWhatTheTargetShows)
+{
+    RecordingDC screen({100, 80});
+    {
+        const Rect area{-20, -20, 32767, 32767};
+        CMemoDC memo(screen, &area, 0xFFFFFF);
+        EXPECT_EQ(memo.Area(), (Rect{0, 0, 100, 80}));
+    }
+    EXPECT_EQ(screen.Calls("BitBlt"), std::vector<std::string>{"BitBlt 0,0,100,80,0,0"});
+}
+
 TEST(CMemoDC, OnAPrinterDrawsStraightThrough)
 {
     RecordingDC printer({4800, 6600}, true);

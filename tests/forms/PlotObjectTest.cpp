@@ -70,6 +70,38 @@ TEST(PlotDraw, TinyPlotDrawsOnlyItsOutline)
     EXPECT_TRUE(dc.Calls("Polyline").empty());
 }
 
+// Boxes wide and high enough to be drawn whose margins leave no data
+// rectangle: nothing is mapped to pixels, only the outline is drawn.
+TEST(PlotDraw, BoxWithoutRoomForDataDrawsOnlyItsOutline)
+{
+    const struct {
+        const char* name;
+        Rect box;
+        int y2Type;
+        const char* title;
+    } cases[] = {
+        {"50 wide", {0, 0, 50, 300}, 0, ""},
+        {"85 wide with a right axis", {0, 0, 85, 300}, 1, ""},
+        {"120 wide with a right axis", {0, 0, 120, 300}, 1, ""},
+        {"50 high with a title", {0, 0, 400, 50}, 0, "Title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotRecordFields f;
+        f.box = c.box;
+        f.y2Type = c.y2Type;
+        f.titles[3] = c.title;
+        auto plot = LoadedPlot(f);
+        // Dense enough for the thinning of curves.
+        SetCurves(*plot, {Ramp(2000), Ramp(2000)}, {Ramp(2000), Ramp(2000)});
+        RecordingDC dc;
+        EXPECT_TRUE(DrawRecorded(*plot, dc));
+        EXPECT_TRUE(dc.Calls("Polyline").empty());
+        EXPECT_TRUE(dc.Calls("LineTo").empty());
+        EXPECT_TRUE(plot->dataRect.IsEmpty());
+    }
+}
+
 TEST(PlotDraw, LayoutOfFrameAndDataRectangle)
 {
     auto plot = LoadedPlot();

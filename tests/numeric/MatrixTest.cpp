@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <new>
 #include <random>
 #include <vector>
+
+#include "numeric/StorageLimit.h"
 
 namespace {
 
@@ -92,6 +100,55 @@ TEST(MatrixStorage, EmptyShapesAndNullHandlesAreHarmless)
     ComplexFromOneBased(&noneC);
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(noneC, nullptr);
+}
+
+TEST(MatrixStorage, SizesBeyondTheMachineAreRefusedBeforeAllocating)
+{
+    EXPECT_GT(PhysicalMemoryBytes(), 0u);
+    // 8 TB and 16 TB: far beyond any machine, refused at once.
+    EXPECT_THROW(NewRealMatrix(1000000, 1000000), std::bad_alloc);
+    EXPECT_THROW(NewComplexMatrix(1000000, 1000000), std::bad_alloc);
+    SetStorageLimitBytes(1 << 20);
+    EXPECT_THROW(NewVector(2147483647), std::bad_alloc);
+    EXPECT_THROW(NewRealMatrix(400, 400), std::bad_alloc);
+    DeleteRealMatrix(NewRealMatrix(300, 300));
+    SetStorageLimitBytes(0);
+}
+
+// With the address space capped, a matrix too large for it fails part way
+// through its rows again and again; a matrix that fits must still be made
+// afterwards, which it cannot when the failed attempts kept their rows.
+// Exits with 0 when it can.
+void AllocateUnderAnAddressCap()
+{
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t cap = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (256u << 20);
+    const rlimit limit{cap, cap};
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(2);
+    constexpr int32_t rowLength = 1 << 20;  // 8 MB rows
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        try {
+            DeleteRealMatrix(NewRealMatrix(64, rowLength));  // 512 MB: cannot fit
+            std::_Exit(3);
+        } catch (const std::bad_alloc&) {
+        }
+        try {
+            DeleteRealMatrix(NewRealMatrix(16, rowLength));  // 128 MB: fits
+        } catch (const std::bad_alloc&) {
+            std::_Exit(4);
+        }
+    }
+    std::_Exit(0);
+}
+
+TEST(MatrixStorage, FailedAllocationReleasesTheRowsItMade)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space cap conflicts with the sanitizer's shadow memory";
+#endif
+    EXPECT_EXIT(AllocateUnderAnAddressCap(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MatrixStorage, ColumnAndRowMatricesCopyTheirArray)

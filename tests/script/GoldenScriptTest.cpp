@@ -73,6 +73,7 @@ TEST(QvxRunTest, UsageAndFileErrorsExitWithTwo)
         " --decimals x -",                   // bad number
         " --bogus -",                        // unknown option
         " /nonexistent/program.qvx",         // unreadable file
+        " /",                                // a folder
         " --stop-after -1 -",                // negative delay
     };
     for (const char* arguments : commands) {

@@ -2,8 +2,10 @@
 // plot-ready flag and its hand-over to the plot viewer, and programs that
 // push the limits.
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
+#include "numeric/StorageLimit.h"
 #include "tests/script/ScriptTestSupport.h"
 #include "values/VariableTable.h"
 
@@ -125,6 +127,57 @@ TEST_F(RunControlTest, StopDuringContourPlotEndsSilently)
     EXPECT_FALSE(program.HasContourGrid());
     EXPECT_FALSE(program.IsPlotReady());
     EXPECT_EQ(program.LastOutcome(), RunOutcome::Stopped);
+}
+
+// A sampling command on the first line has no statement before it whose
+// start would look at the stop request: the samples themselves must.
+TEST_F(RunControlTest, StopEndsASamplingCommandOnTheFirstLine)
+{
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"PLOT", "PLOT(X, X, 0, 1, 20000000)"},
+        {"CPLOT", "CPLOT(X, 0, 1, 5000, Y, 0, 1, 5000, X*Y, 0, 1, 2)"},
+        {"INTEG", "INTEG(X, X, 0, 1, 400000001)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        output.text.clear();
+        Start(c.text);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        StopAndWait();
+        EXPECT_EQ(program.LastOutcome(), RunOutcome::Stopped);
+        EXPECT_EQ(output.text, "");  // no integral printed
+        EXPECT_FALSE(program.IsPlotReady());
+        EXPECT_FALSE(program.HasContourGrid());
+    }
+}
+
+// Storage beyond the machine is refused before it is allocated, with the
+// out-of-memory report; the statements after it do not run.
+TEST_F(RunControlTest, StorageBeyondTheMachineEndsTheRun)
+{
+    std::string row = "MATRIX A\n1";
+    for (int j = 1; j < 1000000; ++j) row += ",1";
+    const struct {
+        const char* name;
+        std::string text;
+        std::uint64_t limit;  // 0: the physical memory
+    } cases[] = {
+        {"diagonal of a million-entry row", row + "\nEND\nB = DIAG(A)\nWRITE(1)", 0},
+        {"contour grid", "CPLOT(X, 0, 1, 2000000, Y, 0, 1, 2000000, X*Y, 0, 1, 2)\nWRITE(1)", 0},
+        {"plot series", "PLOT(X, X, 0, 1, 100000)\nWRITE(1)", 1 << 20},
+        {"matrix block", "MATRIX A\n1,2\nEND\nWRITE(1)", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetStorageLimitBytes(c.limit);
+        EXPECT_EQ(RunText(c.text), "Out of memory: the run was ended\r\n");
+        EXPECT_EQ(program.LastOutcome(), RunOutcome::Failed);
+        EXPECT_FALSE(program.IsPlotReady());
+    }
+    SetStorageLimitBytes(0);
 }
 
 TEST_F(RunControlTest, RunStartsWithErrorReportsOn)
