@@ -3,7 +3,7 @@
 # them side by side, each for SECONDS (default 60), with any further
 # libFuzzer options, e.g. to run each for ten million inputs:
 #   tools/run-fuzzers.sh 0 -runs=10000000
-# Seeds: the shipped forms, the test forms, the test scripts and the saved
+# Seeds: the shipped forms, the test and panel forms, the test scripts and the saved
 # findings under tests/fuzz. New inputs go to build/fuzz/corpus/TARGET,
 # crashes to build/fuzz/findings/TARGET-*; the status is non-zero when any
 # target found something. A finding is kept by copying it into the target's
@@ -18,7 +18,8 @@ targets=(form_loader_fuzz form_draw_fuzz script_run_fuzz)
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_FUZZ=ON >/dev/null
 # The build runs the sanitized form writer and help-document tools, whose
 # libraries (fontconfig) leak at exit.
-ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" quor_program_files quor_test_forms
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" quor_program_files quor_test_forms \
+  quor_panel_forms
 
 seeds() {
   case $1 in
