@@ -19,3 +19,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -o DPkg::Lock::Timeout=300
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -o DPkg::Lock::Timeout=300 "${missing[@]}"
 fi
+# The tests read and write numbers under a decimal-comma locale; they make
+# de_DE.UTF-8 themselves when it is missing, but once here is enough.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true
+fi
