@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "values/Variable.h"
 
@@ -46,7 +46,9 @@ extern VariableList VariableTable;
 // name is refused: the message goes to the output pane and the result is
 // false.
 bool FindOrAddVariable(const std::string& name, int32_t& index);
-// Index of the variable with exactly this name, or -1.
+// Index of the variable with exactly this name, or -1. Names are found
+// through a hash index kept beside the table, so a look-up costs the same
+// for any number of variables; the table's order stays the compile order.
 int32_t FindVariable(std::string_view name);
 // Name of the variable at index ("" for an index outside the table).
 const std::string& VariableName(int32_t index);
