@@ -1,6 +1,5 @@
 #include "panel/MeterDisplay.h"
 
-#include <algorithm>
 #include <array>
 
 #include "forms/DrawBox.h"

@@ -2,7 +2,6 @@
 // changes and the conversion to postfix order.
 #include "panel/MeterEquation.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "panel/PanelNumbers.h"

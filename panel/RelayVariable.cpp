@@ -2,7 +2,6 @@
 
 #include "forms/PathHelpers.h"
 
-#include <algorithm>
 #include <cctype>
 #include <fstream>
 
