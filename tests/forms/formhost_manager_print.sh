@@ -29,9 +29,17 @@ window=$(wait_window MANAGERFORM)
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"   # X Y WIDTH HEIGHT
 
-# "Print" is the second entry of the menu bar.
-xdotool mousemove $((X + 68)) $((Y + 9)) click 1
-[ -n "$(wait_window Print)" ] || fail "no print dialog"
+# "Print" is the second entry of the menu bar. On a loaded machine the first
+# click may come before the window takes input: try a few times.
+opened=
+for _ in 1 2 3; do
+  xdotool mousemove $((X + 68)) $((Y + 9)) click 1
+  if timeout 8 xdotool search --sync --onlyvisible --name "^Print" >/dev/null 2>&1; then
+    opened=yes
+    break
+  fi
+done
+[ -n "$opened" ] || fail "no print dialog"
 sleep 1
 dialog=$(xdotool search --onlyvisible --name "^Print" | tail -1 || true)
 [ -n "$dialog" ] || fail "the print dialog went away"
@@ -39,12 +47,19 @@ pdf="$work/manager.pdf"
 xdotool key --window "$dialog" Tab Tab ctrl+a
 xdotool type --window "$dialog" --delay 5 "$pdf"
 xdotool key --window "$dialog" Return 2>/dev/null || true
-for _ in $(seq 1 40); do
+for _ in $(seq 1 80); do
   sleep 0.25
   [ -s "$pdf" ] && ! xdotool search --onlyvisible --name "^Print" >/dev/null 2>&1 && break
 done
 [ -s "$pdf" ] || fail "printing to a file wrote no PDF"
-sleep 0.5
+# The file is complete once its size stays the same.
+size=-1
+for _ in $(seq 1 20); do
+  now=$(stat -c %s "$pdf")
+  [ "$now" = "$size" ] && break
+  size=$now
+  sleep 0.25
+done
 pdfinfo "$pdf" | grep -Eq "^Pages: +1$" || fail "the PDF does not hold one page: $(pdfinfo "$pdf")"
 text=$(pdftotext "$pdf" -)
 grep -q "Second form manager" <<<"$text" || fail "the PDF lacks the form's label: $text"
