@@ -1,5 +1,8 @@
 #include "app/MainOutput.h"
 
+#include <mutex>
+#include <string>
+
 #include "app/MainWindow.h"
 #include "forms/CxDialog.h"
 #include "forms/EditBox.h"
@@ -11,25 +14,62 @@ CxDialog* MainForm = nullptr;
 
 namespace {
 
+void AppendNow(const std::string& text);
+
+// Output text from the worker is queued and goes into the pane at the
+// user-interface thread's next turn, everything queued in one step: a run
+// that writes thousands of lines does not wait for the window once per line.
+// The queue keeps the order of the texts; the line selection of an error and
+// the busy look take the queued text into the pane first, so they follow it
+// as they follow it in the program. A full queue makes the worker wait until
+// the pane has taken it, so a run never gets far ahead of the window.
 class MainOutput : public OutputSink {
 public:
     void AppendOutput(const std::string& text) override
     {
-        RunOnUiThread([&] {
-            CxDialog* form = MainForm;
-            if (!form)
-                return;
-            // One step that inserts at the end: what the user typed into the
-            // pane meanwhile stays. The pane's control shows the new text
-            // itself; drawing the object again would only repeat its frame.
-            if (CxEditBox* pane = EditBoxAt(*form, MainRole::OutputPane))
-                pane->AppendAtEnd(text);
-        });
+        if (IsUiThread()) {
+            Flush();
+            AppendNow(text);
+            return;
+        }
+        bool post = false, full = false;
+        {
+            std::lock_guard lock(mutex);
+            pending += text;
+            post = !flushPosted;
+            flushPosted = true;
+            full = pending.size() >= QueueLimit;
+        }
+        if (full)
+            RunOnUiThread([this] { Flush(); });
+        else if (post)
+            PostToUiThread([this] { Flush(); });
+    }
+
+    // User-interface thread: the queued text into the pane.
+    void Flush()
+    {
+        std::string text;
+        {
+            std::lock_guard lock(mutex);
+            text.swap(pending);
+            flushPosted = false;
+        }
+        if (!text.empty())
+            AppendNow(text);
+    }
+
+    // Text queued for a window that is going or gone is dropped.
+    void Discard()
+    {
+        std::lock_guard lock(mutex);
+        pending.clear();
     }
 
     void SelectErrorLine(int line) override
     {
         RunOnUiThread([&] {
+            Flush();
             CxDialog* form = MainForm;
             if (!form)
                 return;
@@ -48,6 +88,7 @@ public:
     void ShowBusy(int running) override
     {
         RunOnUiThread([&] {
+            Flush();
             CxDialog* form = MainForm;
             if (!form)
                 return;
@@ -66,14 +107,35 @@ public:
             form->keepOpen = running != 0;
         });
     }
+
+private:
+    // A queue this long is handed over at once, the worker waiting.
+    static constexpr size_t QueueLimit = 64 * 1024;
+
+    std::mutex mutex;
+    std::string pending;
+    bool flushPosted = false;
 };
 
 MainOutput theMainOutput;
+
+void AppendNow(const std::string& text)
+{
+    CxDialog* form = MainForm;
+    if (!form)
+        return;
+    // One step that inserts at the end: what the user typed into the pane
+    // meanwhile stays. The pane's control shows the new text itself; drawing
+    // the object again would only repeat its frame.
+    if (CxEditBox* pane = EditBoxAt(*form, MainRole::OutputPane))
+        pane->AppendAtEnd(text);
+}
 
 } // namespace
 
 void AttachMainForm(CxDialog* form)
 {
+    theMainOutput.Discard();
     MainForm = form;
     AttachOutputSink(form ? &theMainOutput : nullptr);
 }
@@ -81,5 +143,11 @@ void AttachMainForm(CxDialog* form)
 void DetachMainForm()
 {
     AttachOutputSink(nullptr);
+    theMainOutput.Discard();
     MainForm = nullptr;
+}
+
+void DropQueuedOutput()
+{
+    theMainOutput.Discard();
 }

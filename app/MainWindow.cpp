@@ -86,6 +86,8 @@ std::string ConstantListEntry(const std::string& name, const std::string& unit)
 
 void OnClearOutput(CxDialog* form, void*)
 {
+    // Text a run wrote before the press goes too, also what is still queued.
+    DropQueuedOutput();
     if (CxEditBox* pane = EditBoxAt(*form, MainRole::OutputPane)) {
         pane->SetText("");
         pane->Redraw(false);

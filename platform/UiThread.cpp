@@ -20,3 +20,15 @@ void RunOnUiThread(const std::function<void()>& call)
         return;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&call] { call(); }, Qt::BlockingQueuedConnection);
 }
+
+void PostToUiThread(std::function<void()> call)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        call();
+        return;
+    }
+    if (QCoreApplication::closingDown())
+        return;
+    QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+}

@@ -8,4 +8,8 @@
 #include <functional>
 
 void RunOnUiThread(const std::function<void()>& call);
+// Runs the call on the user-interface thread at its next turn of events,
+// without waiting for it (also when called there); nothing once the
+// application is shutting down.
+void PostToUiThread(std::function<void()> call);
 bool IsUiThread();

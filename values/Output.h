@@ -8,7 +8,9 @@
 #include <string>
 
 // What the window side provides. Calls arrive on the worker thread; an
-// implementation carries each one out before it returns.
+// implementation carries each one out before it returns, except that
+// appended text may be queued for the window, in order, ahead of the next
+// call.
 class OutputSink {
 public:
     virtual ~OutputSink() = default;
