@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "forms/CaptionMarkup.h"
-#include "forms/EditTableKeys.h"
+#include "forms/FormRouting.h"
 #include "forms/FormTitleLine.h"
 #include "forms/FormFile.h"
 #include "platform/Services.h"
@@ -378,18 +378,7 @@ void CxDialog::SetTimerInterval(int ms)
 
 void CxDialog::CollectControlValues()
 {
-    for (size_t i = 0; i < form.objects[FormListKind::Buttons].size(); ++i)
-        if (auto* b = RoleAt<ButtonRole>(FormListKind::Buttons, i))
-            b->CollectCheckState();
-    for (size_t i = 0; i < form.objects[FormListKind::EditBoxes].size(); ++i)
-        if (auto* e = RoleAt<EditBoxRole>(FormListKind::EditBoxes, i))
-            e->CollectText();
-    for (size_t i = 0; i < form.objects[FormListKind::ListBoxes].size(); ++i)
-        if (auto* l = RoleAt<ListBoxRole>(FormListKind::ListBoxes, i))
-            l->CollectSelection();
-    for (size_t i = 0; i < form.objects[FormListKind::EditTables].size(); ++i)
-        if (auto* t = RoleAt<EditTableRole>(FormListKind::EditTables, i))
-            t->CommitEdit();
+    CollectFormValues(form.objects, true);
 }
 
 // ---- layout and painting ----------------------------------------------------
@@ -567,23 +556,7 @@ void CxDialog::ButtonPressed(int controlId)
 
 void CxDialog::OnEditChange(const Control& source)
 {
-    // A table's cell editor commits its cell; it shares its id with the
-    // edit box of the same index, whose callback must not hear it.
-    for (CxObject* o : form.objects[FormListKind::EditTables])
-        if (auto* t = dynamic_cast<EditTableRole*>(o); t && t->IsCellEditor(&source)) {
-            t->CommitEdit();
-            return;
-        }
-    for (CxObject* o : form.objects[FormListKind::EditBoxes]) {
-        auto* e = dynamic_cast<EditBoxRole*>(o);
-        if (!e || !e->OwnsControl(&source))
-            continue;
-        if (e->ChangeCallback() && context) {
-            e->CollectText();
-            e->ChangeCallback()(this, context);
-        }
-        return;
-    }
+    RouteEditChange(form.objects, source, this, context);
 }
 
 void CxDialog::OnListSelChange(int controlId)
@@ -596,17 +569,12 @@ void CxDialog::OnListSelChange(int controlId)
 
 void CxDialog::OnHScroll(int code, int position, const Control* bar)
 {
-    for (CxObject* o : form.objects[FormListKind::Pinaxes])
-        if (auto* s = dynamic_cast<ScrollRole*>(o))
-            s->OnHScroll(code, position, bar);
+    RouteHScroll(form.objects, code, position, bar);
 }
 
 void CxDialog::OnVScroll(int code, int position, const Control* bar)
 {
-    for (FormListKind kind : {FormListKind::Pinaxes, FormListKind::EditTables})
-        for (CxObject* o : form.objects[kind])
-            if (auto* s = dynamic_cast<ScrollRole*>(o))
-                s->OnVScroll(code, position, bar);
+    RouteVScroll(form.objects, code, position, bar);
 }
 
 bool CxDialog::PreTranslateKey(int vk, const Control* focus)
@@ -631,20 +599,12 @@ bool CxDialog::HasLiveWindow() const
 
 void CxDialog::InvalidatePixels(const Rect& box, bool erase)
 {
-    RunOnUiThread([&] {
-        if (HasLiveWindow())
-            window->Invalidate(&box, erase);
-    });
+    InvalidateWindowArea([this] { return window.get(); }, box, erase);
 }
 
 void CxDialog::DrawObjectNow(CxObject& object)
 {
-    RunOnUiThread([&] {
-        if (!HasLiveWindow())
-            return;
-        auto dc = window->GetDC();
-        object.Draw(dc.get(), &transform);
-    });
+    DrawObjectOnWindow([this] { return window.get(); }, object, transform);
 }
 
 void CxDialog::OnPaint(DeviceContext& dc)

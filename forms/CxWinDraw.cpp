@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "forms/CxDialog.h"
-#include "forms/EditTableKeys.h"
+#include "forms/FormRouting.h"
 #include "forms/FormFile.h"
 #include "forms/FormTitleLine.h"
 #include "platform/Services.h"
@@ -269,20 +269,12 @@ bool CxWinDraw::HasLiveWindow() const
 
 void CxWinDraw::InvalidatePixels(const Rect& box, bool erase)
 {
-    RunOnUiThread([&] {
-        if (HasLiveWindow())
-            hostWindow->Invalidate(&box, erase);
-    });
+    InvalidateWindowArea([this] { return hostWindow; }, box, erase);
 }
 
 void CxWinDraw::DrawObjectNow(CxObject& object)
 {
-    RunOnUiThread([&] {
-        if (!HasLiveWindow())
-            return;
-        auto dc = hostWindow->GetDC();
-        object.Draw(dc.get(), &transform);
-    });
+    DrawObjectOnWindow([this] { return hostWindow; }, object, transform);
 }
 
 template <class Call>
@@ -323,38 +315,14 @@ void CxWinDraw::ButtonPressed(int controlId)
 
 void CxWinDraw::OnEditChange(const Control& source)
 {
-    if (!created)
-        return;
-    for (CxObject* o : form.objects[FormListKind::EditTables])
-        if (auto* t = dynamic_cast<EditTableRole*>(o); t && t->IsCellEditor(&source)) {
-            t->CommitEdit();
-            return;
-        }
-    for (CxObject* o : form.objects[FormListKind::EditBoxes]) {
-        auto* e = dynamic_cast<EditBoxRole*>(o);
-        if (!e || !e->OwnsControl(&source))
-            continue;
-        if (e->ChangeCallback() && owner) {
-            e->CollectText();
-            e->ChangeCallback()(static_cast<CxDialog*>(context), owner);
-        }
-        return;
-    }
+    if (created)
+        RouteEditChange(form.objects, source, static_cast<CxDialog*>(context), owner);
 }
 
 void CxWinDraw::CollectControlValues()
 {
-    if (!created)
-        return;
-    for (CxObject* o : form.objects[FormListKind::Buttons])
-        if (auto* b = dynamic_cast<ButtonRole*>(o))
-            b->CollectCheckState();
-    for (CxObject* o : form.objects[FormListKind::EditBoxes])
-        if (auto* e = dynamic_cast<EditBoxRole*>(o))
-            e->CollectText();
-    for (CxObject* o : form.objects[FormListKind::EditTables])
-        if (auto* t = dynamic_cast<EditTableRole*>(o))
-            t->CommitEdit();
+    if (created)
+        CollectFormValues(form.objects, false);
 }
 
 void CxWinDraw::OnSize()
@@ -475,15 +443,10 @@ void CxWinDraw::OnMouseWheel(unsigned flags, int delta, int x, int y)
 
 void CxWinDraw::OnHScroll(int code, int position, const Control* bar)
 {
-    for (CxObject* o : form.objects[FormListKind::Pinaxes])
-        if (auto* s = dynamic_cast<ScrollRole*>(o))
-            s->OnHScroll(code, position, bar);
+    RouteHScroll(form.objects, code, position, bar);
 }
 
 void CxWinDraw::OnVScroll(int code, int position, const Control* bar)
 {
-    for (FormListKind kind : {FormListKind::Pinaxes, FormListKind::EditTables})
-        for (CxObject* o : form.objects[kind])
-            if (auto* s = dynamic_cast<ScrollRole*>(o))
-                s->OnVScroll(code, position, bar);
+    RouteVScroll(form.objects, code, position, bar);
 }
