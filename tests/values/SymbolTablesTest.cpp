@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -155,6 +156,36 @@ TEST_F(SymbolTables, FindOrAddVariableNormalisesNames)
         EXPECT_EQ(VariableTable[i].intValue, 0);
     }
     EXPECT_EQ(output.text, "");
+}
+
+// Names are found through an index beside the table: every name must keep
+// its compile-order index as the table grows, entries must keep their
+// addresses, and an emptied table must forget every name.
+TEST_F(SymbolTables, ManyVariablesKeepTheirIndexAndAddress)
+{
+    constexpr int count = 5000;
+    std::vector<const CVariable*> addresses;
+    for (int i = 0; i < count; ++i) {
+        int32_t index = -1;
+        ASSERT_TRUE(FindOrAddVariable("v" + std::to_string(i), index));
+        ASSERT_EQ(index, i);
+        addresses.push_back(&VariableTable[index]);
+    }
+    ASSERT_EQ(VariableTable.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "V" + std::to_string(i);
+        ASSERT_EQ(FindVariable(name), i) << name;
+        EXPECT_EQ(&VariableTable[i], addresses[i]) << name;
+        EXPECT_EQ(VariableTable[i].name, name);
+        EXPECT_EQ(VariableTable[i].index, i);
+    }
+    EXPECT_EQ(FindVariable("V5000"), -1);
+    EXPECT_EQ(FindVariable("v1"), -1);  // exact comparison
+    VariableTable.clear();
+    EXPECT_EQ(FindVariable("V1"), -1);
+    int32_t index = -1;
+    ASSERT_TRUE(FindOrAddVariable("V4999", index));
+    EXPECT_EQ(index, 0);
 }
 
 TEST_F(SymbolTables, KeywordRefusedAsVariableOnOutputPane)
