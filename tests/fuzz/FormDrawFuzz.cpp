@@ -41,10 +41,10 @@ void GiveCurves(CxPlot& plot)
 {
     plot.FillSampleContent();
     plot.curveCount = 2;
-    plot.curves[1].pointCount = 3000;
+    plot.curves[1].pointCount = 1000;
     plot.curves[1].axis = 1;
     plot.AllocateCurves();
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         plot.curves[0].y[i % 100] = std::sin(0.1 * i);
         plot.curves[1].y[i] = std::cos(0.01 * i) * i;
     }

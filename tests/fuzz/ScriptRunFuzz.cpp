@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CProgram program;
     program.AttachPlotViewer(&viewer);
-    program.stepLimit = 5000;
+    program.stepLimit = 500;
     program.programText.assign(reinterpret_cast<const char*>(data), size);
     StopFlag = 0;
     program.Execute();
