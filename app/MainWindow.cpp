@@ -134,8 +134,7 @@ void OnOpen(CxDialog*, void* context)
     std::string chosen;
     if (!Services().fileDialog(request, chosen))
         return;
-    app.scriptPath = chosen;
-    app.LoadProgramFile();
+    app.LoadProgramFile(chosen);
 }
 
 void OnSave(CxDialog*, void* context)

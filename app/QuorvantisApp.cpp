@@ -154,7 +154,7 @@ void CQuorvantisApp::Startup()
     configPath = programFolder + "Quorvantis.cfg";
     LoadConfiguration();
     if (!scriptPath.empty())
-        LoadProgramFile();
+        LoadProgramFile(scriptPath);
 }
 
 bool CQuorvantisApp::SaveOnExit()

@@ -40,8 +40,9 @@ public:
     // Script and configuration files (ScriptFile.cpp, ConfigFile.cpp).
     void ReadSettingsFromForm();
     void WriteSettingsToForm();
-    // False when the file could not be read (reported to the user).
-    bool LoadProgramFile();
+    // False when the file could not be read (reported to the user). The
+    // script path becomes path only when the file held a program.
+    bool LoadProgramFile(const std::string& path);
     // True once the script is written; false when the user cancelled the
     // name dialog or the file could not be created. A chosen name becomes
     // the script path only when the file was written.

@@ -61,6 +61,11 @@ bool ParseKeyLine(const std::string& raw, KeyLine& out)
     out.count = SplitFields(out.line, out.fields, 64);
     if (out.count == 0 || out.fields[0][0] == '!')
         return false;
+    // A key is read only at the start of its line: after a leading comma
+    // the value would be cut from the wrong place (",LAST_PATH /x" gave
+    // the path "H /x").
+    if (out.line.compare(0, out.fields[0].size(), out.fields[0]) != 0)
+        return false;
     out.key = UpperCase(out.fields[0]);
     return true;
 }
@@ -93,7 +98,7 @@ std::string FormatProgramFile(const std::string& programText)
         if (c == '\n') {
             out += current + "\r\n";
             current.clear();
-        } else if (u >= 32 && u < 128) {
+        } else if (u >= 32) {
             current += c;
         }
     }
@@ -101,7 +106,7 @@ std::string FormatProgramFile(const std::string& programText)
     return out;
 }
 
-void ApplyProgramFile(const std::string& contents, std::string& programText)
+bool ApplyProgramFile(const std::string& contents, std::string& programText)
 {
     const std::vector<std::string> lines = SplitTextLines(contents);
     KeyLine k;
@@ -129,9 +134,10 @@ void ApplyProgramFile(const std::string& contents, std::string& programText)
             programText.clear();
             for (size_t j = i + 1; j < lines.size(); ++j)
                 programText += lines[j] + "\r\n";
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 // ---- the application's side ------------------------------------------------------
@@ -183,14 +189,18 @@ void CQuorvantisApp::WriteSettingsToForm()
     }
 }
 
-bool CQuorvantisApp::LoadProgramFile()
+bool CQuorvantisApp::LoadProgramFile(const std::string& path)
 {
     std::string contents;
-    if (!ReadWholeFile(scriptPath, contents)) {
-        ShowMessageBox("Cannot Open File: " + scriptPath);
+    if (!ReadWholeFile(path, contents)) {
+        ShowMessageBox("Cannot Open File: " + path);
         return false;
     }
-    ApplyProgramFile(contents, programText);
+    // The script path follows only a file that held a program: after a
+    // file without one, the next Save must not overwrite it with the old
+    // program.
+    if (ApplyProgramFile(contents, programText))
+        scriptPath = path;
     WriteSettingsToForm();
     // An open plot window shows the script's axis kinds, subdivisions and
     // background picture at once, and its controls cannot later write the

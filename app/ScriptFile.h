@@ -11,8 +11,8 @@
 
 // The whole file for the current settings globals and a program text: each
 // line ends with CR LF; in the program, control characters (CR, tab, ...)
-// and bytes 128-255 are dropped, and a last line without a line break is
-// written without one.
+// are dropped, bytes 128-255 (UTF-8 letters) kept as typed, and a last line
+// without a line break is written without one.
 std::string FormatProgramFile(const std::string& programText);
 
 // Applies a script file's settings lines to the globals. Keys may come in
@@ -21,7 +21,8 @@ std::string FormatProgramFile(const std::string& programText);
 // reads as 0. "PROGRAM" ends the settings: programText becomes every later
 // line followed by CR LF. Without a "PROGRAM" line programText is left as it
 // is. NUM_DECIMALS is kept within 0..32, like the form's box keeps it.
-void ApplyProgramFile(const std::string& contents, std::string& programText);
+// True when a "PROGRAM" line was read.
+bool ApplyProgramFile(const std::string& contents, std::string& programText);
 
 // The lines of a text file as a text-mode reader gives them: split at LF,
 // a CR before the LF removed, no empty line after a final line break.
@@ -36,7 +37,8 @@ struct KeyLine {
     int count = 0;
     std::string key;
 };
-// False for a blank line and a comment ('!' first).
+// False for a blank line, a comment ('!' first) and a line that does not
+// begin with its first field (a key is read only at the start of its line).
 bool ParseKeyLine(const std::string& raw, KeyLine& out);
 // The number of decimals as the main window allows it: 0..32.
 int ClampDecimals(int n);

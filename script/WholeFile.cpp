@@ -1,7 +1,11 @@
 #include "script/WholeFile.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <istream>
+#include <random>
+#include <system_error>
 
 // Reads through istream::read, which turns a failing read (EISDIR on a
 // folder) into the bad state. A stream iterator would let the library's
@@ -24,12 +28,56 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
     return in && ReadWholeStream(in, contents);
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& contents)
+namespace {
+
+// A name beside target that no file has yet.
+std::filesystem::path FreshNameBeside(const std::filesystem::path& target)
+{
+    std::random_device random;
+    for (;;) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".saving-%08x", static_cast<unsigned>(random()));
+        std::filesystem::path candidate = target;
+        candidate += suffix;
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
+            return candidate;
+    }
+}
+
+bool WriteNewFile(const std::filesystem::path& path, const std::string& contents)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)
         return false;
-    out << contents;
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    out.flush();
     out.close();
     return !out.fail();
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, const std::string& contents)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path target = path;
+    if (fs::is_symlink(target, error)) {
+        const fs::path resolved = fs::weakly_canonical(target, error);
+        if (!error)
+            target = resolved;
+    }
+    const fs::path temporary = FreshNameBeside(target);
+    bool written = WriteNewFile(temporary, contents);
+    const fs::file_status old = fs::status(target, error);
+    if (written && fs::is_regular_file(old))
+        fs::permissions(temporary, old.permissions(), error);
+    if (written) {
+        fs::rename(temporary, target, error);
+        written = !error;
+    }
+    if (!written)
+        fs::remove(temporary, error);
+    return written;
 }

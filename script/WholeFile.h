@@ -11,5 +11,9 @@ bool ReadWholeStream(std::istream& in, std::string& contents);
 // False when the file cannot be opened or read (a folder, for one);
 // contents is changed only on success.
 bool ReadWholeFile(const std::string& path, std::string& contents);
-// False when the file cannot be created or written.
+// Replaces the file's contents, or creates it. The text goes to a new file
+// in the same folder first, which is renamed over the old one only once all
+// of it was written: a full disk or any other failure leaves the old file
+// as it was, removes the new one and returns false. A symbolic link is
+// followed, and the new file takes the old one's permissions.
 bool WriteWholeFile(const std::string& path, const std::string& contents);

@@ -295,6 +295,49 @@ TEST_F(MainWindowTest, OpenAsksAboutChangesAndStopsWhenTheSaveDidNotHappen)
     }
 }
 
+// The script path, and with it the target of the next Save, follows only a
+// file that held a program.
+TEST_F(MainWindowTest, OpenKeepsThePathUnlessAProgramWasRead)
+{
+    WriteFile("notes.txt", "ANGLE_MODE 0\r\nsome notes, no program\r\n");
+    fs::create_directories(folder / "folder.QVX");
+    WriteFile("other.QVX", "PROGRAM\r\nB = 2\r\n");
+    const struct {
+        const char* name;
+        const char* chosen;
+        const char* message;  // "" for none
+        const char* path;     // the script path afterwards
+        const char* editor;
+    } cases[] = {
+        {"file without a program", "notes.txt", "", "mine.QVX", "A = 1\r\n"},
+        {"folder", "folder.QVX", "Cannot Open File: ", "mine.QVX", "A = 1\r\n"},
+        {"missing file", "gone.QVX", "Cannot Open File: ", "mine.QVX", "A = 1\r\n"},
+        {"script", "other.QVX", "", "other.QVX", "B = 2\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("mine.QVX", "PROGRAM\r\nA = 1\r\n");
+        RunWindow([&](CxDialog& form) {
+            chosenPaths = {PathOf("mine.QVX")};
+            Click(form, MainRole::OpenButton);
+            messages.clear();
+            chosenPaths = {PathOf(c.chosen)};
+            Click(form, MainRole::OpenButton);
+            const std::vector<std::string> expected =
+                *c.message ? std::vector<std::string>{c.message + PathOf(c.chosen)} : std::vector<std::string>{};
+            EXPECT_EQ(messages, expected);
+            EXPECT_EQ(app->scriptPath, PathOf(c.path));
+            EXPECT_EQ(TextBoxText(form, MainRole::ScriptPath), PathOf(c.path));
+            EXPECT_EQ(EditorText(form), c.editor);
+            Click(form, MainRole::SaveButton);
+        });
+        // Save wrote the program shown back to its own file.
+        EXPECT_NE(ReadFile(c.path).find(c.editor), std::string::npos);
+        if (std::string(c.chosen) == "notes.txt")
+            EXPECT_EQ(ReadFile("notes.txt"), "ANGLE_MODE 0\r\nsome notes, no program\r\n");
+    }
+}
+
 TEST_F(MainWindowTest, CloseOffersYesNoCancelAndStaysOpenWhenTheSaveFails)
 {
     RunWindow([&](CxDialog& form) {

@@ -68,6 +68,7 @@ const ReadCase kReadCases[] = {
      "ANGLE_MODE 0\r\n  ! not a comment here\r\n"},
     {"lowercase program key", "program\nX = 1\n", kStart, "X = 1\r\n"},
     {"empty program part", "NUM_DECIMALS 2\r\nPROGRAM\r\n", {1, 1, 1, 2, 6, 6, 0, 0, 0, ""}, ""},
+    {"a key only at the start of its line", ",ANGLE_MODE 0\r\n, PROGRAM\r\nA = 1\r\n", kStart, nullptr},
 };
 
 } // namespace
@@ -96,18 +97,18 @@ TEST_F(FileFormatTest, ReadsScriptFiles)
 TEST_F(FileFormatTest, WritesSettingsThenTheCleanedProgram)
 {
     Put({0, 1, 0, 7, 4, 5, 1, 0, 1, "/tmp/a b, c.jpg"});
-    const std::string file = FormatProgramFile("A = 1\r\n\tB = 2\xe9");
+    const std::string file = FormatProgramFile("A = 1\r\n\tB = 2\r\n! caf\xc3\xa9 \xe9");
     EXPECT_EQ(file,
               "ANGLE_MODE 0\r\nNUMBER_FORMAT 1\r\nCOORDINATE_MODE 0\r\nNUM_DECIMALS 7\r\n"
               "NUM_SUBDIV 4 5\r\nLOG_AXES 1 0\r\nBK_FILE_PATH /tmp/a b, c.jpg\r\nPROGRAM\r\n"
-              "A = 1\r\nB = 2");
+              "A = 1\r\nB = 2\r\n! caf\xc3\xa9 \xe9");
 }
 
 TEST_F(FileFormatTest, WrittenScriptReadsBackTheSame)
 {
     const SettingsSnapshot saved{0, 0, 0, 12, 3, 9, 0, 1, 0, "/pictures/grid, 2.png"};
     Put(saved);
-    const std::string file = FormatProgramFile("X = 2\r\nWRITE(X)\r\n");
+    const std::string file = FormatProgramFile("X = 2\r\n! \xc3\xa9t\xc3\xa9 \xe2\x82\xac\r\nWRITE(X)\r\n");
     Put(kStart);
     std::string program;
     ApplyProgramFile(file, program);
@@ -117,7 +118,7 @@ TEST_F(FileFormatTest, WrittenScriptReadsBackTheSame)
     EXPECT_EQ(got.subY, 9);
     EXPECT_EQ(got.logY, 1);
     EXPECT_EQ(got.background, saved.background);
-    EXPECT_EQ(program, "X = 2\r\nWRITE(X)\r\n");
+    EXPECT_EQ(program, "X = 2\r\n! \xc3\xa9t\xc3\xa9 \xe2\x82\xac\r\nWRITE(X)\r\n");
 }
 
 TEST_F(FileFormatTest, FilesAreTheSameUnderADecimalCommaLocale)
@@ -153,6 +154,7 @@ TEST_F(FileFormatTest, ConfigurationKeepsPathWithBlanksAndStopsAtEnd)
         {"last_path   /x.QVX  \n! DEBUG_MODE 1\ndebug_mode 0\n", "/x.QVX", 0},
         {"LAST_PATH /y.QVX\nEND\nDEBUG_MODE 1\n", "/y.QVX", 0},
         {"LAST_PATH\nDEBUG_MODE 1\nEND\n", "", 1},
+        {",LAST_PATH /x\n DEBUG_MODE 1\n", "before", 1},
     };
     for (const Case& c : cases) {
         DebugMode = 0;

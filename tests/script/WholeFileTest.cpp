@@ -1,0 +1,104 @@
+// Whole-file reading and writing: a save that fails part way never costs
+// the old file, and a folder where a file is expected is a failure, not an
+// exception.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "script/WholeFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WholeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("quor-wholefile-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string Read(const fs::path& path)
+    {
+        std::string contents = "<unread>";
+        ReadWholeFile(path.string(), contents);
+        return contents;
+    }
+    // The names in the folder, to see that no temporary file stayed.
+    int Entries() const { return static_cast<int>(std::distance(fs::directory_iterator(folder), {})); }
+
+    fs::path folder;
+};
+
+TEST_F(WholeFileTest, WritesReplaceTheFileOrLeaveItAlone)
+{
+    const fs::path file = folder / "a.QVX";
+    ASSERT_TRUE(WriteWholeFile(file.string(), "old text"));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WriteWholeFile(file.string(), "new text"));
+    EXPECT_EQ(Read(file), "new text");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Entries(), 1);
+
+    // Through a symbolic link: the link stays, its target changes.
+    fs::create_symlink(file, folder / "link.QVX");
+    ASSERT_TRUE(WriteWholeFile((folder / "link.QVX").string(), "linked"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.QVX"));
+    EXPECT_EQ(Read(file), "linked");
+
+    // A folder where the file belongs, and a folder that does not exist.
+    fs::create_directories(folder / "dir.QVX");
+    EXPECT_FALSE(WriteWholeFile((folder / "dir.QVX").string(), "x"));
+    EXPECT_TRUE(fs::is_directory(folder / "dir.QVX"));
+    EXPECT_FALSE(WriteWholeFile((folder / "none" / "b.QVX").string(), "x"));
+    EXPECT_EQ(Entries(), 3);
+}
+
+// The file-size cap stands in for a full disk: the write fails after its
+// first 64 bytes. Exits with 0 when the old file is whole and no new file
+// stayed.
+void SaveOntoAFullDisk(const fs::path& folder)
+{
+    const fs::path file = folder / "a.QVX";
+    const std::string old = "PROGRAM\r\nA = 1\r\n";
+    if (!WriteWholeFile(file.string(), old))
+        std::_Exit(2);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit cap{};
+    getrlimit(RLIMIT_FSIZE, &cap);
+    cap.rlim_cur = 64;
+    if (setrlimit(RLIMIT_FSIZE, &cap) != 0)
+        std::_Exit(3);
+    if (WriteWholeFile(file.string(), std::string(100000, 'x')))
+        std::_Exit(4);
+    std::string contents;
+    if (!ReadWholeFile(file.string(), contents) || contents != old)
+        std::_Exit(5);
+    std::_Exit(std::distance(fs::directory_iterator(folder), {}) == 1 ? 0 : 6);
+}
+
+TEST_F(WholeFileTest, FailedWriteKeepsTheOldFile)
+{
+    EXPECT_EXIT(SaveOntoAFullDisk(folder), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(WholeFileTest, ReadingAFolderFails)
+{
+    std::string contents = "kept";
+    EXPECT_FALSE(ReadWholeFile(folder.string(), contents));
+    EXPECT_FALSE(ReadWholeFile((folder / "missing").string(), contents));
+    EXPECT_EQ(contents, "kept");
+}
+
+}  // namespace
