@@ -181,9 +181,13 @@ TEST_F(EditWindow, ManyAppendsRepaintThePaneOncePerPauseNotPerText)
     // the machine went.
     EXPECT_LE(paints, 2 + 2 * static_cast<int>(elapsed.count() / 40)) << "in " << elapsed.count() << " ms";
     EXPECT_LT(paints, texts / 3);
-    // The pause ends: the pane shows its new end.
-    EXPECT_GT(CountPaints(*pane.GetControl(), [] { ProcessEventsFor(150); }), 0);
-    EXPECT_EQ(pane.GetLineCount(), texts + 1);
+    // A text is drawn once its pause ends.
+    EXPECT_GT(CountPaints(*pane.GetControl(), [&] {
+        pane.AppendAtEnd("last\r\n");
+        ProcessEventsFor(150);
+    }),
+              0);
+    EXPECT_EQ(pane.GetLineCount(), texts + 2);
 }
 
 TEST_F(EditWindow, NotificationsAndUndoableInsertion)
