@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numeric/Matrix.h"
+#include "numeric/RunFlags.h"
 
 double TransferSign(double x, double y) { return y >= 0.0 ? x : -x; }
 
@@ -22,6 +23,13 @@ double SafeHypot(double x, double y)
 
 namespace {
 
+// Every stage looks at the stop request once per row or column, so that a
+// large decomposition ends soon after Stop.
+bool StopRequested()
+{
+    return StopFlag.load(std::memory_order_relaxed) != 0;
+}
+
 // Stage 1: reduction to bidiagonal form; w gets the diagonal, rv1 the
 // superdiagonal. Returns anorm, the scale of the negligibility tests; g and
 // l are left as stage 2 expects them.
@@ -30,7 +38,7 @@ double Bidiagonalise(RealMatrix a, double* w, double* rv1, int32_t m, int32_t n,
     std::vector<double> t(static_cast<size_t>(n));
     double scale = 0.0, anorm = 0.0;
     g = 0.0;
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < n && !StopRequested(); ++i) {
         const int32_t l = i + 1;
         rv1[i] = scale * g;
         g = scale = 0.0;
@@ -95,7 +103,7 @@ void AccumulateRight(const RealMatrix a, RealMatrix v, const double* rv1, int32_
 {
     std::vector<double> t(static_cast<size_t>(n));
     int32_t l = n;
-    for (int32_t i = n - 1; i >= 0; --i) {
+    for (int32_t i = n - 1; i >= 0 && !StopRequested(); --i) {
         if (i < n - 1) {
             if (g != 0.0) {
                 for (int32_t j = l; j < n; ++j) v[j][i] = (a[i][j] / a[i][l]) / g;
@@ -123,7 +131,7 @@ void AccumulateRight(const RealMatrix a, RealMatrix v, const double* rv1, int32_
 void AccumulateLeft(RealMatrix a, const double* w, int32_t m, int32_t n)
 {
     std::vector<double> t(static_cast<size_t>(n));
-    for (int32_t i = std::min(m, n) - 1; i >= 0; --i) {
+    for (int32_t i = std::min(m, n) - 1; i >= 0 && !StopRequested(); --i) {
         const int32_t l = i + 1;
         double g = w[i];
         for (int32_t j = l; j < n; ++j) a[i][j] = 0.0;
@@ -161,12 +169,15 @@ void RotateColumns(RealMatrix x, int32_t count, int32_t j, int32_t i, double c, 
 }
 
 // Stage 4: QR sweeps on the bidiagonal form. a and v are rotated only when
-// given (not null). Returns 1, or 0 when some value needed the last pass.
+// given (not null). Returns 1, or 0 when some value needed the last pass or
+// a stop was requested.
 int Diagonalise(RealMatrix a, double* w, double* rv1, RealMatrix v, int32_t m, int32_t n,
                 double anorm, int limit)
 {
     int result = 1;
     for (int32_t k = n - 1; k >= 0; --k) {
+        if (StopRequested())
+            return 0;
         for (int pass = 0; pass < limit; ++pass) {
             bool cancel = true;
             int32_t l = k;
@@ -275,6 +286,8 @@ int SvdDecompose(RealMatrix a, double* w, RealMatrix v, int32_t m, int32_t n)
     const double anorm = Bidiagonalise(a, w, rv1.data(), m, n, g);
     AccumulateRight(a, v, rv1.data(), n, g);
     AccumulateLeft(a, w, m, n);
+    if (StopRequested())
+        return 0;
     return Diagonalise(a, w, rv1.data(), v, m, n, anorm, 60);
 }
 
@@ -284,6 +297,8 @@ int SingularValues(RealMatrix a, double* w, int32_t m, int32_t n)
     std::vector<double> rv1(static_cast<size_t>(n));
     double g = 0.0;
     const double anorm = Bidiagonalise(a, w, rv1.data(), m, n, g);
+    if (StopRequested())
+        return 0;
     return Diagonalise(nullptr, w, rv1.data(), nullptr, m, n, anorm, 30);
 }
 

@@ -11,7 +11,8 @@
 
 // a (m x n) becomes U; w receives n singular values; v (n x n, supplied by
 // the caller) receives V. 1 when every value converged within 60 passes,
-// 0 otherwise (the outputs are still written).
+// 0 otherwise (the outputs are still written) and when a stop was requested
+// (the outputs are then incomplete).
 int SvdDecompose(RealMatrix a, double* w, RealMatrix v, int32_t m, int32_t n);
 // Singular values only (a is overwritten); 30 passes per value.
 int SingularValues(RealMatrix a, double* w, int32_t m, int32_t n);

@@ -301,6 +301,10 @@ bool CVariable::GetSVD(const CVariable& u, const CVariable& v, std::string& erro
     RealMatrix vm = NewRealMatrix(n, n);
     if (SvdDecompose(realMatrix, w.data(), vm, m, n) == 0) {
         DeleteRealMatrix(vm);
+        // A stopped decomposition is no failure to report: the run ends at
+        // the next statement.
+        if (StopFlag.load() != 0)
+            return true;
         error = "Singular Vaule Decomposition Failed";
         return false;
     }

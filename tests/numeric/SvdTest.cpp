@@ -6,6 +6,7 @@
 #include <cfloat>
 
 #include "numeric/Matrix.h"
+#include "numeric/RunFlags.h"
 #include "numeric/Svd.h"
 #include "tests/numeric/EigenTestMatrices.h"
 
@@ -152,6 +153,23 @@ TEST(Svd, NotANumberFailsWithoutHanging)
     a[1][1] = NAN;
     std::vector<double> w(3);
     EXPECT_EQ(SvdDecompose(a, w.data(), v, 3, 3), 0);
+    DeleteRealMatrix(a);
+    DeleteRealMatrix(v);
+}
+
+// A stop request ends the decomposition with failure, as every long
+// numerical routine does.
+TEST(Svd, StopRequestEndsWithFailure)
+{
+    const int32_t n = 40;
+    RealMatrix a = NewRealMatrix(n, n), v = NewRealMatrix(n, n);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) a[i][j] = 1.0 / (i + j + 1.0);
+    std::vector<double> w(n);
+    StopFlag = 1;
+    EXPECT_EQ(SvdDecompose(a, w.data(), v, n, n), 0);
+    EXPECT_EQ(SingularValues(a, w.data(), n, n), 0);
+    StopFlag = 0;
     DeleteRealMatrix(a);
     DeleteRealMatrix(v);
 }
