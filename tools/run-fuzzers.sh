@@ -41,7 +41,10 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
   existing=()
   for d in $(seeds "$t"); do [ -d "$d" ] && existing+=("$d"); done
-  "$build/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -max_len=4096 -print_final_stats=1 \
+  # A form may declare an edit table of 32767 visible rows: painting every
+  # one of its cells takes seconds under the sanitizers, which is slow but
+  # no hang.
+  "$build/tests/fuzz/$t" -max_total_time="$seconds" -timeout=30 -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$t-" "$@" "$build/corpus/$t" "${existing[@]}" \
     >"$build/findings/$t.log" 2>&1 &
   pids+=($!)
