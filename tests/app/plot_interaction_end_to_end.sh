@@ -67,25 +67,9 @@ read -r cw ch <<<"$size"
 cp "$work/copy.png" "$build/app_plot_copy.png"
 
 # Print through the dialog's print-to-file choice.
-xdotool mousemove $((X + 60)) $((Y + menu / 2)) click 1
-timeout 10 xdotool search --sync --onlyvisible --name "^Print" >/dev/null || fail "the print dialog did not open"
-# The dialog may replace its first window while it settles: take the one
-# that is there a moment later.
-sleep 1
-dialog=$(xdotool search --onlyvisible --name "^Print" | tail -1 || true)
-[ -n "$dialog" ] || fail "the print dialog went away"
 pdf="$work/plot.pdf"
-xdotool key --window "$dialog" Tab Tab
-xdotool key --window "$dialog" ctrl+a
-xdotool type --window "$dialog" --delay 5 "$pdf"
-# The press prints and closes the dialog: the release finds no window.
-xdotool key --window "$dialog" Return 2>/dev/null || true
-for _ in $(seq 1 40); do
-  sleep 0.25
-  [ -s "$pdf" ] && ! xdotool search --onlyvisible --name "^Print" >/dev/null 2>&1 && break
-done
-[ -s "$pdf" ] || fail "printing to a file wrote no PDF"
-sleep 0.5
+print_to_file $((X + 60)) $((Y + menu / 2)) "$pdf"
+wait_for_pdf "$pdf"
 pdfinfo "$pdf" | grep -Eq "^Pages: +1$" || fail "the PDF does not hold one page: $(pdfinfo "$pdf")"
 text=$(pdftotext "$pdf" -)
 grep -q "Quorvantis Plot" <<<"$text" || fail "the PDF lacks the form's title: $text"

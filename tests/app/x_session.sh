@@ -46,3 +46,50 @@ start_with_script() {
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$main")"
 }
+
+# Waits for a visible window whose whole name is $1 and prints its id.
+wait_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1
+}
+
+# Clicks the "Print" menu entry at screen point ($1, $2), tried again while
+# the window does not yet take input, and prints to the PDF file $3 through
+# the dialog's print-to-file choice (two Tabs reach the file name). Prompts
+# the program shows after the dialog are the caller's.
+print_to_file() {
+  local opened= dialog
+  for _ in 1 2 3; do
+    xdotool mousemove "$1" "$2" click 1
+    if timeout 8 xdotool search --sync --onlyvisible --name "^Print" >/dev/null 2>&1; then
+      opened=yes
+      break
+    fi
+  done
+  [ -n "$opened" ] || fail "no print dialog"
+  # The dialog may replace its first window while it settles: take the one
+  # that is there a moment later.
+  sleep 1
+  dialog=$(xdotool search --onlyvisible --name "^Print" | tail -1 || true)
+  [ -n "$dialog" ] || fail "the print dialog went away"
+  xdotool key --window "$dialog" Tab Tab ctrl+a
+  xdotool type --window "$dialog" --delay 5 "$3"
+  # The press prints and closes the dialog: the release finds no window.
+  xdotool key --window "$dialog" Return 2>/dev/null || true
+}
+
+# Waits until the PDF file $1 is written whole: no print dialog open and its
+# size no longer changing.
+wait_for_pdf() {
+  local size=-1 now
+  for _ in $(seq 1 80); do
+    sleep 0.25
+    [ -s "$1" ] && ! xdotool search --onlyvisible --name "^Print" >/dev/null 2>&1 && break
+  done
+  [ -s "$1" ] || fail "printing to a file wrote no PDF"
+  for _ in $(seq 1 20); do
+    now=$(stat -c %s "$1")
+    [ "$now" = "$size" ] && return 0
+    size=$now
+    sleep 0.25
+  done
+}

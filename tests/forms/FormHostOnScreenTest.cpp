@@ -128,17 +128,8 @@ TEST_F(FormHostOnScreen, ManagerDrawsTheFormInItsWholeClientArea)
 TEST_F(FormHostOnScreen, AFormWindowShowsItsViewsClearColourInsideTheFrame)
 {
     const std::string formPath = TestForm("OpenGlViewOnScreen.DFE");
-    CxDialog form;
-    form.formPath = formPath;
-    ASSERT_TRUE(form.LoadForm());
-    ASSERT_TRUE(form.ComputeLogicalRect());
-    const int nominal = std::clamp(static_cast<int>(form.nominalWidth * CxDialog::FormScaleFactor), 64, 4096);
-    const WindowPlacement p =
-        ComputeWindowPlacement(PlatformWindow::ScreenSize(), form.logicalRect, form.screenFraction, nominal, true);
     FormTransform t;
-    Rect title;
-    ASSERT_TRUE(ComputeFitTransform({0, 0, p.width, p.height}, form.logicalRect, form.scaleMode, form.titleTop, t,
-                                    title));
+    ASSERT_TRUE(FormWindowTransformOnScreen(formPath, t));
     const Rect view = t.MapBox(0, 50, 400, 350).Deflated(2);
 
     StartedProgram running({host, formPath});

@@ -7,9 +7,12 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "forms/CxDialog.h"
 
 extern char** environ;
 
@@ -57,3 +60,19 @@ public:
 private:
     pid_t pid = -1;
 };
+
+// The transform the form window gives a form file shown on this screen:
+// the window placement and the fit of the form into its client area, by
+// the form window's own functions. False when the form cannot be loaded.
+inline bool FormWindowTransformOnScreen(const std::string& formPath, FormTransform& t)
+{
+    CxDialog form;
+    form.formPath = formPath;
+    if (!form.LoadForm() || !form.ComputeLogicalRect())
+        return false;
+    const int nominal = std::clamp(static_cast<int>(form.nominalWidth * CxDialog::FormScaleFactor), 64, 4096);
+    const WindowPlacement p =
+        ComputeWindowPlacement(PlatformWindow::ScreenSize(), form.logicalRect, form.screenFraction, nominal, true);
+    Rect title;
+    return ComputeFitTransform({0, 0, p.width, p.height}, form.logicalRect, form.scaleMode, form.titleTop, t, title);
+}

@@ -71,17 +71,8 @@ TEST(PicturesOnScreen, FormHostShowsEveryObjectWhereTheMappingPutsIt)
     std::ofstream(folder / "quadrants.ppm") << "P3\n2 2\n255\n255 0 0  0 255 0\n0 0 255  255 255 255\n";
 
     // Where the form window will put everything, by its own functions.
-    CxDialog form;
-    form.formPath = formPath;
-    ASSERT_TRUE(form.LoadForm());
-    ASSERT_TRUE(form.ComputeLogicalRect());
-    const int nominal = std::clamp(static_cast<int>(form.nominalWidth * CxDialog::FormScaleFactor), 64, 4096);
-    const WindowPlacement p =
-        ComputeWindowPlacement(PlatformWindow::ScreenSize(), form.logicalRect, form.screenFraction, nominal, true);
     FormTransform t;
-    Rect titleRect;
-    ASSERT_TRUE(ComputeFitTransform({0, 0, p.width, p.height}, form.logicalRect, form.scaleMode, form.titleTop, t,
-                                    titleRect));
+    ASSERT_TRUE(FormWindowTransformOnScreen(formPath, t));
 
     StartedProgram running({host, formPath});
     const std::string shot = std::string(QUOR_BINARY_DIR) + "/pictures_on_screen.png";

@@ -20,11 +20,6 @@ fail() {
   exit 1
 }
 
-# Waits for a visible window whose whole name is $1 and prints its id.
-wait_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1
-}
-
 "$program" --sample "$build/testforms/Tables.DFE" >"$work/host.log" 2>&1 &
 pid=$!
 window=$(wait_window "Table Host")
@@ -80,10 +75,16 @@ xdotool key Tab Tab ctrl+a
 xdotool type --delay 10 "$work/tables.pdf"
 xdotool key Return
 for table in 0 1; do
-  [ -n "$(wait_window Quorvantis)" ] || fail "read-only table $table did not offer its listing"
+  prompt=$(wait_window Quorvantis)
+  [ -n "$prompt" ] || fail "read-only table $table did not offer its listing"
   sleep 0.3
   xdotool key Return
-  sleep 0.5
+  # The next prompt is another window: wait until this one has gone, so a
+  # slow machine does not answer the same prompt twice.
+  for _ in $(seq 1 40); do
+    xdotool search --onlyvisible --name "^Quorvantis\$" 2>/dev/null | grep -qx "$prompt" || break
+    sleep 0.25
+  done
 done
 text=
 for _ in $(seq 1 40); do

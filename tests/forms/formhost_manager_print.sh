@@ -18,10 +18,6 @@ fail() {
   exit 1
 }
 
-wait_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1
-}
-
 "$program" --manager "$build/testforms/ManagerForm.DFE" >"$work/host.log" 2>&1 &
 pid=$!
 window=$(wait_window MANAGERFORM)
@@ -29,37 +25,10 @@ window=$(wait_window MANAGERFORM)
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"   # X Y WIDTH HEIGHT
 
-# "Print" is the second entry of the menu bar. On a loaded machine the first
-# click may come before the window takes input: try a few times.
-opened=
-for _ in 1 2 3; do
-  xdotool mousemove $((X + 68)) $((Y + 9)) click 1
-  if timeout 8 xdotool search --sync --onlyvisible --name "^Print" >/dev/null 2>&1; then
-    opened=yes
-    break
-  fi
-done
-[ -n "$opened" ] || fail "no print dialog"
-sleep 1
-dialog=$(xdotool search --onlyvisible --name "^Print" | tail -1 || true)
-[ -n "$dialog" ] || fail "the print dialog went away"
+# "Print" is the second entry of the menu bar.
 pdf="$work/manager.pdf"
-xdotool key --window "$dialog" Tab Tab ctrl+a
-xdotool type --window "$dialog" --delay 5 "$pdf"
-xdotool key --window "$dialog" Return 2>/dev/null || true
-for _ in $(seq 1 80); do
-  sleep 0.25
-  [ -s "$pdf" ] && ! xdotool search --onlyvisible --name "^Print" >/dev/null 2>&1 && break
-done
-[ -s "$pdf" ] || fail "printing to a file wrote no PDF"
-# The file is complete once its size stays the same.
-size=-1
-for _ in $(seq 1 20); do
-  now=$(stat -c %s "$pdf")
-  [ "$now" = "$size" ] && break
-  size=$now
-  sleep 0.25
-done
+print_to_file $((X + 68)) $((Y + 9)) "$pdf"
+wait_for_pdf "$pdf"
 pdfinfo "$pdf" | grep -Eq "^Pages: +1$" || fail "the PDF does not hold one page: $(pdfinfo "$pdf")"
 text=$(pdftotext "$pdf" -)
 grep -q "Second form manager" <<<"$text" || fail "the PDF lacks the form's label: $text"
