@@ -1,6 +1,7 @@
 // Evaluating a compiled meter equation: the postfix walk shared by the
 // three kinds, and what each kind does with each token.
 #include "panel/MeterEquation.h"
+#include "values/NumberText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -305,12 +306,15 @@ namespace {
 
 std::string TokenText(const MeterToken& token, bool logical)
 {
-    char buffer[96];
     if (logical && (token.type == MeterLogical || token.type == MeterVariable))
         return token.logicalValue ? " TRUE " : " FALSE ";
     if (!logical && (token.type == MeterNumber || token.type == MeterVariable)) {
-        std::snprintf(buffer, sizeof buffer, " (%.4f, %.4f) ", token.complexValue.real(), token.complexValue.imag());
-        return buffer;
+        // " (%.4f, %.4f) " with a point whatever the C library's locale.
+        std::string text = " (";
+        AppendFixed(text, token.complexValue.real(), 0, 4);
+        text += ", ";
+        AppendFixed(text, token.complexValue.imag(), 0, 4);
+        return text + ") ";
     }
     if (!logical && token.type == MeterLogical)
         return token.logicalValue ? " TRUE " : " FALSE ";

@@ -424,6 +424,10 @@ TEST(MeterEquation, NumbersIgnoreTheLocale)
     double x = 0;
     ASSERT_TRUE(e.EvaluateReal(x)) << e.errorText;
     EXPECT_EQ(x, 3.25);
+    // The token listing writes its numbers with a point too.
+    std::string listing;
+    ASSERT_TRUE(e.DumpInfix(listing));
+    EXPECT_NE(listing.find("(1.5000, 0.0000)"), std::string::npos) << listing;
 }
 
 }  // namespace
