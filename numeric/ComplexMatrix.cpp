@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "numeric/RunFlags.h"
+
 namespace {
 
 // (a + ib)(c + id) multiplied out, with no special handling of infinities,
@@ -118,7 +120,7 @@ ComplexMatrix MultiplyRealComplex(RealMatrix left, ComplexMatrix right, int32_t 
                                   int32_t inner, int32_t cols)
 {
     ComplexMatrix c = NewComplexMatrix(rows, cols);
-    for (int32_t i = 0; i < rows; i++)
+    for (int32_t i = 0; i < rows && !StopRequested(); i++)
         for (int32_t j = 0; j < cols; j++) {
             double re = 0.0, im = 0.0;
             for (int32_t k = 0; k < inner; k++) {
@@ -134,7 +136,7 @@ ComplexMatrix MultiplyComplexComplex(ComplexMatrix left, ComplexMatrix right, in
                                      int32_t inner, int32_t cols)
 {
     ComplexMatrix c = NewComplexMatrix(rows, cols);
-    for (int32_t i = 0; i < rows; i++)
+    for (int32_t i = 0; i < rows && !StopRequested(); i++)
         for (int32_t j = 0; j < cols; j++) {
             Complex s(0.0, 0.0);
             for (int32_t k = 0; k < inner; k++)
@@ -148,7 +150,7 @@ ComplexMatrix MultiplyComplexReal(ComplexMatrix left, RealMatrix right, int32_t 
                                   int32_t inner, int32_t cols)
 {
     ComplexMatrix c = NewComplexMatrix(rows, cols);
-    for (int32_t i = 0; i < rows; i++)
+    for (int32_t i = 0; i < rows && !StopRequested(); i++)
         for (int32_t j = 0; j < cols; j++) {
             double re = 0.0, im = 0.0;
             for (int32_t k = 0; k < inner; k++) {

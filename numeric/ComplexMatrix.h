@@ -28,6 +28,8 @@ int SubtractRealFromComplexMatrix(ComplexMatrix z, RealMatrix b, int32_t rows,
                                   int32_t cols);
 
 // New rows x cols products; inner is the column count of the left operand.
+// The stop request is polled once per row: a stopped product is left
+// incomplete (the run ends at the next statement anyway).
 ComplexMatrix MultiplyRealComplex(RealMatrix left, ComplexMatrix right,
                                   int32_t rows, int32_t inner, int32_t cols);
 ComplexMatrix MultiplyComplexComplex(ComplexMatrix left, ComplexMatrix right,

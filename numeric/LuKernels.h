@@ -13,10 +13,7 @@
 
 namespace lu {
 
-inline bool StopRequested()
-{
-    return StopFlag.load(std::memory_order_relaxed) != 0;
-}
+using ::StopRequested;
 
 inline double Magnitude(double x) { return std::fabs(x); }
 inline double Magnitude(Complex z) { return std::hypot(z.real(), z.imag()); }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "numeric/RunFlags.h"
+
 RealMatrix CopyRealMatrix(int32_t rows, int32_t cols, RealMatrix a)
 {
     RealMatrix c = NewRealMatrix(rows, cols);
@@ -130,14 +132,14 @@ RealMatrix MultiplyRealReal(RealMatrix left, RealMatrix right, int32_t rows, int
     // Four columns of the right operand at a time, packed so that the tiles
     // read them in order; the panel is reused by every block of rows.
     std::vector<double> panel(static_cast<size_t>(inner) * TileCols);
-    for (int32_t j = 0; j < tiledCols; j += TileCols) {
+    for (int32_t j = 0; j < tiledCols && !StopRequested(); j += TileCols) {
         for (int32_t k = 0; k < inner; k++)
             std::memcpy(&panel[static_cast<size_t>(k) * TileCols], right[k] + j, sizeof(double) * TileCols);
         for (int32_t i = 0; i < tiledRows; i += TileRows)
             MultiplyTile(left, i, panel.data(), inner, c, j);
     }
     // The rows and columns left over by the tiles.
-    for (int32_t i = 0; i < rows; i++) {
+    for (int32_t i = 0; i < rows && !StopRequested(); i++) {
         const int32_t firstColumn = i < tiledRows ? tiledCols : 0;
         for (int32_t j = firstColumn; j < cols; j++)
             c[i][j] = DotProduct(left, right, i, j, inner);

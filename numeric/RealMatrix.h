@@ -21,7 +21,9 @@ int SubtractRealMatrix(RealMatrix a, RealMatrix b, int32_t rows, int32_t cols);
 // New rows x cols product left * right, where inner is the column count of
 // left and the row count of right. Every element is summed from 0.0 in
 // increasing inner index, whatever blocking the kernel uses, so results do
-// not depend on the matrix sizes.
+// not depend on the matrix sizes. The stop request is polled every four
+// columns: a stopped product is left incomplete (the run ends at the next
+// statement anyway).
 RealMatrix MultiplyRealReal(RealMatrix left, RealMatrix right,
                             int32_t rows, int32_t inner, int32_t cols);
 

@@ -10,6 +10,12 @@
 // long numerical loops.
 extern std::atomic<int> StopFlag;
 
+// The poll of the long numerical loops.
+inline bool StopRequested()
+{
+    return StopFlag.load(std::memory_order_relaxed) != 0;
+}
+
 // 1 while a run is active: raised when a run is accepted, cleared by the
 // worker when it ends.
 extern std::atomic<int> RunningFlag;

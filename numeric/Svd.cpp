@@ -23,12 +23,8 @@ double SafeHypot(double x, double y)
 
 namespace {
 
-// Every stage looks at the stop request once per row or column, so that a
-// large decomposition ends soon after Stop.
-bool StopRequested()
-{
-    return StopFlag.load(std::memory_order_relaxed) != 0;
-}
+// Every stage looks at the stop request (StopRequested) once per row or
+// column, so that a large decomposition ends soon after Stop.
 
 // Stage 1: reduction to bidiagonal form; w gets the diagonal, rv1 the
 // superdiagonal. Returns anorm, the scale of the negligibility tests; g and

@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "numeric/RunFlags.h"
 #include "numeric/StorageLimit.h"
 
 namespace {
@@ -271,6 +272,33 @@ TEST(MatrixKernels, ProductsOfEveryTypePairing)
         DeleteRealMatrix(m);
     for (ComplexMatrix m : {za, zb, rc, cr, cc})
         DeleteComplexMatrix(m);
+}
+
+// A product is long work: a stop request ends it early, leaving the rest of
+// the new matrix at zero.
+TEST(MatrixKernels, ProductsStopOnRequest)
+{
+    const int32_t n = 8;
+    RealMatrix a = NewRealMatrix(n, n);
+    ComplexMatrix z = NewComplexMatrix(n, n);
+    for (int32_t i = 0; i < n; i++)
+        for (int32_t j = 0; j < n; j++) {
+            a[i][j] = 1.0;
+            z[i][j] = Complex(1.0, 1.0);
+        }
+    StopFlag = 1;
+    RealMatrix rr = MultiplyRealReal(a, a, n, n, n);
+    ComplexMatrix products[] = {MultiplyRealComplex(a, z, n, n, n), MultiplyComplexComplex(z, z, n, n, n),
+                                MultiplyComplexReal(z, a, n, n, n)};
+    StopFlag = 0;
+    EXPECT_EQ(rr[n - 1][n - 1], 0.0);
+    for (ComplexMatrix p : products) {
+        EXPECT_EQ(p[n - 1][n - 1], Complex(0.0, 0.0));
+        DeleteComplexMatrix(p);
+    }
+    DeleteRealMatrix(rr);
+    DeleteRealMatrix(a);
+    DeleteComplexMatrix(z);
 }
 
 TEST(MatrixKernels, ProductWithNoInnerTermsIsZero)
