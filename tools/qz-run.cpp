@@ -15,15 +15,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "numeric/GeneralizedEigen.h"
 #include "numeric/Matrix.h"
+#include "script/WholeFile.h"
 
 namespace {
 
@@ -77,14 +76,7 @@ std::string Format(double x)
 
 bool ReadInput(const std::string& path, std::string* text)
 {
-    if (path == "-") {
-        text->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return path == "-" ? ReadWholeStream(std::cin, *text) : ReadWholeFile(path, *text);
 }
 
 }  // namespace

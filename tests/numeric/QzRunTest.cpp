@@ -60,10 +60,14 @@ TEST(QzRun, PrintsResultValuesVectorsAndIndex)
 
 TEST(QzRun, MissingFileIsAFileError)
 {
-    std::string out;
-    FILE* pipe = popen((driver + " /nonexistent/pencil.txt 2>/dev/null").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 2);
+    // A folder is a file that cannot be read, not an abort.
+    for (const char* path : {"/nonexistent/pencil.txt", "/"}) {
+        FILE* pipe = popen((driver + " " + path + " 2>/dev/null").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status)) << path;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << path;
+    }
 }
 
 }  // namespace
