@@ -2,6 +2,7 @@
 // back-transformation, and the residual measure of a solution.
 #include "numeric/BalanceFactor.h"
 #include "numeric/ComplexEigen.h"
+#include "numeric/RunFlags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +126,9 @@ void BalanceComplexMatrix(RealMatrix ar, RealMatrix ai, int32_t n, int32_t* low,
 void ReduceComplexToHessenberg(RealMatrix ar, RealMatrix ai, int32_t low, int32_t igh, int32_t n,
                                double* interchanges)
 {
-    for (int32_t m = low + 1; m <= igh - 1; ++m) {
+    // A stop request leaves the reduction unfinished (the caller then does
+    // nothing more).
+    for (int32_t m = low + 1; m <= igh - 1 && !StopRequested(); ++m) {
         int32_t i = m;
         double xr = 0.0, xi = 0.0;
         for (int32_t j = m; j <= igh; ++j) {
@@ -208,7 +211,9 @@ int32_t ComplexEigenStages(ComplexEigenProblem problem, ComplexReduction* kept)
     int32_t low = 1, igh = n, ierr = 0;
     BalanceComplexMatrix(ar, ai, n, &low, &igh, scale.data());
     ReduceComplexToHessenberg(ar, ai, low, igh, n, interchanges.data());
-    if (vectors == nullptr) {
+    if (StopRequested()) {
+        ierr = 1;  // stopped: the reduction is unfinished, nothing more is done
+    } else if (vectors == nullptr) {
         ComplexLREigenvalues(ar, ai, low, igh, n, values, &ierr);
     } else {
         if (kept != nullptr) {
@@ -238,7 +243,7 @@ int32_t ComplexEigenanalysis(ComplexEigenProblem problem)
     if (problem.vectors == nullptr) return ComplexEigenStages(problem, nullptr);
     ComplexReduction reduction;
     const int32_t ierr = ComplexEigenStages(problem, &reduction);
-    if (ierr == 0 && reduction.hr != nullptr) RepairComplexEigenvectors(problem, reduction);
+    if (ierr == 0 && reduction.hr != nullptr && !StopRequested()) RepairComplexEigenvectors(problem, reduction);
     return ierr;
 }
 

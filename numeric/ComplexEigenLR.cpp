@@ -7,6 +7,7 @@
 
 #include "numeric/ComplexEigen.h"
 #include "numeric/RealEigen.h"
+#include "numeric/RunFlags.h"
 
 namespace {
 
@@ -133,6 +134,12 @@ int Iterate(const LrState& st, int32_t* ierr)
     while (en >= st.low) {
         const int32_t enm1 = en - 1;
         for (int its = 0;; ++its) {
+            // A stop request ends the iteration like a failure; the callers
+            // tell the two apart by the stop flag.
+            if (StopRequested()) {
+                *ierr = en;
+                return 0;
+            }
             int32_t l = st.low;
             for (int32_t ll = en; ll >= st.low + 1; --ll) {
                 if (Abs1(hr[ll][ll - 1], hi[ll][ll - 1]) <=
@@ -198,20 +205,23 @@ void InitialTransform(const LrState& st, const double* interchanges)
     }
 }
 
-// Eigenvectors of the triangular form, then the transformations applied.
-void BackSubstitute(const LrState& st)
+// Eigenvectors of the triangular form, then the transformations applied;
+// false when a stop request cut it short.
+bool BackSubstitute(const LrState& st)
 {
     RealMatrix hr = st.hr, hi = st.hi;
     ComplexMatrix z = st.z;
     const int32_t n = st.n;
-    if (n == 1) return;
+    if (n == 1) return true;
     double norm = 0.0;
     for (int32_t i = 1; i <= n; ++i) {
         norm += Abs1(st.values[i].real(), st.values[i].imag());
         for (int32_t j = i + 1; j <= n; ++j) norm += Abs1(hr[i][j], hi[i][j]);
     }
-    if (norm == 0.0) return;
+    if (norm == 0.0) return true;
     for (int32_t en = n; en >= 2; --en) {
+        if (StopRequested())
+            return false;
         const Complex x = st.values[en];
         for (int32_t i = en - 1; i >= 1; --i) {
             double zr = hr[i][en], zi = hi[i][en];
@@ -233,6 +243,8 @@ void BackSubstitute(const LrState& st)
     // column j of h gathered once so that the inner loop runs along a row.
     std::vector<double> cr(static_cast<size_t>(n) + 1), ci(static_cast<size_t>(n) + 1);
     for (int32_t j = n; j >= st.low + 1; --j) {
+        if (StopRequested())
+            return false;
         const int32_t m = std::min(j - 1, st.igh);
         for (int32_t k = st.low; k <= m; ++k) {
             cr[k] = hr[k][j];
@@ -248,6 +260,7 @@ void BackSubstitute(const LrState& st)
             z[i][j] = Complex(sr, si);
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -266,6 +279,9 @@ int ComplexLREigenvectors(RealMatrix ar, RealMatrix ai, int32_t low, int32_t igh
     const LrState st{ar, ai, values, vectors, low, igh, n};
     InitialTransform(st, interchanges);
     if (Iterate(st, ierr) == 0) return 0;
-    BackSubstitute(st);
+    if (!BackSubstitute(st)) {
+        *ierr = 1;  // stopped: the vectors are incomplete
+        return 0;
+    }
     return 1;
 }

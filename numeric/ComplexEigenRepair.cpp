@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "numeric/RunFlags.h"
+
 #include "numeric/ComplexEigen.h"
 #include "numeric/RealEigen.h"
 
@@ -245,6 +247,8 @@ int32_t RepairComplexEigenvectors(ComplexEigenProblem problem, const ComplexRedu
     std::vector<Complex> x(static_cast<size_t>(n) + 1);
     ShiftedFactor factor(n);
     for (int32_t j : failing) {
+        if (StopRequested())
+            break;
         factor.Factor(h, values[j], eps3);
         // From a start vector of unit sum, the solution's sum is the growth:
         // its reciprocal is the residual of the normalised solution in H.

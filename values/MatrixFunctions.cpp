@@ -339,6 +339,10 @@ bool CVariable::MatrixSquareRoot(std::string& error)
         ok = ComplexMatrixSqrt(complexMatrix, n) != 0 && SquaresTo(complexMatrix, original, n);
     }
     DeleteComplexMatrix(original);
+    // A stopped decomposition or product is no failure to report: the run
+    // ends at the next statement.
+    if (!ok && StopFlag.load() != 0)
+        return true;
     if (!ok) {
         error = "Matrix SQRT failed";
         return false;

@@ -192,7 +192,7 @@ TEST(MatrixFunctions, EigenvectorsAreUnitColumns)
 // A stop request while EVAL or EVEC runs is no failure: they return what the
 // solver delivered and the run ends at the next statement. The request comes
 // at several points of a solution (balancing, reduction, QR iteration).
-TEST(MatrixFunctions, StoppedEigenSolutionIsNoFailure)
+TEST(MatrixFunctions, StoppedEigenSolutionOrSquareRootIsNoFailure)
 {
     const int32_t n = 200;
     CVariable a;
@@ -203,14 +203,28 @@ TEST(MatrixFunctions, StoppedEigenSolutionIsNoFailure)
             seed = seed * 1664525u + 1013904223u;
             a.realMatrix[i][j] = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
         }
-    for (Method method : {&CVariable::GetEigenVal, &CVariable::GetEigenVec}) {
+    // The same matrix as a complex one goes through the complex solver.
+    CVariable c = a;
+    CVariable i(Complex(0.0, 1.0));
+    std::string promoted;
+    ASSERT_TRUE(c.Multiply(i, promoted)) << promoted;
+    ASSERT_EQ(c.type, TypeComplexMatrix);
+    struct Case {
+        const CVariable* input;
+        Method method;
+    };
+    const Case cases[] = {{&a, &CVariable::GetEigenVal}, {&a, &CVariable::GetEigenVec}, {&a, &CVariable::SquareRoot},
+                          {&c, &CVariable::GetEigenVal}, {&c, &CVariable::GetEigenVec}, {&c, &CVariable::SquareRoot}};
+    for (const Case& k : cases) {
+        const CVariable& input = *k.input;
+        const Method method = k.method;
         std::string error;
-        CVariable whole = a;
+        CVariable whole = input;
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE((whole.*method)(error)) << error;
         const auto full = std::chrono::steady_clock::now() - start;
         for (int tenths = 1; tenths <= 9; tenths += 2) {
-            CVariable v = a;
+            CVariable v = input;
             error.clear();
             std::thread stopper([&] {
                 std::this_thread::sleep_for(full * tenths / 10);
