@@ -14,7 +14,7 @@ int32_t EigenProgressTotal = 0;
 
 int32_t EigenProgress(int32_t step, int32_t total, const char* caption, int32_t flag)
 {
-    return StopFlag.load(std::memory_order_relaxed) != 0 ? 0 : 1;
+    return StopRequested() ? 0 : 1;
 }
 
 namespace {

@@ -222,7 +222,7 @@ bool CVariable::GetEigenVal(std::string& error)
     // ends at the next statement.
     bool finite = true;
     for (const Complex& v : values) finite = finite && std::isfinite(v.real()) && std::isfinite(v.imag());
-    if ((failed != 0 || !finite) && StopFlag.load() == 0) {
+    if ((failed != 0 || !finite) && !StopRequested()) {
         error = "EIGENVAL failed to converge";
         return false;
     }
@@ -265,7 +265,7 @@ bool CVariable::GetEigenVec(std::string& error)
     }
     // A stopped solver leaves the vectors unwritten; the run ends at the next
     // statement, so what is there is returned as it is.
-    if (StopFlag.load() != 0) return true;
+    if (StopRequested()) return true;
     if (failed != 0) {
         error = "EIGENVEC failed to converge";
         return false;
@@ -303,7 +303,7 @@ bool CVariable::GetSVD(const CVariable& u, const CVariable& v, std::string& erro
         DeleteRealMatrix(vm);
         // A stopped decomposition is no failure to report: the run ends at
         // the next statement.
-        if (StopFlag.load() != 0)
+        if (StopRequested())
             return true;
         error = "Singular Vaule Decomposition Failed";
         return false;
@@ -341,7 +341,7 @@ bool CVariable::MatrixSquareRoot(std::string& error)
     DeleteComplexMatrix(original);
     // A stopped decomposition or product is no failure to report: the run
     // ends at the next statement.
-    if (!ok && StopFlag.load() != 0)
+    if (!ok && StopRequested())
         return true;
     if (!ok) {
         error = "Matrix SQRT failed";

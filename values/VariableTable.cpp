@@ -44,7 +44,7 @@ public:
     {
         Synchronise();
         const size_t mask = slots.size() - 1;
-        for (size_t s = Hash(name) & mask;; s = (s + 1) & mask) {
+        for (size_t s = NameHash(name) & mask;; s = (s + 1) & mask) {
             const int32_t entry = slots[s];
             if (entry == 0) return -1;
             if (VariableTable[entry - 1].name == name) return entry - 1;
@@ -55,8 +55,6 @@ private:
     std::vector<int32_t> slots = std::vector<int32_t>(16, 0);
     size_t indexed = 0;
     std::string lastName;  // name of entry indexed - 1
-
-    static size_t Hash(std::string_view name) { return NameHash(name); }
 
     void Synchronise()
     {
@@ -89,7 +87,7 @@ private:
     void Place(int32_t position)
     {
         const size_t mask = slots.size() - 1;
-        size_t s = Hash(VariableTable[position].name) & mask;
+        size_t s = NameHash(VariableTable[position].name) & mask;
         while (slots[s] != 0) s = (s + 1) & mask;
         slots[s] = position + 1;
     }
