@@ -15,6 +15,13 @@ struct PlotRanges {
 // value far outside the range must not overflow).
 int PixelOf(double value);
 
+// Whether (x, y) lies in the rectangle, its right column and bottom row
+// included: mapped values reach them.
+inline bool ContainsInclusive(const Rect& r, int x, int y)
+{
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
 int MapXToPixel(const Rect& rect, const PlotRanges& r, bool logX, double x);
 int MapYToPixel(const Rect& rect, const PlotRanges& r, bool logY, double y);
 // Every point mapped (y of +infinity to row -1); empty when count is below 2.

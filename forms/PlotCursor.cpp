@@ -13,11 +13,6 @@ namespace {
 
 constexpr double NoValue = std::numeric_limits<double>::infinity();
 
-bool InsideInclusive(const Rect& r, Point p)
-{
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
-
 int Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
 
 // Exclusive-or drawing with the black pen within the data rectangle (its
@@ -151,7 +146,8 @@ void CxPlot::TrackVerticalCursor(DeviceContext& dc, Point* point, const std::vec
         return;
     if (cursorColumn >= 0)
         point->x = Clamp(point->x, I.left, I.right);
-    else if (columnHitTest ? (point->x < I.left || point->x > I.right) : !InsideInclusive(I, *point))
+    else if (columnHitTest ? (point->x < I.left || point->x > I.right)
+                           : !ContainsInclusive(I, point->x, point->y))
         return;
     DrawCursorMarks(dc);
     cursorColumn = point->x;
@@ -197,7 +193,8 @@ void CxPlot::TrackHorizontalCursor(DeviceContext& dc, Point* point, const std::v
         return;
     if (cursorRow >= 0)
         point->y = Clamp(point->y, I.top, I.bottom);
-    else if (columnHitTest ? (point->y < I.top || point->y > I.bottom) : !InsideInclusive(I, *point))
+    else if (columnHitTest ? (point->y < I.top || point->y > I.bottom)
+                           : !ContainsInclusive(I, point->x, point->y))
         return;
     DrawCursorLines(dc, -1, cursorRow);
     cursorRow = point->y;
@@ -222,7 +219,7 @@ void CxPlot::TrackCrosshair(DeviceContext& dc, Point* point, const std::vector<C
         point->x = Clamp(point->x, I.left, I.right);
         point->y = Clamp(point->y, I.top, I.bottom);
         DrawCursorLines(dc, cursorColumn, cursorRow);
-    } else if (!InsideInclusive(I, *point)) {
+    } else if (!ContainsInclusive(I, point->x, point->y)) {
         return;
     }
     cursorColumn = point->x;

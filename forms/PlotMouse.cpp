@@ -10,15 +10,6 @@
 #include "forms/CxPlot.h"
 #include "forms/PlotDataLock.h"
 
-namespace {
-
-bool InsideInclusive(const Rect& r, int x, int y)
-{
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
-} // namespace
-
 void FindNearestPoint(int x, int y, const Rect& rect, const double* xs, const double* ys, int count,
                       const PlotRanges& ranges, bool logX, bool logY, int& bestIndex, int& bestDistance)
 {
@@ -35,7 +26,7 @@ void FindNearestPoint(int x, int y, const Rect& rect, const double* xs, const do
 
 void CxPlot::OnLButtonDown(DeviceContext* dc, unsigned flags, int x, int y)
 {
-    if (pickHook && HasDataArea() && InsideInclusive(dataRect, x, y)) {
+    if (pickHook && HasDataArea() && ContainsInclusive(dataRect, x, y)) {
         std::lock_guard<std::recursive_mutex> hold(PlotDataLock);
         int best = -1, distance = 10;
         const PlotRanges ranges{visibleXMin, visibleXMax, y1Axis.min, y1Axis.max};
@@ -47,13 +38,13 @@ void CxPlot::OnLButtonDown(DeviceContext* dc, unsigned flags, int x, int y)
         }
         pickHook(host, context, best);
     }
-    if (buttonDownHook && InsideInclusive(lastPixelBox, x, y))
+    if (buttonDownHook && ContainsInclusive(lastPixelBox, x, y))
         buttonDownHook(dc, host, context, flags, x, y);
 }
 
 void CxPlot::OnLButtonUp(DeviceContext* dc, unsigned flags, int x, int y)
 {
-    if (buttonUpHook && InsideInclusive(lastPixelBox, x, y))
+    if (buttonUpHook && ContainsInclusive(lastPixelBox, x, y))
         buttonUpHook(dc, host, context, flags, x, y);
 }
 
@@ -94,7 +85,7 @@ void CxPlot::OnMouseWheel(DeviceContext*, unsigned, int delta, int x, int y)
     if (!zoomActive || !HasDataArea())
         return;
     const Rect& I = dataRect;
-    if (columnHitTest ? (x < I.left || x > I.right) : !InsideInclusive(I, x, y))
+    if (columnHitTest ? (x < I.left || x > I.right) : !ContainsInclusive(I, x, y))
         return;
     const double signedDelta = static_cast<std::int16_t>(delta);
     zoomFactor = std::clamp(zoomFactor * (1 + signedDelta * 0.0005), 1.0, 256.0);
