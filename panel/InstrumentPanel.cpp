@@ -144,6 +144,12 @@ bool InstrumentPanel::StartSimulation(double f0, std::uint64_t ticks, int window
     return true;
 }
 
+std::uint64_t InstrumentPanel::SampleSpacing(double samplesPerCycle, double f0)
+{
+    const double ticks = std::round(kTicksPerSecond / (samplesPerCycle * f0));
+    return ticks >= 1 && ticks < 1e18 ? static_cast<std::uint64_t>(ticks) : 0;
+}
+
 void InstrumentPanel::SimulationStep()
 {
     if (!running)

@@ -50,6 +50,10 @@ public:
     // a successful binding and when the window would be shorter than 14 or
     // longer than 2^20 samples, or f0 is not in (0, 2^29].
     bool StartSimulation(double f0, std::uint64_t ticksPerSample, int windowCycles);
+    // The spacing in ticks of S samples per cycle of f0 Hz, rounded; 0
+    // (which StartSimulation refuses) when that is below one tick, not
+    // below 10^18 or not a number.
+    static std::uint64_t SampleSpacing(double samplesPerCycle, double f0);
     // Feeds every estimator the previous and the newest sample and, every
     // step budget + 1 steps, turns each variable's phase drift since the
     // last estimate into a frequency.

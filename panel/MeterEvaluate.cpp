@@ -218,8 +218,10 @@ template <class Kind, class Value>
 bool CMeterEquation::Walk(Kind, Value& out)
 {
     lastFailureIsValue = false;
-    std::vector<Value> stack;
-    stack.reserve(postfix.size());
+    // Evaluations run once per sample: the stack keeps its storage between
+    // them, one per thread and kind.
+    thread_local std::vector<Value> stack;
+    stack.clear();
     for (const MeterToken& token : postfix) {
         const int type = token.type;
         if (type == MeterNumber || type == MeterLogical || type == MeterVariable) {

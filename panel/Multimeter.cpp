@@ -33,8 +33,6 @@ void PlaceChild(CxObject& child, const CxObject& gauge)
     child.loaded = 1;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
 }  // namespace
 
 CxMultimeter::CxMultimeter() = default;
@@ -487,10 +485,11 @@ int SplitEquationList(const std::string& text, std::vector<std::string>& list)
     std::string piece;
     for (char c : text + ";") {
         if (c == ';') {
-            while (!piece.empty() && IsBlank(piece.back()))
+            // Only characters 32..127 reach a piece: the blank is the space.
+            while (!piece.empty() && piece.back() == ' ')
                 piece.pop_back();
             std::size_t start = 0;
-            while (start < piece.size() && IsBlank(piece[start]))
+            while (start < piece.size() && piece[start] == ' ')
                 ++start;
             piece.erase(0, start);
             if (!piece.empty())

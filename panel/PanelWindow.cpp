@@ -1,7 +1,5 @@
 #include "panel/PanelWindow.h"
 
-#include <cmath>
-
 #include "forms/DrawBox.h"
 #include "forms/TextBox.h"
 #include "panel/InstrumentPanel.h"
@@ -82,13 +80,12 @@ int RunPanelWindow(const std::string& formPath, const std::string& samplesPath, 
         say("cannot load the form " + formPath);
         return 2;
     }
-    const double ticks = std::round(kTicksPerSecond / (options.samplesPerCycle * options.f0));
     if (!run->panel.BindFormVariables(options.samplesPerCycle, options.f0)) {
         say("binding refused");
         return 1;
     }
-    if (!(ticks >= 1 && ticks < 1e18) ||
-        !run->panel.StartSimulation(options.f0, static_cast<std::uint64_t>(ticks), options.windowCycles)) {
+    if (!run->panel.StartSimulation(options.f0, InstrumentPanel::SampleSpacing(options.samplesPerCycle, options.f0),
+                                    options.windowCycles)) {
         say("start refused");
         return 1;
     }

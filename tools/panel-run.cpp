@@ -309,14 +309,12 @@ int Run(int argc, char** argv)
         std::fprintf(stderr, "panel-run: cannot load the form %s\n", o.formPath.c_str());
         return 2;
     }
-    const double ticks = std::round(kTicksPerSecond / (o.samplesPerCycle * o.f0));
     const int perCycle = static_cast<int>(std::lround(o.samplesPerCycle));
     if (!panel.BindFormVariables(perCycle, o.f0)) {
         std::printf("binding refused\n");
         return 1;
     }
-    if (!(ticks >= 1 && ticks < 1e18) ||
-        !panel.StartSimulation(o.f0, static_cast<std::uint64_t>(ticks), o.windowCycles)) {
+    if (!panel.StartSimulation(o.f0, InstrumentPanel::SampleSpacing(o.samplesPerCycle, o.f0), o.windowCycles)) {
         std::printf("start refused\n");
         return 1;
     }
