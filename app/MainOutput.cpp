@@ -32,12 +32,13 @@ public:
             AppendNow(text);
             return;
         }
+        // Queued text always has a flush on its way: only the text that
+        // starts an empty queue posts one.
         bool post = false, full = false;
         {
             std::lock_guard lock(mutex);
+            post = pending.empty() && !text.empty();
             pending += text;
-            post = !flushPosted;
-            flushPosted = true;
             full = pending.size() >= QueueLimit;
         }
         if (full)
@@ -53,7 +54,6 @@ public:
         {
             std::lock_guard lock(mutex);
             text.swap(pending);
-            flushPosted = false;
         }
         if (!text.empty())
             AppendNow(text);
@@ -114,7 +114,6 @@ private:
 
     std::mutex mutex;
     std::string pending;
-    bool flushPosted = false;
 };
 
 MainOutput theMainOutput;

@@ -12,7 +12,7 @@ source "$(dirname "$0")/x_session.sh" "$@"
 # The program looks for its form beside itself.
 cp "$program" "$build/Quorvantis.DFE" "$work/"
 [ -f "$build/quor.pdf" ] && cp "$build/quor.pdf" "$work/"
-"$work/quorvantis" >"$work/program.log" 2>&1 &
+"$work/quorvantis" >"$log" 2>&1 &
 pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "Quorvantis Version: 3.141592654 - October 28, 2024" | head -1)
@@ -51,7 +51,7 @@ done
 echo "output pane: $output"
 case "$output" in
   *"A = 6, B = 42"*) ;;
-  *) echo "the output pane does not show the result" >&2; cat "$work/program.log" >&2; exit 1 ;;
+  *) fail "the output pane does not show the result" ;;
 esac
 kill -0 "$pid" || { echo "the program ended on its own" >&2; exit 1; }
 echo "end-to-end run passed; screenshot: $build/app_end_to_end.png"

@@ -25,10 +25,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The started program's own output goes here; fail shows it.
+log=$work/program.log
+
 # Ends the test with a message and the program's own output.
 fail() {
   echo "$1" >&2
-  cat "$work/program.log" >&2 || true
+  echo "--- the program said:" >&2
+  cat "$log" >&2 || true
   exit 1
 }
 
@@ -39,7 +43,7 @@ fail() {
 start_with_script() {
   cp "$program" "$build/Quorvantis.DFE" "$build/Quorvantis_Plot.DFE" "$work/"
   printf 'LAST_PATH %s\r\nDEBUG_MODE 0\r\nEND\r\n' "$1" >"$work/Quorvantis.cfg"
-  "$work/quorvantis" >"$work/program.log" 2>&1 &
+  "$work/quorvantis" >"$log" 2>&1 &
   pid=$!
   main=$(timeout 20 xdotool search --sync --onlyvisible --name "Quorvantis Version: 3.141592654 - October 28, 2024" | head -1 || true)
   [ -n "$main" ] || fail "the main window did not appear"

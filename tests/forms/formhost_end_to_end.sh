@@ -13,14 +13,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../app/x_session.sh" "$@"
 
-fail() {
-  echo "$1" >&2
-  echo "--- formhost said:" >&2
-  cat "$work/host.log" >&2
-  exit 1
-}
-
-"$program" --sample "$build/testforms/Tables.DFE" >"$work/host.log" 2>&1 &
+"$program" --sample "$build/testforms/Tables.DFE" >"$log" 2>&1 &
 pid=$!
 window=$(wait_window "Table Host")
 [ -n "$window" ] || fail "the form window did not appear"
@@ -42,10 +35,10 @@ at() {
 # A click selects a whole row (the table's selection mode).
 xdotool mousemove $(at 300 200) click 1
 for _ in $(seq 1 20); do
-  grep -q "^read-only table 0: selection" "$work/host.log" && break
+  grep -q "^read-only table 0: selection" "$log" && break
   sleep 0.1
 done
-selection=$(grep "^read-only table 0: selection" "$work/host.log" | tail -1)
+selection=$(grep "^read-only table 0: selection" "$log" | tail -1)
 [[ "$selection" =~ rows\ ([0-9]+)-([0-9]+)\ columns\ 0-3$ ]] || fail "no row selected: '$selection'"
 [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] || fail "more than one row selected: '$selection'"
 [ "${BASH_REMATCH[1]}" -ge 4 ] || fail "the click should select an empty row: '$selection'"

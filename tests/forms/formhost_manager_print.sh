@@ -11,14 +11,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../app/x_session.sh" "$@"
 
-fail() {
-  echo "$1" >&2
-  echo "--- formhost said:" >&2
-  cat "$work/host.log" >&2
-  exit 1
-}
-
-"$program" --manager "$build/testforms/ManagerForm.DFE" >"$work/host.log" 2>&1 &
+"$program" --manager "$build/testforms/ManagerForm.DFE" >"$log" 2>&1 &
 pid=$!
 window=$(wait_window MANAGERFORM)
 [ -n "$window" ] || fail "the manager's window did not appear"
