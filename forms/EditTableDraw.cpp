@@ -89,10 +89,12 @@ void CxEditTable::DrawRowNumbers(DeviceContext& dc, const EditTableGeometry& g, 
     dc.SetTextColor(numberTextColour);
     for (int i = 0; i < visibleRows; ++i) {
         const int y0 = static_cast<int>(i * g.rowHeight + box.top + 0.5);
+        const int y1 = static_cast<int>(y0 + g.rowHeight);
+        if (y1 <= y0)
+            continue;  // a row under a pixel high clips its number away
         char number[16];
         std::snprintf(number, sizeof number, "%d", firstVisibleRow + i + 1);
-        DrawAlignedText(dc, {box.left, y0, g.numbersRight, static_cast<int>(y0 + g.rowHeight)}, number,
-                        numberAlignment);
+        DrawAlignedText(dc, {box.left, y0, g.numbersRight, y1}, number, numberAlignment);
     }
 }
 
@@ -127,16 +129,20 @@ void CxEditTable::DrawCells(DeviceContext& dc, const EditTableGeometry& g, const
     dc.SelectPen(NullPen());
     dc.SelectBrush(LightGrayBrush());
     bool editorPlaced = false;
-    int cell = columns * firstVisibleRow;
     const int edgeColumns = static_cast<int>(g.edges.size()) - 1;
     for (int i = 0; i < visibleRows; ++i) {
         const int row = firstVisibleRow + i;
         const int top = static_cast<int>(i * g.rowHeight + box.top + 1.5);
         const int bottom = static_cast<int>((i + 1) * g.rowHeight + box.top + 0.5);
+        // A cell under a pixel high shows neither fill nor text; a damaged
+        // form can ask for tens of thousands of such rows in a small box.
+        if (bottom <= top)
+            continue;
         if (row >= 0 && row < static_cast<int>(rowColours.size()))
             dc.SetTextColor(rowColours[row] != 0 ? rowColours[row] : cellTextColour);
         for (int j = 0; j < edgeColumns; ++j) {
             const int left = g.edges[j] + 2, right = g.edges[j + 1];
+            const int cell = columns * row + j;
             if (cell >= cellCount || cell >= static_cast<int>(cells.size()) || row >= rows) {
                 dc.Rectangle(left, top, right, bottom);
                 continue;
@@ -149,7 +155,6 @@ void CxEditTable::DrawCells(DeviceContext& dc, const EditTableGeometry& g, const
                     dc.Rectangle(left, top, right, bottom);
                 DrawAlignedText(dc, {left, top, right, bottom}, cells[cell], cellAlignment);
             }
-            ++cell;
         }
     }
     if (!printing && !editorPlaced)

@@ -4,8 +4,7 @@
 # libFuzzer options, e.g. to run each for ten million inputs:
 #   tools/run-fuzzers.sh 0 -runs=10000000
 # Seeds: the shipped forms, the test and panel forms, the test scripts and the
-# saved inputs under tests/fuzz (the drawing fuzzer's slow findings are only
-# replayed). New inputs go to build/fuzz/corpus/TARGET,
+# saved inputs under tests/fuzz. New inputs go to build/fuzz/corpus/TARGET,
 # crashes to build/fuzz/findings/TARGET-*; the status is non-zero when any
 # target found something. A finding is kept by copying it into the target's
 # folder under tests/fuzz, which the normal build replays.
@@ -28,7 +27,7 @@ seeds() {
     form_draw_fuzz)
       mkdir -p "$build/seeds/forms"
       cp "$build"/Quorvantis.DFE "$build"/Quorvantis_Plot.DFE "$build"/testforms/*.DFE "$build/seeds/forms/"
-      echo "$build/seeds/forms" tests/fuzz/corpus ;;
+      echo "$build/seeds/forms" tests/fuzz/corpus tests/fuzz/corpus-draw ;;
     script_run_fuzz) echo tests/scripts tests/fuzz/corpus-script ;;
   esac
 }
@@ -42,11 +41,8 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
   existing=()
   for d in $(seeds "$t"); do [ -d "$d" ] && existing+=("$d"); done
-  # A form may declare edit tables of 32767 visible rows: painting every one
-  # of their cells takes seconds under the sanitizers, which is slow but no
-  # hang. Such slow findings (tests/fuzz/corpus-draw) are replayed by ctest,
-  # not fed back to the fuzzer.
-  "$build/tests/fuzz/$t" -max_total_time="$seconds" -timeout=120 -max_len=4096 -print_final_stats=1 \
+  # No input takes a second to load or draw; one that takes 30 is a finding.
+  "$build/tests/fuzz/$t" -max_total_time="$seconds" -timeout=30 -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$t-" "$@" "$build/corpus/$t" "${existing[@]}" \
     >"$build/findings/$t.log" 2>&1 &
   pids+=($!)

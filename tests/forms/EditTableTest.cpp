@@ -95,6 +95,40 @@ TEST(EditTableShape, DrawsGeometryNumbersAndRowColours)
         << "row numbers 1 to 10";
 }
 
+TEST(EditTableShape, RowsUnderAPixelHighDrawOnlyTheirGridLines)
+{
+    // A damaged form may ask for 32767 visible rows in a 200-pixel box: no
+    // cell or number of such a row can show, and drawing half a million of
+    // them made every paint take seconds.
+    CxEditTable t;
+    ASSERT_TRUE(t.Load(EditTableRecord({0, 0, 550, 200}, 32767, 4, {10, 10, 10, 10}).data()));
+    t.SetSize(40000, 4);
+    t.SetCell(3, 2, "x");
+    t.SelectRow(3);
+    RecordingDC dc;
+    FormTransform transform;
+    ASSERT_TRUE(t.Draw(&dc, &transform));
+    EXPECT_TRUE(dc.Calls("ExtTextOut").empty());
+    EXPECT_EQ(dc.Calls("Rectangle").size(), 1u) << "the frame only";
+    EXPECT_LT(dc.log.size(), 70000u) << "two calls per grid line and a fixed few more";
+
+    // Rows of one to two pixels: a row is drawn exactly when it has a pixel.
+    CxEditTable thin;
+    ASSERT_TRUE(thin.Load(EditTableRecord({0, 0, 550, 200}, 150, 1, {100, 0, 0, 0}, 0).data()));
+    thin.SetSize(150, 1);
+    for (int row = 0; row < 150; ++row)
+        thin.SetCell(row, 0, "r");
+    dc.Clear();
+    ASSERT_TRUE(thin.Draw(&dc, &transform));
+    int rowsWithAPixel = 0;
+    for (int i = 0; i < 150; ++i)
+        rowsWithAPixel +=
+            static_cast<int>((i + 1) * thin.rowPixels + 0.5) > static_cast<int>(i * thin.rowPixels + 1.5);
+    EXPECT_EQ(static_cast<int>(dc.Calls("ExtTextOut").size()), rowsWithAPixel);
+    EXPECT_GT(rowsWithAPixel, 0);
+    EXPECT_LT(rowsWithAPixel, 150) << "some rows have no pixel of their own";
+}
+
 TEST(EditTableShape, SelectionCallbackWithoutAHostWindowIsAnInternalError)
 {
     std::vector<std::string> boxes;
