@@ -79,6 +79,21 @@ print_to_file() {
   xdotool type --window "$dialog" --delay 5 "$3"
   # The press prints and closes the dialog: the release finds no window.
   xdotool key --window "$dialog" Return 2>/dev/null || true
+  return_until_closed "$dialog"
+}
+
+# On a loaded machine a key press now and then gets lost: while the print
+# dialog $1 stays open for three seconds after Return, press it again, sent
+# to that window only so that no prompt after the dialog takes it.
+return_until_closed() {
+  local _
+  for _ in 1 2 3; do
+    for _ in $(seq 1 12); do
+      sleep 0.25
+      xdotool search --onlyvisible --name "^Print" 2>/dev/null | grep -qx "$1" || return 0
+    done
+    xdotool key --window "$1" Return 2>/dev/null || true
+  done
 }
 
 # Waits until the PDF file $1 is written whole: no print dialog open and its
@@ -89,7 +104,10 @@ wait_for_pdf() {
     sleep 0.25
     [ -s "$1" ] && ! xdotool search --onlyvisible --name "^Print" >/dev/null 2>&1 && break
   done
-  [ -s "$1" ] || fail "printing to a file wrote no PDF"
+  if ! [ -s "$1" ]; then
+    "$grab" "$build/print_failure.png" || true
+    fail "printing to a file wrote no PDF (the screen: $build/print_failure.png)"
+  fi
   for _ in $(seq 1 20); do
     now=$(stat -c %s "$1")
     [ "$now" = "$size" ] && return 0

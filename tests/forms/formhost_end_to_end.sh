@@ -62,11 +62,13 @@ sleep 0.3
 
 # Print to a PDF file: the dialog's output file is two Tabs away.
 xdotool mousemove $((X + 68)) $((Y + 9)) click 1
-[ -n "$(wait_window Print)" ] || fail "no print dialog"
+dialog=$(wait_window Print)
+[ -n "$dialog" ] || fail "no print dialog"
 sleep 0.5
 xdotool key Tab Tab ctrl+a
 xdotool type --delay 10 "$work/tables.pdf"
 xdotool key Return
+return_until_closed "$dialog"
 for table in 0 1; do
   prompt=$(wait_window Quorvantis)
   [ -n "$prompt" ] || fail "read-only table $table did not offer its listing"
