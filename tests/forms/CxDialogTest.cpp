@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "OnScreenTestSupport.h"
 #include "forms/CxDialog.h"
 #include "platform/Application.h"
 #include "platform/Services.h"
@@ -573,11 +574,7 @@ TEST(FormKeys, TableKeysActOnlyForTheTableTheyAreMeantFor)
 // display and has none fails.
 TEST(FormWindowOnScreen, SizesAndCentresOnA1280By1024Screen)
 {
-    const char* qpa = std::getenv("QT_QPA_PLATFORM");
-    const bool required = std::getenv("QUOR_REQUIRE_DISPLAY") != nullptr;
-    if (!required && qpa && std::string(qpa) == "offscreen")
-        GTEST_SKIP() << "SKIPPED HERE: needs an X display; ctest runs it under xvfb-run (app_window_sizing_xvfb)";
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
+    REQUIRE_X_DISPLAY("needs an X display; ctest runs it under xvfb-run (app_window_sizing_xvfb)");
     EnsurePlatformApplication();
     ASSERT_EQ(PlatformWindow::ScreenSize(), (Size{1280, 1024}));
     const std::string path = WriteForm(

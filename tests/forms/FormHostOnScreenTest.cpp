@@ -69,11 +69,7 @@ class FormHostOnScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* qpa = std::getenv("QT_QPA_PLATFORM");
-        const bool required = std::getenv("QUOR_REQUIRE_DISPLAY") != nullptr;
-        if (!required && qpa && std::string(qpa) == "offscreen")
-            GTEST_SKIP() << "SKIPPED HERE: needs an X display; ctest runs it under xvfb-run";
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
+        REQUIRE_X_DISPLAY("needs an X display; ctest runs it under xvfb-run");
         const char* h = std::getenv("QUOR_FORMHOST");
         ASSERT_TRUE(h && fs::exists(h)) << "QUOR_FORMHOST names the form host program";
         host = h;

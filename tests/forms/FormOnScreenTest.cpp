@@ -42,11 +42,7 @@ Control* ControlOf(CxObject* object)
 
 TEST(FormFileOnScreen, ObjectsSitWhereTheTransformPutsThem)
 {
-    const char* qpa = std::getenv("QT_QPA_PLATFORM");
-    const bool required = std::getenv("QUOR_REQUIRE_DISPLAY") != nullptr;
-    if (!required && qpa && std::string(qpa) == "offscreen")
-        GTEST_SKIP() << "SKIPPED HERE: needs an X display; ctest runs it under xvfb-run (forms_form_on_screen_xvfb)";
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
+    REQUIRE_X_DISPLAY("needs an X display; ctest runs it under xvfb-run (forms_form_on_screen_xvfb)");
     EnsureRuntimeFolder();
     EnsurePlatformApplication();
     ASSERT_EQ(PlatformWindow::ScreenSize(), (Size{1280, 1024}));

@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -15,6 +17,23 @@
 #include "forms/CxDialog.h"
 
 extern char** environ;
+
+// Whether an on-screen test is skipped: in the off-screen run, unless
+// QUOR_REQUIRE_DISPLAY asks for a display.
+inline bool SkipsOffScreen()
+{
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    return std::getenv("QUOR_REQUIRE_DISPLAY") == nullptr && qpa && std::string(qpa) == "offscreen";
+}
+
+// Opens an on-screen test: skipped in the off-screen run (saying why), and
+// failed, never passed, where a display is wanted and none is set.
+#define REQUIRE_X_DISPLAY(why)                                                    \
+    do {                                                                          \
+        if (SkipsOffScreen())                                                     \
+            GTEST_SKIP() << "SKIPPED HERE: " << (why);                            \
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display"; \
+    } while (0)
 
 // Qt wants a private runtime folder; give it (and every program the test
 // starts) a fresh one when none is set.

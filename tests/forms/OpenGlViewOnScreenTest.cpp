@@ -23,11 +23,7 @@ namespace {
 
 TEST(OpenGlViewOnScreen, ShowsTheClearedBackgroundInsideItsFrame)
 {
-    const char* qpa = std::getenv("QT_QPA_PLATFORM");
-    const bool required = std::getenv("QUOR_REQUIRE_DISPLAY") != nullptr;
-    if (!required && qpa && std::string(qpa) == "offscreen")
-        GTEST_SKIP() << "SKIPPED HERE: needs an X display with OpenGL; ctest runs it under xvfb-run";
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
+    REQUIRE_X_DISPLAY("needs an X display with OpenGL; ctest runs it under xvfb-run");
     EnsureRuntimeFolder();
     EnsurePlatformApplication();
     ASSERT_TRUE(GlView::CanRender()) << "no OpenGL context on this display";

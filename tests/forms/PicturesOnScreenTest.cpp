@@ -50,11 +50,7 @@ Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom)
 
 TEST(PicturesOnScreen, FormHostShowsEveryObjectWhereTheMappingPutsIt)
 {
-    const char* qpa = std::getenv("QT_QPA_PLATFORM");
-    const bool required = std::getenv("QUOR_REQUIRE_DISPLAY") != nullptr;
-    if (!required && qpa && std::string(qpa) == "offscreen")
-        GTEST_SKIP() << "SKIPPED HERE: needs an X display; ctest runs it under xvfb-run (forms_pictures_on_screen_xvfb)";
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
+    REQUIRE_X_DISPLAY("needs an X display; ctest runs it under xvfb-run (forms_pictures_on_screen_xvfb)");
     const char* host = std::getenv("QUOR_FORMHOST");
     ASSERT_TRUE(host && fs::exists(host)) << "QUOR_FORMHOST names the form host program";
     EnsureRuntimeFolder();

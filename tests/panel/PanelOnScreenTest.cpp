@@ -178,11 +178,7 @@ void CheckPanelOnScreen(const Expectation& e)
 
 TEST(PanelOnScreen, FormHostShowsThePanelBeforeAndAfterAnUnbalanceStep)
 {
-    const char* qpa = std::getenv("QT_QPA_PLATFORM");
-    const bool required = std::getenv("QUOR_REQUIRE_DISPLAY") != nullptr;
-    if (!required && qpa && std::string(qpa) == "offscreen")
-        GTEST_SKIP() << "SKIPPED HERE: needs an X display; ctest runs it under xvfb-run (panel_formhost_xvfb)";
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X display";
+    REQUIRE_X_DISPLAY("needs an X display; ctest runs it under xvfb-run (panel_formhost_xvfb)");
     EnsureRuntimeFolder();
     EnsurePlatformApplication();
 
