@@ -2,12 +2,12 @@
 // statuses, run as a separate program.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
+
+#include "tests/CommandOutput.h"
 
 namespace {
 
@@ -18,13 +18,7 @@ int RunDriver(const std::string& args, const std::string& input, std::string& ou
 {
     const std::string file = testing::TempDir() + "qz-run-input-" + std::to_string(getpid()) + ".txt";
     std::ofstream(file, std::ios::binary) << input;
-    FILE* pipe = popen((driver + " " + args + " - < " + file + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunCommand(driver + " " + args + " - < " + file + " 2>/dev/null", out);
 }
 
 struct DriverCase {
@@ -62,11 +56,8 @@ TEST(QzRun, MissingFileIsAFileError)
 {
     // A folder is a file that cannot be read, not an abort.
     for (const char* path : {"/nonexistent/pencil.txt", "/"}) {
-        FILE* pipe = popen((driver + " " + path + " 2>/dev/null").c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status)) << path;
-        EXPECT_EQ(WEXITSTATUS(status), 2) << path;
+        std::string out;
+        EXPECT_EQ(RunCommand(driver + " " + path + " 2>/dev/null", out), 2) << path << " exits with status 2";
     }
 }
 

@@ -1,7 +1,6 @@
 #include "tests/panel/PanelRunSupport.h"
 
-#include <cstdio>
-#include <sys/wait.h>
+#include "tests/CommandOutput.h"
 
 namespace {
 
@@ -27,14 +26,6 @@ CommandResult RunPanelRun(const std::vector<std::string>& args, const std::strin
     command += " < " + (inputFile.empty() ? std::string("/dev/null") : ShellQuoted(inputFile));
     command += " 2>/dev/null";
     CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.status = RunCommand(command, result.output);
     return result;
 }

@@ -4,13 +4,11 @@
 // exists) its spoken texts the stored ones.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/CommandOutput.h"
 #include "tests/script/GoldenCases.h"
 
 namespace {
@@ -26,18 +24,6 @@ bool ReadFile(const std::string& path, std::string& text)
     content << file.rdbuf();
     text = content.str();
     return true;
-}
-
-// Runs a shell command and returns its standard output and exit status.
-int RunCommand(const std::string& command, std::string& out)
-{
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class GoldenScriptTest : public ::testing::TestWithParam<GoldenCase> {};
