@@ -63,6 +63,9 @@ public:
     bool DumpPostfix(std::string& text) const;
 
     // Evaluation side. Evaluate sets Result, TargetRow and TargetColumn.
+    // An evaluation during which the stop request was raised fails with an
+    // empty ErrorMessage: its value may be the partial work of a stopped
+    // numerical routine.
     bool Evaluate();
     bool EvaluateInteger(int32_t& value);
     bool EvaluateReal(double& value);

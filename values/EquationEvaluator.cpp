@@ -337,6 +337,18 @@ bool CEquation::Evaluate()
     }
     bool success = RunPostfix();
     if (viewsPushed) SettleStack();
+    // A numerical routine that sees the stop request returns at once, with a
+    // partial result (EVAL, DET, products) or a failure of its own (INV
+    // reports a singular matrix). So an evaluation during which the request
+    // was raised has no value to use and no failure to report: it fails
+    // without a message, the statement neither prints nor assigns, and the
+    // run ends as stopped. Within a run the flag is only ever raised, so a
+    // request raised after this test found every poll inside clear and the
+    // value complete.
+    if (StopRequested()) {
+        ErrorMessage.clear();
+        return false;
+    }
     return success;
 }
 

@@ -154,6 +154,126 @@ TEST_F(RunControlTest, StopEndsASamplingCommandOnTheFirstLine)
     }
 }
 
+// A stop request that cuts a statement's computation short leaves nothing
+// behind: the partial value is neither printed nor assigned, and no failure
+// is reported. The stop is raised just before the statement runs, so the
+// first poll of each numerical routine sees it.
+class StoppedStatementTest : public RunControlTest {
+protected:
+    std::string bBefore;  // B as the statements before the last one left it
+
+    // Runs every statement of the text but the last, then the last one,
+    // with the stop request raised first when stopped is true. Returns what
+    // the last one's execution returned; output.text holds its output.
+    bool RunLastStatement(const std::string& text, bool stopped)
+    {
+        program.programText = text;
+        StopFlag = 0;
+        EXPECT_TRUE(program.Parse());
+        EXPECT_TRUE(program.Compile());
+        CStatement* last = &program.statements.back();
+        EXPECT_TRUE(program.RunUpTo(last));
+        bBefore = ValueOfB();
+        output.text.clear();
+        output.errorLines.clear();
+        if (stopped) RequestStop();
+        CStatement* pointer = last;
+        return last->Execute(pointer);
+    }
+    std::string ValueOfB() { return VariableTable[FindVariable("B")].FormatValue(); }
+};
+
+TEST_F(StoppedStatementTest, StoppedComputationNeitherPrintsNorAssigns)
+{
+    const std::string setup =
+        "MATRIX A\n4, 1, 2\n1, 3, 0\n2, 0, 5\nEND\nZ = A * CMPLX(1, 2)\nU = 0\nV = 0\nB = 7\n";
+    // Every matrix function and product that looks at the stop request,
+    // on a real (A) and a complex (Z) matrix.
+    const char* const expressions[] = {
+        "EVAL(A)", "EVAL(Z)", "EVEC(A)", "EVEC(Z)", "DET(A)", "DET(Z)", "INV(A)", "INV(Z)",
+        "SQRT(A)", "SQRT(Z)", "SVD(A, U, V)", "A*A", "A*Z", "Z*A", "Z*Z",
+    };
+    for (const char* expression : expressions) {
+        const std::string e = expression;
+        const std::string statements[] = {
+            "WRITE(" + e + ")",
+            "WRITE(ABS(" + e + "))",
+            "B = " + e,
+            "B = A\nB[0,0] = ABS(" + e + ")",
+            "MATRIX B\nABS(" + e + "), 1\nEND",
+        };
+        for (const std::string& statement : statements) {
+            SCOPED_TRACE(statement);
+            // Without a stop the statement does its work.
+            ASSERT_TRUE(RunLastStatement(setup + statement, false)) << output.text;
+            EXPECT_TRUE(!output.text.empty() || ValueOfB() != bBefore);
+
+            EXPECT_FALSE(RunLastStatement(setup + statement, true));
+            EXPECT_EQ(output.text, "");
+            EXPECT_TRUE(output.errorLines.empty());
+            EXPECT_EQ(ValueOfB(), bBefore);
+        }
+    }
+}
+
+// Raises the stop request as it takes the given print. The print of the
+// last statement before a sampling command is the last thing its run-up
+// does, so the command then evaluates its function with the stop raised.
+class StoppingOutput : public CapturedOutput {
+public:
+    int stopAtPrint = 0;
+    void AppendOutput(const std::string& added) override
+    {
+        CapturedOutput::AppendOutput(added);
+        if (appendCount.load() == stopAtPrint) RequestStop();
+    }
+};
+
+// The last sample of a sampling command, cut short by a stop, gives it no
+// result: no integral printed, no root stored, no plot published.
+TEST_F(RunControlTest, StoppedLastSampleGivesNoResult)
+{
+    const std::string setup = "MATRIX A\n4, 1\n1, 3\nEND\nR = 7\nWRITE(1)\n";
+    const struct {
+        const char* name;
+        const char* command;
+        int prints;  // run-ups up to and including the last sample's
+    } cases[] = {
+        // The first run-up, then one per sample.
+        {"INTEG", "INTEG(X, DET(A*X), 0, 1, 3)", 1 + 3},
+        // The first run-up, x0 and one per sample.
+        {"PLOT", "PLOT(X, DET(A*X), 0, 1, 3)", 2 + 3},
+        // The first run-up, both ends and 50 halvings.
+        {"SOLVE", "SOLVE(X, DET(A) - 12 + X, 0, 2, R)", 3 + 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoppingOutput stopping;
+        AttachOutputSink(&stopping);
+        program.programText = setup + c.command;
+        // Without a stop the command gives its result.
+        StopFlag = 0;
+        program.Execute();
+        EXPECT_EQ(program.LastOutcome(), RunOutcome::Completed);
+        EXPECT_TRUE(stopping.text.find("Integral of") != std::string::npos || program.IsPlotReady() ||
+                    VariableTable[FindVariable("R")].type == TypeReal);
+
+        program.ShowPlotIfReady();  // the timer takes the plot
+        StopFlag = 0;
+        stopping.text.clear();
+        stopping.appendCount = 0;
+        stopping.stopAtPrint = c.prints;
+        program.Execute();
+        AttachOutputSink(&output);
+        EXPECT_EQ(stopping.appendCount.load(), c.prints);
+        EXPECT_EQ(program.LastOutcome(), RunOutcome::Stopped);
+        EXPECT_EQ(stopping.text.find("Integral of"), std::string::npos);
+        EXPECT_EQ(stopping.text.find("Line"), std::string::npos);
+        EXPECT_FALSE(program.IsPlotReady());
+        EXPECT_EQ(VariableTable[FindVariable("R")].FormatValue(), "7");
+    }
+}
+
 // Storage beyond the machine is refused before it is allocated, with the
 // out-of-memory report; the statements after it do not run.
 TEST_F(RunControlTest, StorageBeyondTheMachineEndsTheRun)
