@@ -218,8 +218,8 @@ bool CVariable::GetEigenVal(std::string& error)
             : ComplexEigenanalysis(ComplexEigenProblem{complexMatrix, values.data(), nullptr, n});
     // The solver gives up with zeros in place of the values it did not find,
     // and input that is not finite yields values that are not numbers. A
-    // stopped solver is no failure: what it delivered is returned and the run
-    // ends at the next statement.
+    // stopped solver is no failure: what it delivered is returned, and the
+    // evaluation around it is dropped (CEquation::Evaluate).
     bool finite = true;
     for (const Complex& v : values) finite = finite && std::isfinite(v.real()) && std::isfinite(v.imag());
     if ((failed != 0 || !finite) && !StopRequested()) {
@@ -263,8 +263,8 @@ bool CVariable::GetEigenVec(std::string& error)
         failed = ComplexEigenanalysis(ComplexEigenProblem{a, values.data(), complexMatrix, n});
         DeleteComplexMatrix(a);
     }
-    // A stopped solver leaves the vectors unwritten; the run ends at the next
-    // statement, so what is there is returned as it is.
+    // A stopped solver leaves the vectors unwritten; what is there is
+    // returned as it is, and the evaluation around it is dropped.
     if (StopRequested()) return true;
     if (failed != 0) {
         error = "EIGENVEC failed to converge";
@@ -301,8 +301,8 @@ bool CVariable::GetSVD(const CVariable& u, const CVariable& v, std::string& erro
     RealMatrix vm = NewRealMatrix(n, n);
     if (SvdDecompose(realMatrix, w.data(), vm, m, n) == 0) {
         DeleteRealMatrix(vm);
-        // A stopped decomposition is no failure to report: the run ends at
-        // the next statement.
+        // A stopped decomposition is no failure to report: the evaluation
+        // around it is dropped.
         if (StopRequested())
             return true;
         error = "Singular Vaule Decomposition Failed";
@@ -339,8 +339,8 @@ bool CVariable::MatrixSquareRoot(std::string& error)
         ok = ComplexMatrixSqrt(complexMatrix, n) != 0 && SquaresTo(complexMatrix, original, n);
     }
     DeleteComplexMatrix(original);
-    // A stopped decomposition or product is no failure to report: the run
-    // ends at the next statement.
+    // A stopped decomposition or product is no failure to report: the
+    // evaluation around it is dropped.
     if (!ok && StopRequested())
         return true;
     if (!ok) {
