@@ -208,6 +208,11 @@ void CPlotWindow::Update()
         hasContour = false;
     }
     Redisplay();
+    // The read-outs showed values of the earlier results; they stay empty
+    // until the cursor moves over the new ones.
+    if (owner->HasContourGrid() || !owner->Curves().empty())
+        if (CxPlot* plot = Plot())
+            plot->EmptyReadouts(plotForm->Objects(FormListKind::TextBoxes));
 }
 
 void CPlotWindow::Redisplay()

@@ -90,6 +90,10 @@ public:
     // clipped to the data rectangle. A null point: the button went up.
     void TrackCursor(DeviceContext* dc, Point* point, const std::vector<CxObject*>& textBoxes) override;
     void SetCursorValue(DeviceContext* dc, double x, const std::vector<CxObject*>& textBoxes) override;
+    // Empties the cursor's readout and every curve's readout box and redraws
+    // them: for hosts that give the plot new data, whose values the readouts
+    // of the old data (and of curves now gone) do not show.
+    void EmptyReadouts(const std::vector<CxObject*>& textBoxes);
     // The mouse: picking and button hooks, a right-button drag pans and the
     // wheel zooms the x axis while the zoom is active. Nothing happens while
     // the last draw left no data rectangle.

@@ -43,6 +43,20 @@ void OpenSinglePoint(double& min, double& max)
     }
 }
 
+// A y axis that no curve uses still gets [+infinity, -infinity] from the
+// data ranges.
+bool HasData(const PlotAxis& a) { return a.min <= a.max; }
+
+// The range of a y axis without data, so that the other axis's curves can be
+// drawn: [0, 1] when linear; when logarithmic one decade per division from 1,
+// as the labels of a logarithmic axis count one decade per division of the
+// count both y axes share.
+void DefaultRange(PlotAxis& a, int divisions)
+{
+    a.min = a.IsLog() ? 1 : 0;
+    a.max = a.IsLog() ? std::pow(10.0, std::max(divisions, 1)) : 1;
+}
+
 void Include(PlotAxis& a, bool hold)
 {
     a.min = std::min(a.min, a.includeLow);
@@ -146,13 +160,19 @@ const char* CxPlot::RoundRanges()
     } else if (xRounding && !AdjustScale(xAxis.min, xAxis.max, xDivisions)) {
         return "error in AdjustScale (X)";
     }
-    if (yRounding) {
+    // A y axis without data is not rounded but given a default range:
+    // rounding an empty range fails, and a logarithmic rounding would change
+    // the division count of the axis that has data.
+    const bool y1Data = HasData(y1Axis), y2Data = HasData(y2Axis);
+    if (yRounding && y1Data) {
         if (y1Axis.type == 2) {
             if (!AdjustLScale(y1Axis.min, y1Axis.max, yDivisions))
                 return "error in AdjustLScale (Y1)";
         } else if (!AdjustScale(y1Axis.min, y1Axis.max, yDivisions)) {
             return "error in AdjustScale (Y1)";
         }
+    }
+    if (yRounding && y2Data) {
         if (y2Axis.type == 2) {
             if (!AdjustLScale(y2Axis.min, y2Axis.max, yDivisions))
                 return "error in AdjustLScale (Y2)";
@@ -160,6 +180,10 @@ const char* CxPlot::RoundRanges()
             return "error in AdjustScale (Y2)";
         }
     }
+    if (!y1Data)
+        DefaultRange(y1Axis, yDivisions);
+    if (!y2Data)
+        DefaultRange(y2Axis, yDivisions);
     return nullptr;
 }
 

@@ -245,6 +245,20 @@ void CxPlot::SetCursorValue(DeviceContext* dc, double x, const std::vector<CxObj
     CallCursorHook(*dc, x, nullptr);
 }
 
+void CxPlot::EmptyReadouts(const std::vector<CxObject*>& boxes)
+{
+    auto empty = [&](int index) {
+        if (index >= 0 && static_cast<size_t>(index) < boxes.size())
+            if (auto* box = dynamic_cast<CxTextBox*>(boxes[static_cast<size_t>(index)]))
+                box->SetText("");
+    };
+    empty(xCursorReadoutBox);
+    // Every curve's box, not only the shown curves': the ones beyond the
+    // count may still show values of an earlier result with more curves.
+    for (const PlotCurve& c : curves)
+        empty(c.readoutBox);
+}
+
 void CxPlot::SetVerticalCursor(DeviceContext& dc, double x, const std::vector<CxObject*>& boxes)
 {
     ShowReadout(dc, boxes, xCursorReadoutBox, FormatReadoutNumber(x));

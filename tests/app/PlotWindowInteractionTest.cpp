@@ -155,6 +155,54 @@ TEST_F(PlotInteractionTest, ADragShowsTheValuesAndTheReleaseLeavesThePlotAsItWas
             ASSERT_EQ(after.GetPixel(xx, y), before.GetPixel(xx, y)) << xx << "," << y;
 }
 
+// The read-outs show values of the data under the cursor; a new result
+// empties them (on screen too) until the cursor moves over the new data, so
+// none shows a value of the last run or of a curve that is gone. The zoom
+// and pan stay.
+TEST_F(PlotInteractionTest, ANewResultEmptiesTheReadoutsOfTheLastOne)
+{
+    ShowCurves({Series("T", "Y", {0, 50, 100}, {0, 100, 200}), Series("T", "Z", {0, 100}, {5, 5})});
+    ProcessPendingEvents();
+    const Image empty = Win().Snapshot();
+    const Point c = DataPoint(0.5, 0.5);
+    TurnWheel(Win(), c.x, c.y, 120);
+    const double zoom = Plot().zoomFactor, pan = Plot().panOffset;
+    const Point p = DataPoint(0.25, 0.5);
+    PressMouse(Win(), p.x, p.y);
+    ReleaseMouse(Win(), p.x, p.y);
+    const size_t readouts[] = {1, 3, 5};  // x, curve 1, curve 2
+    for (size_t box : readouts)
+        ASSERT_FALSE(TextBox(box).empty()) << box;
+
+    ShowCurves({Series("T", "W", {0, 100}, {1000, 3000})});
+    ProcessPendingEvents();
+    const Image shown = Win().Snapshot();
+    const auto& boxes = window.plotForm->Objects(FormListKind::TextBoxes);
+    for (size_t box : readouts) {
+        EXPECT_EQ(TextBox(box), "") << box;
+        const Rect r = boxes[box]->lastPixelBox;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                ASSERT_EQ(shown.GetPixel(x, y), empty.GetPixel(x, y)) << "box " << box << " at " << x << "," << y;
+    }
+    EXPECT_EQ(Plot().zoomFactor, zoom);
+    EXPECT_EQ(Plot().panOffset, pan);
+
+    // The cursor reads the new data; the gone curve's box stays empty.
+    const Point q = DataPoint(0.5, 0.5);
+    PressMouse(Win(), q.x, q.y);
+    const double x = XAt(q.x, Plot().dataRect);
+    EXPECT_EQ(TextBox(1), FormatReadoutNumber(x));
+    EXPECT_EQ(TextBox(3), FormatReadoutNumber(1000 + 20 * x));
+    EXPECT_EQ(TextBox(5), "");
+    ReleaseMouse(Win(), q.x, q.y);
+
+    // A contour map after curves: no curve's value is left either.
+    ShowContour();
+    for (size_t box : readouts)
+        EXPECT_EQ(TextBox(box), "") << box;
+}
+
 TEST_F(PlotInteractionTest, WheelZoomsAndARightDragPans)
 {
     ShowLine();

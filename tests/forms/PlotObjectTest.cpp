@@ -199,6 +199,43 @@ TEST(PlotDraw, CurveWithoutPointsIsSkipped)
     EXPECT_EQ(lines[0].rfind("Polyline 10:", 0), 0u);
 }
 
+// A y axis that no curve uses must not hide the curves of the other one: it
+// keeps a range of its own, [0, 1] when linear and one decade per division
+// from 1 when logarithmic, and leaves the shared division count alone.
+TEST(PlotDraw, AxisWithoutDataKeepsADefaultRangeAndTheOtherCurvesAreDrawn)
+{
+    const struct {
+        const char* name;
+        int y1Type, y2Type, curveAxis;
+        std::vector<double> ys;
+        double emptyMin, emptyMax;
+        int yDivisions;
+    } cases[] = {
+        {"linear right axis", 1, 1, 0, {0, 3, 6, 9}, 0, 1, 4},
+        {"logarithmic right axis", 1, 2, 0, {0, 3, 6, 9}, 1, 1e4, 4},
+        {"both logarithmic", 2, 2, 0, {1, 10, 100, 1000}, 1, 1e3, 3},
+        {"linear left axis, curve on the right", 1, 1, 1, {0, 3, 6, 9}, 0, 1, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotRecordFields f;
+        f.y1Type = c.y1Type;
+        f.y2Type = c.y2Type;
+        auto plot = LoadedPlot(f);
+        SetCurves(*plot, {{1, 2, 3, 4}}, {c.ys});
+        plot->curves[0].axis = c.curveAxis;
+        RecordingDC dc;
+        EXPECT_TRUE(DrawRecorded(*plot, dc));
+        for (const std::string& text : dc.Calls("TextOut"))
+            EXPECT_EQ(text.find("error"), std::string::npos) << text;
+        EXPECT_EQ(dc.Calls("Polyline").size(), 1u) << "the curve is drawn";
+        const PlotAxis& empty = c.curveAxis == 0 ? plot->y2Axis : plot->y1Axis;
+        EXPECT_DOUBLE_EQ(empty.min, c.emptyMin);
+        EXPECT_DOUBLE_EQ(empty.max, c.emptyMax);
+        EXPECT_EQ(plot->yDivisions, c.yDivisions);
+    }
+}
+
 TEST(PlotDraw, CurvesBreakAtRepeatedXAndMarkersReplaceLines)
 {
     auto plot = LoadedPlot();
