@@ -109,6 +109,12 @@ bool CStatement::ParseMatrix(bool& recognised)
     }
     std::string name = text.substr(nameStart, firstSemicolon - nameStart);
     TrimTrailingBlanks(name);
+    if (name.find('=') != std::string::npos) {
+        // No variable name holds an equals sign (expressions could never
+        // name it): "MATRIX A =" is refused instead of making a variable "A =".
+        ReportLineError(ScriptFormat("Line %d: Invalid Matrix Name in Command: %s\r\n", lineNumber, text.c_str()));
+        return false;
+    }
     std::string_view entries = std::string_view(text).substr(firstSemicolon + 1);
     const size_t last = entries.find_last_not_of(' ');
     entries = entries.substr(0, last == std::string_view::npos ? 0 : last + 1);
@@ -170,6 +176,13 @@ bool CStatement::ParseAssignment(bool& recognised)
         std::string right = text.substr(i + 1);
         TrimTrailingBlanks(left);
         TrimTrailingBlanks(right);
+        if (left.empty()) {
+            // Nothing but blanks before the sign: the compiler would fail on
+            // the empty target without a message of its own.
+            ReportLineError(ScriptFormat("Line %d: Missing Variable Name in Assignment: %s\r\n", lineNumber,
+                                         text.c_str()));
+            return false;
+        }
         arguments.clear();
         arguments.resize(2);
         arguments[0].LeftSideFlag = 1;

@@ -28,7 +28,18 @@ enum NumberScanState : int32_t {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool EndsNumber(char c) { return c == ' ' || IsOperatorChar(c); }
+
+// An equals sign is no operator by itself, but it always stands as a token
+// of its own: the merge pass joins it with a "<", ">", "!" or "=" beside it,
+// so "A<=B" and "A==B" compare whether or not blanks surround the operator,
+// and no name or number ever takes it in.
+bool SeparatesTokens(char c) { return c == '=' || IsOperatorChar(c); }
+bool EndsNumber(char c) { return c == ' ' || SeparatesTokens(c); }
+
+// An equals sign that the merge pass left alone: there is no assignment
+// inside an expression.
+const char* const MisplacedEqualsMessage = "Misplaced = sign (compare with ==)";
+bool IsLoneEquals(std::string_view text) { return text == "="; }
 
 std::string_view WithoutTrailingBlanks(std::string_view text)
 {
@@ -138,7 +149,7 @@ bool CEquation::Tokenize()
     const size_t length = Text.size();
     for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
-        if (!IsOperatorChar(c)) {
+        if (!SeparatesTokens(c)) {
             if (c == ' ')
                 endToken();
             else
@@ -159,7 +170,8 @@ bool CEquation::Tokenize()
     if (!CheckNumberChar(' ')) return false;
     if (TokenTexts.empty()) return false;
 
-    // Two tokens that together name a keyword become one: "<" "=" gives "<=".
+    // Two tokens that together name a keyword become one: "<" "=" gives "<=",
+    // "=" "=" gives "==".
     for (size_t i = 1; i < TokenTexts.size(); ++i) {
         const std::string& first = TokenTexts[i - 1];
         const std::string& second = TokenTexts[i];
@@ -301,6 +313,10 @@ bool CEquation::ParseLeftSide(const std::string& tokenText)
         ErrorMessage = "Oops?";
         return false;
     }
+    if (IsLoneEquals(name)) {
+        ErrorMessage = MisplacedEqualsMessage;
+        return false;
+    }
     if (IsReservedName(name) != 0) {
         ErrorMessage = "Left side variable name " + std::string(name) + " is reserved.";
         return false;
@@ -326,6 +342,10 @@ bool CEquation::AddToken(const std::string& tokenText)
 {
     const std::string_view text = WithoutTrailingBlanks(tokenText);
     if (text.empty()) return true;
+    if (IsLoneEquals(text)) {
+        ErrorMessage = MisplacedEqualsMessage;
+        return false;
+    }
 
     EquationToken token;
     int32_t code = -1;

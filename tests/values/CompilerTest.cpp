@@ -1,6 +1,7 @@
 #include "ExpressionTables.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,11 @@ protected:
         equation = CEquation();
         equation.LeftSideFlag = leftSide;
         return equation.Compile(text);
+    }
+    void ExpectNoNameHoldsEquals()
+    {
+        for (size_t i = 0; i < VariableTable.size(); ++i)
+            EXPECT_EQ(VariableTable[i].name.find('='), std::string::npos) << VariableTable[i].name;
     }
     std::string Postfix()
     {
@@ -78,13 +84,13 @@ TEST_F(Compiler, PostfixOrder)
         {"(A-B)*C", "A B - C * "},
         {"A <= B", "A B <= "},
         {"A<= B", "A B <= "},
-        {"A<=B", "A =B < "},
+        {"A<=B", "A B <= "},
         {"A == B", "A B == "},
         {"A = = B", "A B == "},
         {"A ! = B", "A B != "},
         {"A != B", "A B != "},
-        {"A ==5", "A ==5 "},
-        {"A==B", "A==B "},
+        {"A ==5", "A 5 == "},
+        {"A==B", "A B == "},
         {"A > B & C > D", "A B > C & D > "},
         {"A & !B", "A & B ! "},
         {"A & (!B)", "A B ! & "},
@@ -132,7 +138,6 @@ TEST_F(Compiler, FailureMessages)
     const Case cases[] = {
         {"1.2.3", 0, "Invalid Numeric Format - Too Many Decimal Points."},
         {"2X", 0, "Invalid Character in Number."},
-        {"5== A", 0, "Invalid Character in Number."},
         {"2E", 0, "Invalid Character in Exponent."},
         {"1E5X", 0, "Invalid Character in Exponent."},
         {"2E*3", 0, "Invalid Character in Exponent."},
@@ -164,6 +169,60 @@ TEST_F(Compiler, FailureMessages)
         EXPECT_FALSE(Compile(c.text, c.leftSide)) << c.text;
         EXPECT_EQ(ErrorMessage, c.message) << c.text;
     }
+}
+
+// A comparison is the same operator whether or not blanks stand around it or
+// between its two characters, next to names and numbers alike; no name ever
+// takes in an equals sign.
+TEST_F(Compiler, ComparisonsWithAndWithoutBlanks)
+{
+    const char* const spellings[] = {"%s%s%s", "%s %s %s", "%s%s %s", "%s %s%s"};
+    const struct {
+        const char* left;
+        const char* right;
+        const char* postfixOperands;
+    } operands[] = {
+        {"A", "B", "A B "},
+        {"A", "2", "A 2 "},
+        {"5", "A", "5 A "},
+        {"2.5", "1E-5", "2.5000 0.0000 "},
+        {"A[0,1]", "-B", "A 0 1 ] B  "},
+    };
+    for (const char* op : {"<=", ">=", "==", "!=", "<", ">"}) {
+        for (const auto& o : operands) {
+            for (const char* spelling : spellings) {
+                char text[64];
+                std::snprintf(text, sizeof text, spelling, o.left, op, o.right);
+                ASSERT_TRUE(Compile(text)) << text << ": " << ErrorMessage;
+                EXPECT_EQ(Postfix(), std::string(o.postfixOperands) + op + " ") << text;
+            }
+        }
+    }
+    for (const char* text : {"A < = B", "A = = B", "A ! = B"}) EXPECT_TRUE(Compile(text)) << text;
+    ExpectNoNameHoldsEquals();
+}
+
+// An equals sign that is part of no comparison is no name and no operator.
+TEST_F(Compiler, LoneEqualsSignIsAnError)
+{
+    const char* const message = "Misplaced = sign (compare with ==)";
+    const struct {
+        const char* text;
+        int leftSide;
+    } cases[] = {
+        {"A=B", 0}, {"A = B", 0}, {"A=", 0}, {"=A", 0}, {"1=2", 0}, {"A<==B", 0},
+        {"A===B", 0}, {"A!==B", 0}, {"A=<B", 0}, {"SIN(X=1)", 0}, {"=X", 1}, {"X[1,2]=3", 1},
+    };
+    for (const auto& c : cases) {
+        ErrorMessage = "";
+        EXPECT_FALSE(Compile(c.text, c.leftSide)) << c.text;
+        EXPECT_EQ(ErrorMessage, message) << c.text;
+    }
+    ExpectNoNameHoldsEquals();
+    // The sign still ends a number or exponent as any operator would.
+    ErrorMessage = "";
+    EXPECT_FALSE(Compile("1E=5"));
+    EXPECT_EQ(ErrorMessage, "Invalid Character in Exponent.");
 }
 
 TEST_F(Compiler, EmptyTextFailsSilently)

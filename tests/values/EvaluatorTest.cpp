@@ -62,6 +62,12 @@ TEST_F(Evaluator, ScalarResults)
         {"1 == 1.0", TypeInteger, 1},
         {"A <= B", TypeInteger, 0},
         {"A<= B", TypeInteger, 0},
+        {"A<=B", TypeInteger, 0},
+        {"A>=2", TypeInteger, 0},
+        {"A==1", TypeInteger, 1},
+        {"A ==5", TypeInteger, 0},
+        {"A!=1", TypeInteger, 0},
+        {"B!=A&A==1", TypeInteger, 1},
         {"A & (!B)", TypeInteger, 1},
         {"A | B", TypeInteger, 1},
         {"MIN(3, 2.5)", TypeReal, 2.5},
@@ -89,7 +95,6 @@ TEST_F(Evaluator, FailureMessages)
     };
     const Case cases[] = {
         {"1, 2", "Too many operands"},
-        {"A ==5", "Too many operands"},
         {"+3", "Missing addition operand"},
         {"-", "Missing sign change operand"},
         {"SIN", "Missing argument for SIN()"},
@@ -110,6 +115,30 @@ TEST_F(Evaluator, FailureMessages)
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.text), nullptr) << c.text;
         EXPECT_EQ(ErrorMessage, c.message) << c.text;
+    }
+}
+
+// The main window's operator list inserts the bare name of each operator
+// row at the caret, so a program gets it written without blanks: it must
+// work exactly as the spaced form.
+TEST_F(Evaluator, EveryListedOperatorWorksWithoutBlanks)
+{
+    for (int32_t code = 10; code <= 23; ++code) {
+        const std::string name = KeywordTable[code].name;
+        int32_t operands = 0;
+        ASSERT_TRUE(IsOperator(code, operands)) << name;
+        for (const char* left : {"3", "2", "1"}) {
+            const std::string before = operands == 2 ? left : "";
+            const CVariable* spacedResult = Run(before + " " + name + " 2");
+            ASSERT_NE(spacedResult, nullptr) << name << ": " << ErrorMessage;
+            const CVariable spaced = *spacedResult;
+            const std::string text = before + name + "2";
+            const CVariable* joined = Run(text);
+            ASSERT_NE(joined, nullptr) << text << ": " << ErrorMessage;
+            EXPECT_EQ(joined->type, spaced.type) << text;
+            EXPECT_EQ(joined->intValue, spaced.intValue) << text;
+            EXPECT_EQ(joined->realValue, spaced.realValue) << text;
+        }
     }
 }
 
