@@ -1,6 +1,7 @@
 // Evaluating a compiled meter equation: the postfix walk shared by the
 // three kinds, and what each kind does with each token.
 #include "panel/MeterEquation.h"
+#include "values/ComplexPower.h"
 #include "values/NumberText.h"
 
 #include <cmath>
@@ -49,7 +50,7 @@ StepResult ComplexStep(int type, const MeterComplex* v, MeterComplex& r)
     case MeterSubtract: r = v[0] - v[1]; break;
     case MeterMultiply: r = ComplexProduct(v[0], v[1]); break;
     case MeterDivide: r = ComplexQuotient(v[0], v[1]); break;
-    case MeterPower: r = std::pow(v[0], v[1]); break;
+    case MeterPower: r = ComplexPower(v[0], v[1]); break;
     case MeterSin: r = std::sin(v[0]); break;
     case MeterCos: r = std::cos(v[0]); break;
     case MeterTan: r = RealOnly(std::tan(v[0].real())); break;

@@ -395,21 +395,39 @@ bool CxMultimeter::SetupTimePlot(int samplesPerCycle, double nominalFrequency)
     return true;
 }
 
+// Each simulation step brings one phasor or value and two raw samples (the
+// previous and the newest). Phasors and values: a point every m steps. Raw
+// samples: a point every m samples, the spacing that the trace's time axis
+// gives its points. With m <= 1 both samples of every step are points
+// (phase 0). An even m takes the previous sample every m / 2 steps (phase
+// 1); an odd m alternates: the newest sample (phase 2) (m - 1) / 2 steps
+// after a previous one, the previous sample (phase 1) (m + 1) / 2 steps after
+// a newest one.
+int CxMultimeter::StepsToNextPoint(int phase) const
+{
+    const int m = samplesPerPoint;
+    if (m <= 1)
+        return 1;
+    if (valueMode == 0 || valueMode == 1)
+        return m;
+    if (m % 2 == 0)
+        return m / 2;
+    return phase == 1 ? (m + 1) / 2 : (m - 1) / 2;
+}
+
 void CxMultimeter::SampleTraces()
 {
     if (displayType != static_cast<int>(MeterDisplayType::TimePlot) || traces.size() != equations.size() ||
         traces.empty())
         return;
-    ++stepCounter;
-    if (stepCounter < samplesPerPoint)
+    const int m = samplesPerPoint;
+    int phase = 0;
+    if (m > 1)
+        phase = (m % 2 == 0 || samplePhase != 1) ? 1 : 2;
+    if (++stepCounter < StepsToNextPoint(phase))
         return;
     stepCounter = 0;
-    if (samplesPerPoint <= 1)
-        samplePhase = 0;
-    else if (samplesPerPoint % 2 == 0)
-        samplePhase = 1;
-    else
-        samplePhase = samplePhase == 1 ? 2 : 1;
+    samplePhase = phase;
 
     // A failed evaluation repeats the trace's last point.
     auto push = [&](std::size_t i, int source) {

@@ -68,7 +68,7 @@ public:
     int displayType = 0;  // MeterDisplayType
     int decimals = 2;     // 0..32
     int cyclesShown = 0;
-    int samplesPerPoint = 0;
+    int samplesPerPoint = 0;  // between trace points: steps, or raw samples
     COLORREF backgroundColour = 0;
     COLORREF foregroundColour = 0;
     std::string unit;
@@ -95,6 +95,9 @@ private:
     MeterKind Kind() const { return valueMode == 0 ? MeterKind::Complex : MeterKind::Real; }
     void LoadValues(CMeterEquation& equation, int source) const;
     bool EvaluateInto(std::size_t i, int source, double& point);
+    // Simulation steps from one trace point to the next, whose sample phase
+    // is given.
+    int StepsToNextPoint(int phase) const;
     void ShowStatus(double v);
 };
 

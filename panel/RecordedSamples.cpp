@@ -1,5 +1,6 @@
 #include "panel/RecordedSamples.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "forms/PathHelpers.h"
@@ -34,7 +35,9 @@ bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std:
         }
         std::vector<double> values(fields.size());
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (!ParsePanelNumber(fields[i], values[i])) {
+            // One infinite or NaN sample would stay in the estimator's running
+            // sums for the rest of the run: refuse it like any other non-number.
+            if (!ParsePanelNumber(fields[i], values[i]) || !std::isfinite(values[i])) {
                 error = path + " line " + std::to_string(lineNumber) + ": not a number: " + fields[i];
                 return false;
             }

@@ -17,7 +17,8 @@ struct RecordedSamples {
 
 // False with a message naming the line when the file cannot be read, has no
 // header, or a line has the wrong number of fields or a field that is not a
-// number.
+// finite number (nan, inf and values beyond the range of a double are
+// refused).
 bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error);
 
 // The sample source of a running panel: each step writes two instants into

@@ -1,6 +1,8 @@
 // The power operator ^ of CVariable: integer, real and complex bases and
 // exponents. 0^0 is 1 in every kind; a zero base otherwise keeps its kind
-// and value.
+// and value. Complex powers go through ComplexPower, which keeps whole
+// exponents and real operands exact.
+#include "values/ComplexPower.h"
 #include "values/Variable.h"
 
 #include <cmath>
@@ -45,7 +47,7 @@ void IntegerBase(CVariable& base, const CVariable& exponent)
         if (m == 0) {
             base.intValue = std::abs(exponent.complexValue) == 0.0 ? 1 : 0;
         } else {
-            base.SetComplex(std::pow(Complex(m, 0.0), exponent.complexValue));
+            base.SetComplex(ComplexPower(Complex(m, 0.0), exponent.complexValue));
             base.DemoteComplex();
         }
         return;
@@ -77,7 +79,7 @@ void RealBase(CVariable& base, const CVariable& exponent)
     } else if (exponent.type == TypeReal) {
         RealBaseRealExponent(base, x, exponent.realValue);
     } else {
-        base.SetComplex(std::pow(Complex(x, 0.0), exponent.complexValue));
+        base.SetComplex(ComplexPower(Complex(x, 0.0), exponent.complexValue));
         base.DemoteComplex();
     }
 }
@@ -94,11 +96,11 @@ void ComplexBase(CVariable& base, const CVariable& exponent)
         return;
     }
     if (exponent.type == TypeComplex) {
-        base.complexValue = std::pow(z, exponent.complexValue);
+        base.complexValue = ComplexPower(z, exponent.complexValue);
         base.DemoteComplex();
     } else {
         // Integer and real exponents: no demotion.
-        base.complexValue = std::pow(z, exponent.IntegerOrRealValue());
+        base.complexValue = ComplexPower(z, Complex(exponent.IntegerOrRealValue(), 0.0));
     }
 }
 

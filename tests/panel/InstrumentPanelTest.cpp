@@ -290,14 +290,24 @@ TEST(RecordedSamples, Reading)
         std::string text;
         bool ok;
         std::size_t instants;
+        std::string error;  // the end of the message after the path
     };
     const std::vector<Row> rows = {
-        {"header and values", "# recorded\nM_V_A, M_C_A\n1 2\n3.5,-4e-1\n\n", true, 2},
-        {"header only", "M_V_A\n", true, 0},
-        {"no header", "# nothing\n\n", false, 0},
-        {"short line", "A B\n1\n", false, 0},
-        {"comma decimal", "A\n1,5\n", false, 0},
-        {"word", "A\nx\n", false, 0},
+        {"header and values", "# recorded\nM_V_A, M_C_A\n1 2\n3.5,-4e-1\n\n", true, 2, ""},
+        {"header only", "M_V_A\n", true, 0, ""},
+        {"large and tiny numbers", "A B\n1e300 -1e-300\n+2.5E+3 0\n", true, 2, ""},
+        {"no header", "# nothing\n\n", false, 0, ": no line naming the variables"},
+        {"short line", "A B\n1\n", false, 0, " line 2: 1 values for 2 variables"},
+        {"comma decimal", "A\n1,5\n", false, 0, " line 2: 2 values for 1 variables"},
+        {"word", "A\nx\n", false, 0, " line 2: not a number: x"},
+        // A sample that is not a finite number would poison the variable's
+        // phasor for the rest of the run.
+        {"nan", "A B\n1 2\n3 nan\n", false, 0, " line 3: not a number: nan"},
+        {"NaN", "A\n# c\nNaN\n", false, 0, " line 3: not a number: NaN"},
+        {"inf", "A\n1\n2\ninf\n", false, 0, " line 4: not a number: inf"},
+        {"-inf", "A\n-inf\n", false, 0, " line 2: not a number: -inf"},
+        {"overflow", "A B\n0 1e999\n", false, 0, " line 2: not a number: 1e999"},
+        {"negative overflow", "A\n-2e308\n", false, 0, " line 2: not a number: -2e308"},
     };
     for (const Row& row : rows) {
         const std::string path = TestFilePath("samples.txt");
@@ -308,7 +318,7 @@ TEST(RecordedSamples, Reading)
         if (row.ok)
             EXPECT_EQ(samples.instants.size(), row.instants) << row.name;
         else
-            EXPECT_FALSE(error.empty()) << row.name;
+            EXPECT_EQ(error, path + row.error) << row.name;
     }
 }
 

@@ -89,6 +89,41 @@ TEST(MeterEquation, ComplexValues)
     }
 }
 
+// Whole exponents and real operands give exact powers, as the real kind
+// does; 0^0 is 1.
+TEST(MeterEquation, ComplexPowersAreExact)
+{
+    const std::vector<ComplexRow> rows = {
+        {"power of powers", "2^3^2", {}, {64, 0}},
+        {"square of a complex variable", "X^2", {{"X", {3, 4}}}, {-7, 24}},
+        {"cube", "X^3", {{"X", {3, 4}}}, {-117, 44}},
+        {"negative whole exponent", "X^-2", {{"X", {1, 1}}}, {0, -0.5}},
+        {"fourth power of j", "X^4", {{"X", {0, 1}}}, {1, 0}},
+        {"negative real base, whole exponent", "X^3", {{"X", {-2, 0}}}, {-8, 0}},
+        {"real square root", "2^0.5", {}, {std::sqrt(2.0), 0}},
+        {"0^0", "0^0", {}, {1, 0}},
+        {"zero variables", "X^Y", {{"X", {0, 0}}, {"Y", {0, 0}}}, {1, 0}},
+        {"complex base to the zeroth", "X^0", {{"X", {3, 4}}}, {1, 0}},
+        {"zero base, positive exponent", "0^2", {}, {0, 0}},
+    };
+    for (const ComplexRow& row : rows) {
+        CMeterEquation e = Bound(row.vars);
+        ASSERT_TRUE(e.Compile(row.text)) << row.name << ": " << e.errorText;
+        MeterComplex z;
+        ASSERT_TRUE(e.EvaluateComplex(z)) << row.name << ": " << e.errorText;
+        EXPECT_EQ(z.real(), row.expected.real()) << row.name;
+        EXPECT_EQ(z.imag(), row.expected.imag()) << row.name;
+    }
+    // A negative real base to a fractional exponent keeps the principal
+    // complex value.
+    CMeterEquation e = Bound({{"X", {-4, 0}}});
+    ASSERT_TRUE(e.Compile("X^0.5"));
+    MeterComplex z;
+    ASSERT_TRUE(e.EvaluateComplex(z));
+    EXPECT_NEAR(z.real(), 0, 1e-15);
+    EXPECT_NEAR(z.imag(), 2, 1e-15);
+}
+
 TEST(MeterEquation, ComplexDivisionByZeroGivesInfinityAndNaN)
 {
     CMeterEquation e;

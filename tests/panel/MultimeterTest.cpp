@@ -422,7 +422,9 @@ TEST(Multimeter, TracePlotSetup)
     }
 }
 
-TEST(Multimeter, SamplePhaseAlternatesForOddStepsPerPoint)
+// Raw samples come two a step: an odd number of samples per point takes
+// the previous and the newest sample in turn, an even one the previous.
+TEST(Multimeter, SamplePhaseAlternatesForOddSamplesPerPoint)
 {
     for (auto [perPoint, phases] : {std::pair{3, std::vector<int>{1, 2, 1, 2}}, std::pair{4, std::vector<int>{1, 1, 1, 1}},
                                     std::pair{1, std::vector<int>{0, 0, 0, 0}}}) {
@@ -437,12 +439,69 @@ TEST(Multimeter, SamplePhaseAlternatesForOddStepsPerPoint)
         ASSERT_TRUE(g.gauge.CompileAndReport(report));
         ASSERT_TRUE(g.gauge.SetupTimePlot(80, 60));
         std::vector<int> seen;
-        for (int step = 0; step < 4 * perPoint; ++step) {
+        int steps = 0;
+        for (; seen.size() < 4 && steps < 100; ++steps) {
             g.gauge.SampleTraces();
             if (g.gauge.stepCounter == 0)
                 seen.push_back(g.gauge.samplePhase);
         }
         EXPECT_EQ(seen, phases) << perPoint;
+        // Four points are 4 * perPoint samples: two per step.
+        EXPECT_EQ(steps, perPoint == 1 ? 4 : 4 * perPoint / 2) << perPoint;
+    }
+}
+
+// A recorded clock (the sample's time in ms) and a 60 Hz sinusoid, 80
+// samples a cycle, fed two samples a step as the panel's sample source does:
+// for every number of samples per point each trace point shows the sample
+// taken at the time the axis gives it, and two cycles shown are two cycles.
+TEST(Multimeter, RawSampleTraceSpansTheRealTimeOfItsPoints)
+{
+    const int S = 80;
+    const double f0 = 60;
+    const double msPerSample = 1000 / (S * f0);
+    for (int m = 1; m <= 4; ++m) {
+        GaugeFields f;
+        f.displayType = 1;
+        f.valueMode = 2;
+        f.samplesPerPoint = m;
+        f.cyclesShown = 2;
+        f.equations = "M_V_A;M_V_B";
+        LoadedGauge g(f);
+        std::string report;
+        ASSERT_TRUE(g.gauge.CompileAndReport(report)) << report;
+        ASSERT_TRUE(g.gauge.SetupTimePlot(S, f0)) << m;
+        ASSERT_EQ(g.gauge.plot->xAxis.title, "Time (ms)");
+        RelayVariable& clock = g.variables.variables[0];
+        RelayVariable& wave = g.variables.variables[1];
+        const auto ms = [&](int k) { return k * msPerSample; };
+        const auto cosine = [&](int k) { return std::cos(2 * M_PI * k / S + 0.3); };
+        for (int step = 0; step < 6 * S; ++step) {
+            clock.previousSample = ms(2 * step);
+            clock.newestSample = ms(2 * step + 1);
+            wave.previousSample = cosine(2 * step);
+            wave.newestSample = cosine(2 * step + 1);
+            g.gauge.SampleTraces();
+        }
+        g.gauge.UpdateDisplay();
+        const std::size_t P = static_cast<std::size_t>(g.gauge.traces[0].points);
+        const auto& x = g.gauge.plot->curves[0].x;
+        const auto& time = g.gauge.plot->curves[0].y;
+        const auto& y = g.gauge.plot->curves[1].y;
+        EXPECT_NEAR(x[P], static_cast<double>(P) * m * msPerSample, 1e-9) << m;
+        double worstTime = 0, worstValue = 0;
+        int crossings = 0;
+        for (std::size_t j = 0; j < P; ++j) {
+            worstTime = std::max(worstTime, std::fabs(time[j] - time[0] - x[j]));
+            worstValue = std::max(worstValue, std::fabs(y[j] - std::cos(2 * M_PI * f0 * time[j] / 1000 + 0.3)));
+            if (j > 0 && (y[j] < 0) != (y[j - 1] < 0))
+                ++crossings;
+        }
+        EXPECT_LT(worstTime, 1e-9) << m;
+        EXPECT_LT(worstValue, 1e-9) << m;
+        // Two cycles cross zero four times; P * m may fall a sample short.
+        EXPECT_GE(crossings, 3) << m;
+        EXPECT_LE(crossings, 4) << m;
     }
 }
 

@@ -146,6 +146,17 @@ const BinaryCase BinaryCases[] = {
     {"(-8.0)^2.0 is real", '^', V(R(-8)), V(R(2)), "R 64"},
     {"(-8)^0", '^', V(I(-8)), V(I(0)), "I 1"},
     {"real ^ int", '^', V(R(1.5)), V(I(2)), "R 2.25"},
+    // Whole exponents of complex bases multiply out exactly; real bases
+    // with real complex exponents take the real power, then demote.
+    {"complex ^ int", '^', V(Z(3, 4)), V(I(2)), "Z (-7,24)"},
+    {"complex ^ whole real", '^', V(Z(3, 4)), V(R(3)), "Z (-117,44)"},
+    {"complex ^ negative int", '^', V(Z(1, 1)), V(I(-2)), "Z (0,-0.5)"},
+    {"j ^ 4", '^', V(Z(0, 1)), V(I(4)), "Z (1,0)"},
+    {"complex ^ whole complex", '^', V(Z(3, 4)), V(Z(2, 0)), "Z (-7,24)"},
+    {"complex 2 ^ complex 3", '^', V(Z(2, 0)), V(Z(3, 0)), "R 8"},
+    {"int ^ real complex", '^', V(I(2)), V(Z(3, 0)), "R 8"},
+    {"negative int ^ real complex", '^', V(I(-2)), V(Z(3, 0)), "R -8"},
+    {"real ^ real complex", '^', V(R(2)), V(Z(0.5, 0)), "R 1.4142135623730951"},
     {"matrix base", '^', V(RM({{1}})), V(I(2)), "error: Incompatible exponentiation operands"},
     {"reference exponent", '^', V(I(2)), V(Reference(1, 1)),
      "error: Incompatible exponentiation operands"},
@@ -209,6 +220,12 @@ TEST(VariableOperators, NegativeBaseFractionalPowerIsComplex)
     ASSERT_EQ(v.type, TypeComplex);
     EXPECT_NEAR(v.complexValue.real(), 0.0, 1e-15);
     EXPECT_DOUBLE_EQ(v.complexValue.imag(), std::sqrt(8.0));
+
+    CVariable c = R(-8);  // also when the exponent is a complex value
+    ASSERT_TRUE(c.Power(Z(0.5, 0), error));
+    ASSERT_EQ(c.type, TypeComplex);
+    EXPECT_NEAR(c.complexValue.real(), 0.0, 1e-15);
+    EXPECT_DOUBLE_EQ(c.complexValue.imag(), std::sqrt(8.0));
 
     CVariable w = Z(0, 1);  // j^2 with an integer exponent is not demoted
     ASSERT_TRUE(w.Power(I(2), error));
