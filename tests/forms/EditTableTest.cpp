@@ -1,8 +1,9 @@
 // The edit table: its record and shape limits and drawing through the
 // recording device context, then on a form window (tests/forms/data/
 // Tables.form, off-screen) the cell editor, typing, keys, range selection
-// and Delete, the wheel, and the faults of a stale edited cell and of a
-// repaint that stole the focus; and the ids it shares with edit box 0.
+// and Delete, the wheel, and the faults of a stale edited cell, of keys
+// typed faster than a repaint and of a repaint that stole the focus; and
+// the ids it shares with edit box 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -324,7 +325,7 @@ TEST_F(EditTableOnForm, KeysTypedFasterThanARepaintLandInTheirOwnCells)
     }
 }
 
-TEST_F(EditTableOnForm, AClickBeforeARepaintTakesTheKeysThatFollowIt)
+TEST_F(EditTableOnForm, AClickOrTheHostMovingTheCellBeforeARepaintTakesTheKeysThatFollow)
 {
     Click(2, 0);
     Control* editor = table->CellEditor();
@@ -346,6 +347,14 @@ TEST_F(EditTableOnForm, AClickBeforeARepaintTakesTheKeysThatFollowIt)
     int start = 0, end = 0;
     editor->GetSelection(start, end);
     EXPECT_EQ(std::vector<int>({start, end}), std::vector<int>({1, 1})) << "the draw keeps what was typed";
+
+    // A host that moves the current cell moves the editor's cell as well;
+    // the focus and the selection stay as they are.
+    WithoutSettling([&] {
+        table->SetCurrentCell(6, 4);
+        TypeText(*editor, "4");
+    });
+    EXPECT_EQ(ChangedCells(), (std::vector<std::string>{"2,0: 1", "2,1: 3", "4,3: 2", "6,4: r6c44"}));
 }
 
 TEST_F(EditTableOnForm, ADragSelectsARangeThatDeleteClears)
