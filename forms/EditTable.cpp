@@ -125,6 +125,7 @@ void CxEditTable::SetCurrentCell(int row, int column)
 {
     highlightRow = currentRow = selStartRow = selEndRow = row;
     highlightColumn = currentColumn = selStartColumn = selEndColumn = column;
+    EditorToCurrentCell(false);
     if (row < 0)
         return;
     if (row < firstVisibleRow)
@@ -220,6 +221,39 @@ void CxEditTable::HideEditor()
     editor.Run([](Control& c) { c.SetVisible(false); });
 }
 
+void CxEditTable::FillEditor(Control& c, const std::string& text)
+{
+    if (c.Text() == text)
+        return;
+    fillingEditor = true;
+    c.SetText(text);
+    fillingEditor = false;
+}
+
+void CxEditTable::EditorToCurrentCell(bool takeFocus)
+{
+    if (!editing)
+        return;
+    const bool onGrid = currentRow >= 0 && currentRow < rows && currentColumn >= 0 && currentColumn < columns;
+    const int cell = onGrid ? currentRow * columns + currentColumn : -1;
+    // The index first: the editor's change notification for the new text
+    // must find its own cell. Off the grid the editor writes nowhere until
+    // the next draw hides it.
+    editedCell = ValidCell(cell) ? cell : -1;
+    if (editedCell < 0)
+        return;
+    focusEditor = focusEditor || takeFocus;
+    editor.Run([&](Control& c) {
+        FillEditor(c, cells[cell]);
+        // A hidden editor takes the focus when the draw shows it.
+        if (!focusEditor || !c.IsVisible())
+            return;
+        focusEditor = false;
+        c.SetFocus();
+        c.SetSelection(0, -1);
+    });
+}
+
 bool CxEditTable::DeleteSelection()
 {
     if (!rangeSelection || (selStartRow == selEndRow && selStartColumn == selEndColumn))
@@ -261,9 +295,9 @@ void CxEditTable::InvalidateAfterMove()
 
 void CxEditTable::AfterNavigation()
 {
-    focusEditor = true;
     if (NotifySelection())
         InvalidateAfterMove();
+    EditorToCurrentCell(true);
 }
 
 bool CxEditTable::MoveDown()
@@ -330,14 +364,7 @@ void CxEditTable::OnLButtonDown(DeviceContext*, unsigned, int x, int y)
     selStartRow = selEndRow = currentRow;
     selStartColumn = selEndColumn = currentColumn;
     editing = 1;
-    focusEditor = true;
-    if (selectionChanged && host == nullptr) {
-        ShowMessageBox("Internal Error 42");
-        return;
-    }
-    if (selectionChanged)
-        selectionChanged(host, host->context);
-    InvalidateAfterMove();
+    AfterNavigation();
 }
 
 void CxEditTable::OnMouseMove(DeviceContext*, unsigned flags, int x, int y)

@@ -6,11 +6,16 @@
 //
 // The cell editor's text goes into the cell at every keystroke (the form
 // window routes the editor's changes to CommitEdit), and the host hears
-// every change through the cell-changed callback. The editor takes the
-// focus, with its text selected, only when it moves to a new current cell
-// by a click or a navigation key; other repaints leave the focus alone.
-// The index of the cell under the editor is cleared whenever the editor is
-// hidden or the grid resized, so the editor never writes into another cell.
+// every change through the cell-changed callback. When the current cell
+// changes (a click, a navigation key, SetCurrentCell) the editor takes the
+// new cell's index and text at once, before the next key reaches it, so
+// keys typed faster than the window repaints land in the cell that was
+// current when they were typed; the next draw only moves it over the cell.
+// The editor takes the focus, with its text selected, only when the current
+// cell changes by a click or a navigation key (a hidden editor when the
+// draw shows it); other repaints leave the focus alone. The index of the
+// cell under the editor is cleared whenever the editor is hidden or the
+// grid resized, so the editor never writes into another cell.
 #pragma once
 
 #include <string>
@@ -109,6 +114,10 @@ private:
     void InvalidateAfterMove();
     void InvalidateBox() { InvalidateHostArea(&lastPixelBox); }
     void HideEditor();
+    // Gives the editor the current cell's index and text while editing.
+    void EditorToCurrentCell(bool takeFocus);
+    // Sets the editor's text without committing it to a cell.
+    void FillEditor(Control& c, const std::string& text);
     void PlaceEditor(int cell, const Rect& area, const FontSpec& font);
     void ScrollBarTo(int position);
     int ScrollBarPosition() const;
@@ -119,8 +128,9 @@ private:
 
     ControlHandle editor;
     ControlHandle scrollBar;
-    // Set by a click or a navigation key: the next draw that places the
-    // editor gives it the focus and selects its text.
+    // Set by a click or a navigation key while the editor is hidden: the
+    // next draw that places the editor gives it the focus and selects its
+    // text.
     bool focusEditor = false;
     // Set while the table writes into its own editor, whose change
     // notification must not commit anything.

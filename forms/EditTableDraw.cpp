@@ -100,19 +100,15 @@ void CxEditTable::DrawRowNumbers(DeviceContext& dc, const EditTableGeometry& g, 
 
 void CxEditTable::PlaceEditor(int cell, const Rect& area, const FontSpec& font)
 {
-    // The index first: the editor's change notification for the new text
-    // must find its own cell.
+    // The editor took this cell when it became current; the draw moves it
+    // there, and brings the cell back after a resize or a scroll that hid it.
     editedCell = cell;
     const bool takeFocus = focusEditor;
     focusEditor = false;
     editor.Run([&](Control& c) {
         c.SetGeometry(area);
         c.SetFont(font);
-        if (c.Text() != cells[cell]) {
-            fillingEditor = true;
-            c.SetText(cells[cell]);
-            fillingEditor = false;
-        }
+        FillEditor(c, cells[cell]);
         c.SetVisible(true);
         if (takeFocus) {
             c.SetFocus();

@@ -41,9 +41,13 @@ Qt::Key QtKeyOf(int vk)
     return static_cast<Qt::Key>(vk);
 }
 
+// Above 0 while WithoutSettling runs its action.
+int settleHeld = 0;
+
 void Settle()
 {
-    QCoreApplication::processEvents();
+    if (settleHeld == 0)
+        QCoreApplication::processEvents();
 }
 
 // The buttons the driver's presses hold down.
@@ -185,6 +189,13 @@ void TurnWheel(PlatformWindow& window, int x, int y, int delta)
                   Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w, &e);
     Settle();
+}
+
+void WithoutSettling(const std::function<void()>& action)
+{
+    ++settleHeld;
+    action();
+    --settleHeld;
 }
 
 namespace {

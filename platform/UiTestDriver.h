@@ -36,6 +36,11 @@ void DoubleClickClientArea(PlatformWindow& window, int x, int y, MouseButtonKind
 // A wheel turn at a point; 120 per notch, positive away from the user.
 void TurnWheel(PlatformWindow& window, int x, int y, int delta);
 
+// Runs action, whose driver calls deliver their own events but handle no
+// other pending one (a posted repaint, a timer) until action returns: input
+// that arrives faster than the window repaints.
+void WithoutSettling(const std::function<void()>& action);
+
 // The paint events that a control and its parts (a pane's text area and
 // scroll bars) receive while action runs.
 int CountPaints(Control& control, const std::function<void()>& action);

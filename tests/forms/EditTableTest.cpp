@@ -1,8 +1,9 @@
 // The edit table: its record and shape limits and drawing through the
 // recording device context, then on a form window (tests/forms/data/
 // Tables.form, off-screen) the cell editor, typing, keys, range selection
-// and Delete, the wheel, and the faults of a stale edited cell and of a
-// repaint that stole the focus; and the ids it shares with edit box 0.
+// and Delete, the wheel, and the faults of a stale edited cell, of keys
+// typed faster than a repaint and of a repaint that stole the focus; and
+// the ids it shares with edit box 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,6 +196,20 @@ protected:
         SimulateKey(*form->Window(), vk, table->CellEditor());
         Repaint();
     }
+    static std::string CellText(int row, int column, const std::string& text)
+    {
+        return std::to_string(row) + "," + std::to_string(column) + ": " + text;
+    }
+    // The cells whose text is no longer the one SetUp gave them, in order.
+    std::vector<std::string> ChangedCells() const
+    {
+        std::vector<std::string> changed;
+        for (int r = 0; r < 30; ++r)
+            for (int c = 0; c < 5; ++c)
+                if (table->GetCell(r, c) != "r" + std::to_string(r) + "c" + std::to_string(c))
+                    changed.push_back(CellText(r, c, table->GetCell(r, c)));
+        return changed;
+    }
     std::vector<int> Current() const { return {table->currentRow, table->currentColumn, table->firstVisibleRow}; }
 
     CxDialog* form = nullptr;
@@ -249,6 +264,97 @@ TEST_F(EditTableOnForm, KeysMoveTheEditorAndScroll)
     EXPECT_EQ(table->currentRow, 29);
     table->SetCurrentCell(-1, -1);
     EXPECT_FALSE(table->MoveUp()) << "no current cell";
+}
+
+// Keys typed faster than the window repaints: each key reaches the cell
+// editor before the repaint that the move before it posted. Every digit
+// must land in the cell that was current when it was typed, and the editor
+// still moves only when the table draws.
+TEST_F(EditTableOnForm, KeysTypedFasterThanARepaintLandInTheirOwnCells)
+{
+    struct Cell {
+        int row, column;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        Cell start;
+        std::vector<int> keys;
+        std::vector<Cell> typed;
+        int firstVisibleRow;
+    };
+    const Case cases[] = {
+        {"Tab along a row", {2, 0, ""}, {'1', VK_TAB, '2', VK_TAB, '3', VK_TAB, '4', VK_TAB, '5'},
+         {{2, 0, "1"}, {2, 1, "2"}, {2, 2, "3"}, {2, 3, "4"}, {2, 4, "5"}}, 0},
+        {"Tab past the last column", {2, 3, ""}, {'1', VK_TAB, '2', VK_TAB, '3'},
+         {{2, 3, "1"}, {2, 4, "2"}, {3, 0, "3"}}, 0},
+        {"Return", {2, 1, ""}, {'1', VK_RETURN, '2', VK_RETURN, '3'}, {{2, 1, "1"}, {3, 1, "2"}, {4, 1, "3"}}, 0},
+        {"Down past the last visible row", {6, 2, ""}, {'1', VK_DOWN, '2', VK_DOWN, '3'},
+         {{6, 2, "1"}, {7, 2, "2"}, {8, 2, "3"}}, 1},
+        {"Up", {5, 3, ""}, {'1', VK_UP, '2', VK_UP, '3'}, {{5, 3, "1"}, {4, 3, "2"}, {3, 3, "3"}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        changes = 0;
+        Click(c.start.row, c.start.column);
+        Control* editor = table->CellEditor();
+        const Rect placed = editor->Geometry();
+        WithoutSettling([&] {
+            for (int key : c.keys)
+                SimulateKey(*form->Window(), key, editor);
+        });
+        EXPECT_EQ(editor->Geometry(), placed) << "the editor moves only when the table draws";
+        std::vector<Cell> inGridOrder = c.typed;
+        std::sort(inGridOrder.begin(), inGridOrder.end(),
+                  [](const Cell& a, const Cell& b) { return a.row * 5 + a.column < b.row * 5 + b.column; });
+        std::vector<std::string> expected;
+        for (const Cell& t : inGridOrder)
+            expected.push_back(CellText(t.row, t.column, t.text));
+        EXPECT_EQ(ChangedCells(), expected);
+        EXPECT_EQ(changes, static_cast<int>(c.typed.size())) << "one change per digit";
+        const Cell& last = c.typed.back();
+        Repaint();
+        EXPECT_EQ(Current(), (std::vector<int>{last.row, last.column, c.firstVisibleRow}));
+        EXPECT_TRUE(editor->Geometry().Contains(CellPoint(last.row, last.column))) << "the draw places it";
+        EXPECT_EQ(editor->Text(), last.text);
+        EXPECT_EQ(table->editedCell, last.row * 5 + last.column);
+    }
+}
+
+TEST_F(EditTableOnForm, AClickOrTheHostMovingTheCellBeforeARepaintTakesTheKeysThatFollow)
+{
+    Click(2, 0);
+    Control* editor = table->CellEditor();
+    WithoutSettling([&] {
+        TypeText(*editor, "1");
+        const Point p = CellPoint(4, 3);
+        ClickClientArea(*form->Window(), p.x, p.y);
+        EXPECT_TRUE(editor->HasFocus()) << "the keys after the click go to the editor, not the window";
+        TypeText(*editor, "2");
+        const Point q = CellPoint(2, 1);
+        ClickClientArea(*form->Window(), q.x, q.y);
+        TypeText(*editor, "3");
+    });
+    EXPECT_EQ(ChangedCells(), (std::vector<std::string>{"2,0: 1", "2,1: 3", "4,3: 2"}));
+    EXPECT_EQ(changes, 3);
+    Repaint();
+    EXPECT_TRUE(editor->Geometry().Contains(CellPoint(2, 1)));
+    EXPECT_EQ(editor->Text(), "3");
+    int start = 0, end = 0;
+    editor->GetSelection(start, end);
+    EXPECT_EQ(std::vector<int>({start, end}), std::vector<int>({1, 1})) << "the draw keeps what was typed";
+
+    // A host that moves the current cell moves the editor's cell as well;
+    // the focus and the selection stay as they are.
+    WithoutSettling([&] {
+        table->SetCurrentCell(6, 4);
+        TypeText(*editor, "4");
+    });
+    EXPECT_EQ(ChangedCells(), (std::vector<std::string>{"2,0: 1", "2,1: 3", "4,3: 2", "6,4: r6c44"}));
 }
 
 TEST_F(EditTableOnForm, ADragSelectsARangeThatDeleteClears)
