@@ -10,6 +10,7 @@
 #include "forms/TextBox.h"
 #include "platform/Services.h"
 #include "script/Program.h"
+#include "script/SamplePositions.h"
 #include "values/Settings.h"
 
 int PlotWindowChangeCount = 0;
@@ -123,6 +124,7 @@ CPlotWindow::~CPlotWindow()
     if (CxPlot* plot = ObjectAt<CxPlot>(form, FormListKind::Plots, 0)) {
         plot->backgroundPainter = nullptr;
         plot->contourGrid = nullptr;
+        plot->contourXValues = plot->contourYValues = nullptr;
     }
     form->CloseForm();
 }
@@ -337,6 +339,12 @@ void CPlotWindow::UpdateContour()
     plot->xDivisions = Subdivisions(0);
     plot->yDivisions = Subdivisions(1);
     plot->contourGrid = gridRows.data();
+    // The rows and columns of a logarithmic sweep stand where their samples
+    // lie on the linear axis; even sweeps are spaced evenly across it.
+    xSamples = contour.logX ? SamplePositions(contour.x0, contour.x1, contour.nx, true) : std::vector<double>();
+    ySamples = contour.logY ? SamplePositions(contour.y0, contour.y1, contour.ny, true) : std::vector<double>();
+    plot->contourXValues = xSamples.empty() ? nullptr : xSamples.data();
+    plot->contourYValues = ySamples.empty() ? nullptr : ySamples.data();
     plot->Redraw(false);
     SetTextBox(plotForm, 0, contour.xName);
     SetTextBox(plotForm, LegendBox(0), contour.yName);

@@ -70,6 +70,9 @@ public:
     CContourResult contour;  // its grid pointer is not used; see gridRows
     std::vector<double> gridValues;
     std::vector<const double*> gridRows;
+    // Where a logarithmically swept direction took its samples (empty for
+    // an even sweep): the plot draws its rows or columns there.
+    std::vector<double> xSamples, ySamples;
 
     // The loaded picture and the path it came from.
     Image picture;

@@ -9,7 +9,7 @@
 // curve's pointCount, call AllocateCurves, write the x and y values, then
 // Redraw. For contours they set the grid (which stays theirs and must not
 // change while the plot can draw it), its sizes, the levels and the X and
-// Y1 ranges.
+// Y1 ranges, and for a direction swept unevenly the values of its samples.
 #pragma once
 
 #include <functional>
@@ -203,6 +203,13 @@ public:
 
     // Contours: nx rows of ny values; row i belongs to x position i.
     const double* const* contourGrid = nullptr;
+    // The x values of the grid's rows and the y values of its columns, for a
+    // direction that was not sampled evenly (a logarithmic sweep): its rows
+    // or columns are drawn, and read by the crosshair, where these values lie
+    // on the axis. Null: evenly spaced across the X or Y1 range. Like the
+    // grid they belong to the host.
+    const double* contourXValues = nullptr;
+    const double* contourYValues = nullptr;
     int contourNx = 0;
     int contourNy = 0;
     int levelCount = 0;
@@ -240,6 +247,10 @@ private:
     void SettleRanges();
     void ApplyZoom();
     void DrawContours(DeviceContext& dc);
+    // The pixel columns of the grid's rows (alongX) or the pixel rows of its
+    // columns where their sample values lie; empty when they are evenly
+    // spaced, or when a value has no place on the axis.
+    std::vector<double> ContourSamplePlaces(bool alongX) const;
     void DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth);
     void DrawAxes(DeviceContext& dc, const Layout& layout);
     void DrawLegend(DeviceContext& dc, const Layout& layout);

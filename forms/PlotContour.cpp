@@ -2,6 +2,7 @@
 // where the level lies between the values of their corners.
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "forms/CxPlot.h"
 
@@ -31,6 +32,31 @@ void Segment(DeviceContext& dc, Point from, Point to)
 
 } // namespace
 
+std::vector<double> CxPlot::ContourSamplePlaces(bool alongX) const
+{
+    const double* values = alongX ? contourXValues : contourYValues;
+    const int n = alongX ? contourNx : contourNy;
+    if (values == nullptr || n < 2)
+        return {};
+    const PlotAxis& axis = alongX ? xAxis : y1Axis;
+    const Rect& I = dataRect;
+    // From the axis minimum to its maximum: left to right, bottom to top.
+    const double from = alongX ? I.left : I.bottom;
+    const double to = alongX ? I.right : I.top;
+    std::vector<double> places(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double v = values[i];
+        const double t = axis.IsLog() ? std::log(v / axis.min) / std::log(axis.max / axis.min)
+                                      : (v - axis.min) / (axis.max - axis.min);
+        places[static_cast<size_t>(i)] = from + t * (to - from);
+        // A sweep without numbers (a limit of zero, or limits of different
+        // signs) keeps the even spacing: its samples have no place.
+        if (!std::isfinite(places[static_cast<size_t>(i)]))
+            return {};
+    }
+    return places;
+}
+
 void CxPlot::DrawContours(DeviceContext& dc)
 {
     saddleDirection = 0;
@@ -39,14 +65,18 @@ void CxPlot::DrawContours(DeviceContext& dc)
     const Rect& I = dataRect;
     const double cw = static_cast<double>(I.Width()) / (contourNx - 1);
     const double ch = static_cast<double>(I.Height()) / (contourNy - 1);
+    const std::vector<double> columns = ContourSamplePlaces(true);
+    const std::vector<double> rows = ContourSamplePlaces(false);
     for (int k = 0; k < levelCount; ++k) {
         const Pen old = dc.SelectPen(SolidPen(2, 0x0000C0));
         const double z = logLevels ? firstLevel * std::exp(k * levelStep) : firstLevel + k * levelStep;
         for (int i = 0; i + 1 < contourNx; ++i) {
-            const double x0 = I.left + i * cw;
+            const double x0 = columns.empty() ? I.left + i * cw : columns[i];
+            const double x1 = columns.empty() ? x0 + cw : columns[i + 1];
             for (int j = 0; j + 1 < contourNy; ++j) {
-                const double y0 = I.bottom - j * ch;
-                DrawContourCell(dc, i, j, k, z, x0, y0, x0 + cw, y0 - ch);
+                const double y0 = rows.empty() ? I.bottom - j * ch : rows[j];
+                const double y1 = rows.empty() ? y0 - ch : rows[j + 1];
+                DrawContourCell(dc, i, j, k, z, x0, y0, x1, y1);
             }
         }
         dc.SelectPen(old);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 #include "forms/CxPlot.h"
 #include "forms/PlotDataLock.h"
@@ -31,6 +32,39 @@ double Fraction(int pixel, int from, int to)
 int Truncate(double v)
 {
     return TruncateToPixel(v).value_or(std::numeric_limits<int>::min());
+}
+
+// The cell of a grid direction of n samples under a pixel of the cursor and
+// the position within it, 0 .. 1: between the places of the samples when the
+// direction has them, else across the span from `from` to `to` evenly.
+void CellAt(int pixel, int from, int to, const std::vector<double>& places, int n, int& i, double& e)
+{
+    if (places.empty()) {
+        const double position = Fraction(pixel, from, to) * (n - 1);
+        i = Truncate(position);
+        e = position - i;
+    } else {
+        int low = 0, high = n - 1;
+        if (CxPlot::BracketValue(pixel, places.data(), low, high)) {
+            const double width = places[static_cast<size_t>(high)] - places[static_cast<size_t>(low)];
+            i = low;
+            e = width != 0 ? (pixel - places[static_cast<size_t>(low)]) / width : 0;
+        } else {
+            // Beyond the first sample (e = 0 in the first cell) or the last
+            // (e = 1 in the last cell).
+            const bool nearFirst = std::fabs(pixel - places.front()) <= std::fabs(pixel - places.back());
+            i = nearFirst ? 0 : n - 2;
+            e = nearFirst ? 0 : 1;
+        }
+    }
+    if (i < 0) {
+        i = 0;
+        e = 0;
+    }
+    if (i + 1 > n - 1) {
+        i = n - 2;
+        e = 1;
+    }
 }
 
 } // namespace
@@ -146,23 +180,10 @@ double CxPlot::GridValueAt() const
     const int nx = contourNx, ny = contourNy;
     if (contourGrid == nullptr || nx < 2 || ny < 2)
         return std::numeric_limits<double>::quiet_NaN();
-    // The cell and the position within it along one axis.
-    auto cell = [](double f, int n, int& i, double& e) {
-        i = Truncate(f);
-        e = f - i;
-        if (i < 0) {
-            i = 0;
-            e = 0;
-        }
-        if (i + 1 > n - 1) {
-            i = n - 2;
-            e = 1;
-        }
-    };
     int i = 0, j = 0;
     double e = 0, f = 0;
-    cell(Fraction(cursorColumn, dataRect.left, dataRect.right) * (nx - 1), nx, i, e);
-    cell(Fraction(cursorRow, dataRect.bottom, dataRect.top) * (ny - 1), ny, j, f);
+    CellAt(cursorColumn, dataRect.left, dataRect.right, ContourSamplePlaces(true), nx, i, e);
+    CellAt(cursorRow, dataRect.bottom, dataRect.top, ContourSamplePlaces(false), ny, j, f);
     const double* const* g = contourGrid;
     return (1 - e) * (1 - f) * g[i][j] + (1 - e) * f * g[i][j + 1] + e * (1 - f) * g[i + 1][j] + e * f * g[i + 1][j + 1];
 }

@@ -20,6 +20,8 @@ struct CPlotSeries {
 struct CContourResult {
     int32_t nx = 0;
     int32_t ny = 0;
+    int32_t logX = 0;   // 1 when x was swept logarithmically (count written negative)
+    int32_t logY = 0;   // the same for y
     int32_t logZ = 0;   // 1 when the level count was written negative
     int32_t nz = 0;
     double z0 = 0.0;

@@ -8,20 +8,13 @@
 #include "numeric/RunFlags.h"
 #include "numeric/StorageLimit.h"
 #include "script/Program.h"
+#include "script/SamplePositions.h"
 #include "script/TextFormat.h"
 #include "values/NumberText.h"
 #include "values/Output.h"
 #include "values/Variable.h"
 
 namespace {
-
-// Sample i of n from start to end: evenly spaced, or (logarithmic) evenly
-// spaced in the logarithm. Both ends are samples.
-double SamplePosition(double start, double end, int32_t i, int32_t n, bool logarithmic)
-{
-    if (logarithmic) return start * std::exp(i * std::log(end / start) / (n - 1));
-    return start + i * (end - start) / (n - 1);
-}
 
 // A negative count selects logarithmic spacing; the count is made positive
 // (the lowest integer stays as it is, and is refused as a count).
@@ -176,6 +169,8 @@ bool CStatement::ExecuteCplot()
     CContourResult& result = owner->ContourForPlotPass();
     result.nx = nx;
     result.ny = ny;
+    result.logX = logX ? 1 : 0;
+    result.logY = logY ? 1 : 0;
     result.logZ = logZ ? 1 : 0;
     result.nz = nz;
     result.z0 = z0;

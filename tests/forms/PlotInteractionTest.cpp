@@ -207,6 +207,40 @@ TEST(PlotCursorValues, GridValueUnderTheCrosshair)
     EXPECT_TRUE(std::isnan(plot.GridValueAt())) << "a grid of one column has no cell";
 }
 
+// A grid swept unevenly in y with z = y, on a Y1 axis from 0 to 10 over the
+// rows 100 (bottom) .. 0: the crosshair reads the grid where the samples lie.
+TEST(PlotCursorValues, GridValueBetweenSamplesThatAreNotEvenlySpaced)
+{
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        double ys[3];
+        int row;
+        double z;
+    } const cases[] = {
+        {"on a sample", {1, 2, 10}, 80, 2},
+        {"between samples", {1, 2, 10}, 40, 6},
+        {"below the first sample", {1, 2, 5}, 95, 1},
+        {"above the last sample", {1, 2, 5}, 20, 5},
+        {"falling samples", {10, 2, 1}, 40, 6},
+        {"a sample without a place: evenly", {NaN, 2, 10}, 25, 6},
+    };
+    for (const Case& c : cases) {
+        const double* grid[2] = {c.ys, c.ys};
+        CxPlot plot;
+        plot.contourGrid = grid;
+        plot.contourNx = 2;
+        plot.contourNy = 3;
+        plot.contourYValues = c.ys;
+        plot.y1Axis.min = 0;
+        plot.y1Axis.max = 10;
+        plot.dataRect = {0, 0, 100, 100};
+        plot.cursorColumn = 50;
+        plot.cursorRow = c.row;
+        EXPECT_NEAR(plot.GridValueAt(), c.z, 1e-12) << c.name;
+    }
+}
+
 TEST(PlotCursorValues, NearestPointWithinTenPixels)
 {
     const double xs[] = {0, 1}, ys[] = {0, 1};

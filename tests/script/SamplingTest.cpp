@@ -43,6 +43,48 @@ TEST_F(SamplingTest, NegativeCountSamplesLogarithmically)
     EXPECT_NEAR(x[2], 100.0, 1e-12);
 }
 
+// The ends of a logarithmic sweep are its limits exactly, in PLOT and in
+// both directions of CPLOT: a last sample a rounding error beyond its limit
+// (1.0000000000000004 for 0.01 .. 1 in 50 steps) gives a logarithmic axis a
+// decade without data.
+TEST_F(SamplingTest, LogarithmicSweepsEndExactlyOnTheirLimits)
+{
+    struct Case {
+        const char* start;
+        const char* end;
+        int count;
+        double first, last;
+    } const cases[] = {
+        {"0.01", "1", 50, 0.01, 1},     {"1", "100", 3, 1, 100},        {"0.001", "10", 41, 0.001, 10},
+        {"0.01", "1", 25, 0.01, 1},     {"1", "0.01", 50, 1, 0.01},     {"2", "1000", 97, 2, 1000},
+        {"-0.01", "-1", 50, -0.01, -1}, {"1E-6", "1", 73, 1e-6, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string limits = std::string(c.start) + ", " + c.end + ", -" + std::to_string(c.count);
+        RunText("PLOT(X, X, " + limits + ")");
+        ASSERT_EQ(program.Curves().size(), 1u) << limits;
+        const std::vector<double>& x = program.Curves()[0].xValues;
+        ASSERT_EQ(x.size(), static_cast<size_t>(c.count)) << limits;
+        EXPECT_EQ(x.front(), c.first) << limits;
+        EXPECT_EQ(x.back(), c.last) << limits;
+
+        for (const char* along : {"X", "Y"}) {
+            RunText("CPLOT(X, " + limits + ", Y, " + limits + ", " + along + ", 0, 1, 2)");
+            ASSERT_TRUE(program.HasContourGrid()) << limits;
+            const CContourResult& g = program.Contour();
+            const bool alongX = along[0] == 'X';
+            const double first = g.grid[0][0];
+            const double last = alongX ? g.grid[g.nx - 1][0] : g.grid[0][g.ny - 1];
+            EXPECT_EQ(first, c.first) << along << " " << limits;
+            EXPECT_EQ(last, c.last) << along << " " << limits;
+            EXPECT_EQ(alongX ? g.logX : g.logY, 1) << "the result says how the direction was swept";
+        }
+    }
+    RunText("CPLOT(X, 0, 1, 3, Y, 1, 2, 3, X, 0, 1, 2)");
+    EXPECT_EQ(program.Contour().logX, 0);
+    EXPECT_EQ(program.Contour().logY, 0);
+}
+
 TEST_F(SamplingTest, ParametricPlotUsesBothExpressions)
 {
     RunText("PLOT(T, COS(T), SIN(T), 0, 2*PI, 50)\nPLOT(U, U, 0, 1, 2)");
