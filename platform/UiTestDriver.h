@@ -36,6 +36,10 @@ void DoubleClickClientArea(PlatformWindow& window, int x, int y, MouseButtonKind
 // A wheel turn at a point; 120 per notch, positive away from the user.
 void TurnWheel(PlatformWindow& window, int x, int y, int delta);
 
+// A click on the window's notification-area icon, as the window system
+// reports it (a left click activates the icon).
+void ClickTrayIcon(PlatformWindow& window, MouseButtonKind button = MouseButtonKind::Left);
+
 // The paint events that a control and its parts (a pane's text area and
 // scroll bars) receive while action runs.
 int CountPaints(Control& control, const std::function<void()>& action);
