@@ -15,14 +15,21 @@ command -v trayer >/dev/null || fail "trayer is not installed (tools/install-dep
 trayer --edge top --align right --widthtype request --height 24 --transparent false >"$work/trayer.log" 2>&1 &
 tray_pid=$!
 # x_session.sh ends formhost on exit; the tray is this script's to end.
-trap 'status=$?; kill "$tray_pid" 2>/dev/null || true; (exit $status); cleanup' EXIT
+end_tray() {
+  local status=$?
+  set +e
+  kill "$tray_pid" 2>/dev/null
+  (exit "$status")
+  cleanup
+}
+trap end_tray EXIT
 panel=$(timeout 20 xdotool search --sync --onlyvisible --class "^trayer$" | head -1 || true)
 [ -n "$panel" ] || fail "the tray did not appear: $(cat "$work/trayer.log")"
 sleep 0.5
 
 "$program" --tray "Quorvantis in the tray" "$build/testforms/Tables.DFE" >"$log" 2>&1 &
 pid=$!
-window=$(wait_window "Table Host")
+window=$(wait_window "Table Host" || true)
 [ -n "$window" ] || fail "the form window did not appear"
 
 # Waits up to ten seconds for a line of formhost's output.
