@@ -165,7 +165,7 @@ public:
     // iconId and lParam the mouse message: WM_LBUTTONUP for a left click,
     // WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_MBUTTONUP; posted, so the receiver
     // may remove the icon. False, and no icon, when the desktop has no
-    // notification area (HasNotificationArea in Services.h) or the resource
+    // notification area (Services().hasNotificationArea) or the resource
     // is unknown. Adding replaces an icon the window has.
     bool AddTrayIcon(int iconId, unsigned callbackMessage, int iconResource, const std::string& tip);
     void RemoveTrayIcon(int iconId);

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kTrayIconSize = 16;
 
+// The classic mouse message for an activation. Qt reports a click once (the
+// X11 tray at the press), so a left click stands for its button's release,
+// the message that a click on the icon ends with.
 unsigned MouseMessageOf(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
