@@ -381,6 +381,32 @@ void CxDialog::CollectControlValues()
     CollectFormValues(form.objects, true);
 }
 
+bool CxDialog::MinimizeToTray(int iconResource, const std::string& tip)
+{
+    if (!HasLiveWindow())
+        return false;
+    if (!window->AddTrayIcon(kTrayIconId, kTrayNotifyMessage, iconResource, tip.substr(0, kTrayTipLength)))
+        return false;
+    window->Hide();
+    return true;
+}
+
+long CxDialog::OnTrayNotify(long, long lParam)
+{
+    if (lParam == static_cast<long>(WM_LBUTTONUP) && window) {
+        window->RemoveTrayIcon(kTrayIconId);
+        window->Show();
+    }
+    return 0;
+}
+
+long CxDialog::OnUserMessage(long wParam, long lParam)
+{
+    if (userMessageCallback)
+        userMessageCallback(this, context, wParam, lParam);
+    return 0;
+}
+
 // ---- layout and painting ----------------------------------------------------
 
 bool CxDialog::ComputeScreenTransform()
@@ -706,7 +732,17 @@ void CxDialog::OnCommand(int command)
         if (helpCallback)
             helpCallback(helpArgument, helpText.c_str());
         break;
+    case ID_RESERVED_COMMAND: OnReservedCommand(); break;
     default: break;
+    }
+}
+
+long CxDialog::OnMessage(unsigned message, long wParam, long lParam)
+{
+    switch (message) {
+    case kFormUserMessage: return OnUserMessage(wParam, lParam);
+    case kTrayNotifyMessage: return OnTrayNotify(wParam, lParam);
+    default: return 0;
     }
 }
 

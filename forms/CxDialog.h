@@ -7,6 +7,7 @@
 // modally (DoModal) or modelessly (CreateModeless).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,16 @@ WindowPlacement ComputeWindowPlacement(Size screen, const Rect& logical, double 
 // printing. False (nothing changed) when either rectangle is empty.
 bool ComputeFitTransform(const Rect& target, const Rect& logical, int scaleMode, int titleTop,
                          FormTransform& transform, Rect& titleRect);
+
+// The messages a form window answers beyond the window system's own: the
+// user message (routed to the host's user-message callback) and the
+// notification-area icon's callback message; the icon's number; a
+// command that is reserved and does nothing; the longest tip an icon shows.
+constexpr unsigned kFormUserMessage = WM_USER + 110;
+constexpr unsigned kTrayNotifyMessage = WM_USER + 201;
+constexpr int kTrayIconId = 128;
+constexpr int ID_RESERVED_COMMAND = 1226;
+constexpr std::size_t kTrayTipLength = 127;
 
 class CxDialog : public FormObjectHost, private WindowEvents {
 public:
@@ -80,6 +91,22 @@ public:
     void SetPlotValue(double value);
     void SetTimerInterval(int milliseconds);
     void CollectControlValues();
+
+    // The notification area: an icon (the icon resource at 16 x 16 pixels,
+    // the tip cut to kTrayTipLength characters) is added and the window
+    // hidden; a left click on the icon removes it and shows the window
+    // again (OnTrayNotify). Where the desktop has no notification area, or
+    // no window is open, nothing changes and the answer is false: the
+    // window stays shown rather than vanish with no way back.
+    bool MinimizeToTray(int iconResource, const std::string& tip);
+    // The user message: the user-message callback (form, context, wParam,
+    // lParam) when one is set. Answers 0.
+    long OnUserMessage(long wParam, long lParam);
+    // The icon's callback message: lParam is the mouse message of the
+    // click. Answers 0.
+    long OnTrayNotify(long wParam, long lParam);
+    // The reserved command: nothing.
+    void OnReservedCommand() {}
 
     // Layout and painting.
     bool DrawForm(DeviceContext* dc);
@@ -205,6 +232,7 @@ private:
     void OnEscape() override;
     void OnCloseBox() override;
     void OnDestroyed() override;
+    long OnMessage(unsigned message, long wParam, long lParam) override;
 
     bool CreateFormWindow();
     bool PaintForm(DeviceContext& dc, const FormTransform& t, const Rect& title);

@@ -493,3 +493,16 @@ Image PlatformWindow::Snapshot() const
     img.Data()->image = d->canvas.copy();
     return img;
 }
+
+long PlatformWindow::SendMessage(unsigned message, long wParam, long lParam)
+{
+    if (!d->alive || !d->events)
+        return 0;
+    return d->events->OnMessage(message, wParam, lParam);
+}
+
+void PlatformWindow::SendCommand(int command)
+{
+    if (d->alive && d->events)
+        d->events->OnCommand(command);
+}

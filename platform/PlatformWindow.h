@@ -45,6 +45,15 @@ constexpr int ID_COPY_FORM = 32771;
 constexpr int ID_PRINT_FORM = 32772;
 constexpr int ID_HELP = 57670;
 
+// Window messages, as the classic platform numbers them: the first number
+// free for a program's own messages, and the mouse messages with which a
+// notification-area icon reports clicks (its callback message's lParam).
+constexpr unsigned WM_USER = 0x0400;
+constexpr unsigned WM_LBUTTONUP = 0x0202;
+constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
+constexpr unsigned WM_RBUTTONUP = 0x0205;
+constexpr unsigned WM_MBUTTONUP = 0x0208;
+
 enum class MouseAction { LeftDown, LeftUp, Move, LeftDoubleClick, RightDown, RightUp, RightDoubleClick, Wheel };
 
 struct MouseEvent {
@@ -80,6 +89,9 @@ public:
     // The window is gone (after Destroy). The receiver may delete the
     // PlatformWindow from here.
     virtual void OnDestroyed() {}
+    // A message sent to the window (SendMessage) or posted by its
+    // notification-area icon; the answer goes back to the sender.
+    virtual long OnMessage(unsigned message, long wParam, long lParam) { return 0; }
 };
 
 struct WindowData;
@@ -140,6 +152,25 @@ public:
 
     // A copy of the canvas (what the client area shows).
     Image Snapshot() const;
+
+    // A message or a command delivered to the window's events at once, as
+    // code sends them (menu entries send their own commands). SendMessage
+    // answers 0 once the window is gone.
+    long SendMessage(unsigned message, long wParam, long lParam);
+    void SendCommand(int command);
+
+    // The window's notification-area icon (TrayIcon.cpp), one at a time:
+    // the icon resource's picture at 16 x 16 pixels (IconResources.h) with a
+    // tip. Its clicks come back as the message callbackMessage with wParam
+    // iconId and lParam the mouse message: WM_LBUTTONUP for a left click,
+    // WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_MBUTTONUP; posted, so the receiver
+    // may remove the icon. False, and no icon, when the desktop has no
+    // notification area (Services().hasNotificationArea) or the resource
+    // is unknown. Adding replaces an icon the window has.
+    bool AddTrayIcon(int iconId, unsigned callbackMessage, int iconResource, const std::string& tip);
+    void RemoveTrayIcon(int iconId);
+    bool HasTrayIcon() const;
+    std::string TrayIconTip() const;
 
     WindowData* Data() const { return d.get(); }
 

@@ -19,6 +19,7 @@
 #include "platform/PlatformWindow.h"
 
 class CanvasWidget;
+class QSystemTrayIcon;
 class QtPainterDC;
 class TopWidget;
 
@@ -61,6 +62,11 @@ struct WindowData {
     std::vector<std::unique_ptr<Control>> controls;
     QButtonGroup* currentRadioGroup = nullptr;
     std::shared_ptr<bool> lifeToken = std::make_shared<bool>(true);
+    // The notification-area icon (owned by the top-level widget) and what
+    // its clicks are reported with.
+    QSystemTrayIcon* trayIcon = nullptr;
+    int trayIconId = 0;
+    unsigned trayMessage = 0;
 
     void RunRepaint();
     void PostRepaint();

@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 #include "platform/QtInternal.h"
@@ -116,6 +117,10 @@ PlatformServices Defaults()
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.c_str())));
     };
     s.speak = [](const std::string&, bool) { return false; };
+    s.hasNotificationArea = [] {
+        EnsureQtApplication();
+        return QSystemTrayIcon::isSystemTrayAvailable();
+    };
     return s;
 }
 

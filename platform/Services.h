@@ -55,6 +55,9 @@ struct PlatformServices {
     std::function<void(const Image& image)> setClipboardImage;
     std::function<void(const std::string& path)> shellOpen;
     std::function<bool(const std::string& text, bool purge)> speak;
+    // Whether the desktop shows notification-area icons (a panel with a
+    // system tray); without one a window must not hide itself into it.
+    std::function<bool()> hasNotificationArea;
 };
 
 // The table in use. Tests assign fakes to its members; ResetServices puts

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSystemTrayIcon>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -126,6 +127,19 @@ void ChooseMenuCommand(PlatformWindow& window, int command)
         for (QAction* a : bar->actions())
             if (a->text() == QLatin1String(names[index]))
                 a->trigger();
+    Settle();
+}
+
+void ClickTrayIcon(PlatformWindow& window, MouseButtonKind button)
+{
+    QSystemTrayIcon* icon = window.Data()->trayIcon;
+    if (!icon)
+        return;
+    switch (button) {
+    case MouseButtonKind::Left: emit icon->activated(QSystemTrayIcon::Trigger); break;
+    case MouseButtonKind::Right: emit icon->activated(QSystemTrayIcon::Context); break;
+    case MouseButtonKind::Middle: emit icon->activated(QSystemTrayIcon::MiddleClick); break;
+    }
     Settle();
 }
 

@@ -41,6 +41,10 @@ void TurnWheel(PlatformWindow& window, int x, int y, int delta);
 // that arrives faster than the window repaints.
 void WithoutSettling(const std::function<void()>& action);
 
+// A click on the window's notification-area icon, as the window system
+// reports it (a left click activates the icon).
+void ClickTrayIcon(PlatformWindow& window, MouseButtonKind button = MouseButtonKind::Left);
+
 // The paint events that a control and its parts (a pane's text area and
 // scroll bars) receive while action runs.
 int CountPaints(Control& control, const std::function<void()>& action);

@@ -1,7 +1,7 @@
 // formhost: shows a form file for trying forms by hand and in end-to-end
 // tests.
 //
-//   formhost [--sample] [MODE] FORM.DFE
+//   formhost [--sample] [--tray TIP] [MODE] FORM.DFE
 //   formhost --panel FORM.DFE SAMPLES
 //
 // The default mode shows the form in the form window the program uses
@@ -12,6 +12,14 @@
 //   read-only table I: selection rows R1-R2 columns C1-C2
 //   edit table I: current cell R,C
 //   edit table I: cell R,C = TEXT
+//
+// --tray TIP (form window only) puts the window into the notification area
+// once it has been on screen for a moment: the program's icon with the tip
+// TIP, the window hidden. A left click on the icon shows the window again.
+// The window's visibility is written to standard output as it changes:
+//   tray: hidden
+//   tray: shown
+//   tray: no notification area     (the window then stays shown)
 //
 // --manager shows the form through the second form manager instead, in a
 // plain window of formhost's own whose client area (800 x 600 pixels below
@@ -36,11 +44,14 @@
 #include "forms/ReadOnlyTable.h"
 #include "panel/PanelWindow.h"
 #include "platform/Application.h"
+#include "platform/IconResources.h"
 
 namespace {
 
 struct HostOptions {
     bool sample = false;
+    bool tray = false;
+    std::string trayTip;  // --tray only
     std::string formPath;
     std::string samplesPath;  // --panel only
 };
@@ -105,6 +116,39 @@ void ListenToTables(CxDialog& form)
     }
 }
 
+// ---- the notification area ------------------------------------------------------
+
+struct TrayWatch {
+    std::string tip;
+    int ticksOnScreen = 0;
+    bool asked = false;
+    bool visible = true;
+};
+
+constexpr int kTrayTickMilliseconds = 100;
+constexpr int kTicksBeforeTray = 5;
+
+// The form's timer: after the window has been on screen for a moment, puts
+// it into the notification area; then reports each change of visibility.
+void TrayTick(CxDialog* form, void* context)
+{
+    auto* watch = static_cast<TrayWatch*>(context);
+    PlatformWindow* window = form->Window();
+    if (!window)
+        return;
+    if (!watch->asked) {
+        if (!window->IsVisible() || ++watch->ticksOnScreen < kTicksBeforeTray)
+            return;
+        watch->asked = true;
+        if (!form->MinimizeToTray(IDR_PROGRAM_ICON, watch->tip))
+            Say("tray: no notification area");
+    }
+    const bool visible = window->IsVisible();
+    if (visible != watch->visible)
+        Say(visible ? "tray: shown" : "tray: hidden");
+    watch->visible = visible;
+}
+
 // ---- modes ---------------------------------------------------------------------------
 
 // Loads the form into a form window; false (with a message) when it cannot.
@@ -128,11 +172,17 @@ bool LoadHostedForm(CxDialog& form, const HostOptions& options)
 int RunFormWindow(const HostOptions& options)
 {
     CxDialog form;
-    int hostContext = 0;  // callbacks of objects are called only with a context
-    form.context = &hostContext;
+    // Callbacks of objects are called only with a context; the table
+    // listeners do not read it.
+    TrayWatch tray{options.trayTip};
+    form.context = &tray;
     if (!LoadHostedForm(form, options))
         return 2;
     ListenToTables(form);
+    if (options.tray) {
+        form.timerInterval = kTrayTickMilliseconds;
+        form.timerCallback = TrayTick;
+    }
     form.DoModal();
     return 0;
 }
@@ -171,8 +221,10 @@ const HostMode kModes[] = {
 
 int Usage()
 {
-    std::fputs("usage: formhost [--sample] [MODE] FORM.DFE [SAMPLES]\n"
-               "  --sample     fill tables, lists and plots with their sample content\n",
+    std::fputs("usage: formhost [--sample] [--tray TIP] [MODE] FORM.DFE [SAMPLES]\n"
+               "  --sample     fill tables, lists and plots with their sample content\n"
+               "  --tray TIP   (form window) hide the window into the notification area\n"
+               "               with the tip TIP once it is on screen; a click brings it back\n",
                stderr);
     for (const HostMode& mode : kModes)
         std::fprintf(stderr, "  %-12s %s\n", mode.flag ? mode.flag : "(no mode)", mode.description);
@@ -191,6 +243,13 @@ int main(int argc, char** argv)
             options.sample = true;
             continue;
         }
+        if (arg == "--tray") {
+            if (++i == argc)
+                return Usage();
+            options.tray = true;
+            options.trayTip = argv[i];
+            continue;
+        }
         bool known = false;
         for (const HostMode& m : kModes)
             if (m.flag && arg == m.flag) {
@@ -205,6 +264,8 @@ int main(int argc, char** argv)
     }
     const bool panel = mode->run == RunPanel;
     if (options.formPath.empty() || options.samplesPath.empty() == panel)
+        return Usage();
+    if (options.tray && mode != &kModes[0])
         return Usage();
     InitPlatformApplication(argc, argv);
     return mode->run(options);

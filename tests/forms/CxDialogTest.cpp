@@ -521,6 +521,99 @@ TEST_F(FormWindowTest, GroupSelectionAndRedrawByKey)
     EXPECT_EQ(cancel->visible, 0);
 }
 
+// The user message reaches the host's callback with its arguments and is
+// answered 0; other numbers do not reach it. The reserved command does
+// nothing, while Help, sent the same way, reaches its callback.
+TEST_F(FormWindowTest, UserMessageAndReservedCommand)
+{
+    Open();
+    Run();
+    PlatformWindow& window = *form->Window();
+    EXPECT_EQ(window.SendMessage(0x46E, 5, 6), 0) << "no callback set";
+    form->userMessageCallback = [](CxDialog* f, void* c, long w, long l) {
+        static_cast<HostLog*>(c)->calls.push_back("user " + std::to_string(w) + " " + std::to_string(l));
+        static_cast<HostLog*>(c)->lastForm = f;
+    };
+    const struct {
+        unsigned message;
+        long wParam, lParam;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {0x46E, 7, -3, {"user 7 -3"}},
+        {0x46E, 0, 0x7FFFFFFF, {"user 0 2147483647"}},
+        {0x46D, 7, -3, {}},
+        {0x46F, 7, -3, {}},
+    };
+    for (const auto& c : cases) {
+        log.calls.clear();
+        EXPECT_EQ(window.SendMessage(c.message, c.wParam, c.lParam), 0);
+        EXPECT_EQ(log.calls, c.calls) << "message " << c.message;
+    }
+    EXPECT_EQ(log.lastForm, form);
+
+    form->helpCallback = [](int, const char* text) { Services().messageBox(std::string("help ") + text, "", MessageBoxKind::Ok); };
+    form->helpText = "quor.pdf";
+    window.SendCommand(1226);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(form->HasLiveWindow());
+    EXPECT_TRUE(window.IsVisible());
+    window.SendCommand(ID_HELP);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"help quor.pdf"}));
+}
+
+// Into the notification area and back: the icon takes the tip cut to 127
+// characters and the window hides; only a left click on the icon (the
+// mouse message WM_LBUTTONUP) removes the icon and shows the window.
+TEST_F(FormWindowTest, TrayIconHidesTheWindowUntilALeftClick)
+{
+    Services().hasNotificationArea = [] { return true; };
+    Open();
+    Run();
+    PlatformWindow& window = *form->Window();
+    std::string longTip;
+    for (int i = 0; longTip.size() < 300; ++i)
+        longTip += std::to_string(i) + " ";
+    for (size_t length : {size_t{0}, size_t{5}, size_t{127}, size_t{128}, size_t{300}}) {
+        const std::string tip = longTip.substr(0, length);
+        ASSERT_TRUE(form->MinimizeToTray(128, tip));
+        EXPECT_FALSE(window.IsVisible());
+        ASSERT_TRUE(window.HasTrayIcon());
+        EXPECT_EQ(window.TrayIconTip(), tip.substr(0, 127)) << "tip of " << length;
+        EXPECT_EQ(window.SendMessage(0x4C9, 128, 0x202), 0);
+        EXPECT_TRUE(window.IsVisible());
+        EXPECT_FALSE(window.HasTrayIcon());
+    }
+
+    ASSERT_TRUE(form->MinimizeToTray(128, "Quorvantis"));
+    for (MouseButtonKind other : {MouseButtonKind::Right, MouseButtonKind::Middle}) {
+        ClickTrayIcon(window, other);
+        ProcessPendingEvents();
+        EXPECT_FALSE(window.IsVisible());
+        EXPECT_TRUE(window.HasTrayIcon());
+    }
+    ClickTrayIcon(window);
+    ProcessPendingEvents();
+    EXPECT_TRUE(window.IsVisible());
+    EXPECT_FALSE(window.HasTrayIcon());
+    EXPECT_TRUE(log.calls.empty()) << "the tray reaches no host callback";
+}
+
+// Where the desktop has no notification area (or the icon has no picture)
+// the window must not vanish with no way back: it stays shown.
+TEST_F(FormWindowTest, WithoutANotificationAreaTheWindowStaysShown)
+{
+    Services().hasNotificationArea = [] { return false; };
+    Open();
+    EXPECT_FALSE(form->MinimizeToTray(128, "tip")) << "no window yet";
+    Run();
+    EXPECT_FALSE(form->MinimizeToTray(128, "tip"));
+    EXPECT_TRUE(form->Window()->IsVisible());
+    EXPECT_FALSE(form->Window()->HasTrayIcon());
+    Services().hasNotificationArea = [] { return true; };
+    EXPECT_FALSE(form->MinimizeToTray(4711, "tip"));
+    EXPECT_TRUE(form->Window()->IsVisible());
+}
+
 TEST(FormKeys, TableKeysActOnlyForTheTableTheyAreMeantFor)
 {
     EnsurePlatformApplication();

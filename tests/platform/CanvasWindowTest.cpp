@@ -1,14 +1,17 @@
 // The form window's canvas and mouse on the off-screen platform: device
-// contexts taken while another is alive on the same canvas, and which mouse
-// buttons reach the window's handlers.
+// contexts taken while another is alive on the same canvas, which mouse
+// buttons reach the window's handlers, and the clicks of its
+// notification-area icon.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/IconResources.h"
 #include "platform/Image.h"
 #include "platform/PlatformWindow.h"
+#include "platform/Services.h"
 #include "platform/UiTestDriver.h"
 
 namespace {
@@ -26,6 +29,12 @@ struct MouseLog : WindowEvents {
             line += " delta " + std::to_string(e.wheelDelta);
         events.push_back(line);
     }
+    long OnMessage(unsigned message, long wParam, long lParam) override
+    {
+        events.push_back("message " + std::to_string(message) + " " + std::to_string(wParam) + " " +
+                         std::to_string(lParam));
+        return 0;
+    }
     std::vector<std::string> events;
 };
 
@@ -42,6 +51,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        ResetServices();
         ProcessPendingEvents();
     }
     MouseLog log;
@@ -143,6 +153,47 @@ TEST_F(CanvasWindowTest, OnlyLeftAndRightReachTheHandlersAndTheMiddleButtonHasIt
                               "LeftUp 7,8 flags 0",
                               "Wheel 50,60 flags 0 delta -120",
                           }));
+}
+
+// Each click on the icon comes back as the callback message with the
+// icon's number and the classic mouse message; the picture is the program's
+// own 16 x 16 icon.
+TEST_F(CanvasWindowTest, TrayIconClicksComeBackAsTheCallbackMessage)
+{
+    Services().hasNotificationArea = [] { return true; };
+    ASSERT_TRUE(window->AddTrayIcon(7, 0x4C9, IDR_PROGRAM_ICON, "tip"));
+    EXPECT_EQ(window->TrayIconTip(), "tip");
+    const struct {
+        MouseButtonKind button;
+        long mouseMessage;
+    } clicks[] = {{MouseButtonKind::Left, 0x202}, {MouseButtonKind::Right, 0x205}, {MouseButtonKind::Middle, 0x208}};
+    for (const auto& c : clicks) {
+        log.events.clear();
+        ClickTrayIcon(*window, c.button);
+        ProcessPendingEvents();
+        EXPECT_EQ(log.events, (std::vector<std::string>{"message 1225 7 " + std::to_string(c.mouseMessage)}));
+    }
+    window->RemoveTrayIcon(7);
+    EXPECT_FALSE(window->HasTrayIcon());
+
+    const Image icon = LoadIconResource(IDR_PROGRAM_ICON, 16);
+    ASSERT_FALSE(icon.IsNull());
+    EXPECT_EQ(icon.Width(), 16);
+    EXPECT_EQ(icon.Height(), 16);
+    EXPECT_TRUE(icon.HasAlphaChannel());
+    EXPECT_TRUE(LoadIconResource(IDR_PROGRAM_ICON + 1, 16).IsNull());
+}
+
+// No icon where the desktop has no notification area or the picture is
+// unknown.
+TEST_F(CanvasWindowTest, NoTrayIconWithoutANotificationAreaOrAPicture)
+{
+    Services().hasNotificationArea = [] { return false; };
+    EXPECT_FALSE(window->AddTrayIcon(7, 0x4C9, IDR_PROGRAM_ICON, "tip"));
+    EXPECT_FALSE(window->HasTrayIcon());
+    Services().hasNotificationArea = [] { return true; };
+    EXPECT_FALSE(window->AddTrayIcon(7, 0x4C9, IDR_PROGRAM_ICON + 1, "tip"));
+    EXPECT_FALSE(window->HasTrayIcon());
 }
 
 } // namespace
