@@ -55,8 +55,12 @@ QZCoefficients QZScaleCoefficients(const QZBlocks& q, const QZPencilExponents& p
     const double replacement = 0.5 * (q.epsa + q.epsb);
     QZCoefficients c{q.alphaR[k], q.alphaI[k], q.beta[k], replacement, replacement};
     const double alpha = std::max(std::fabs(c.alphaR), std::fabs(c.alphaI));
-    const int e = std::max(ProductExponent(c.beta, p.a), ProductExponent(alpha, p.b));
-    if (e == INT_MIN || std::abs(e) <= CoefficientRange) return c;
+    int e = std::max(ProductExponent(c.beta, p.a), ProductExponent(alpha, p.b));
+    if (e == INT_MIN) return c;
+    // alpha and beta themselves must stay finite when scaled up (a pencil of
+    // subnormal entries): neither may pass 2^1023.
+    e = std::max({e, ProductExponent(c.beta, -1022), ProductExponent(alpha, -1022)});
+    if (std::abs(e) <= CoefficientRange) return c;
     c.alphaR = std::ldexp(c.alphaR, -e);
     c.alphaI = std::ldexp(c.alphaI, -e);
     c.beta = std::ldexp(c.beta, -e);
