@@ -80,7 +80,7 @@ void RealVector(const QZBlocks& q, const QZPencilExponents& p, int32_t en)
         const double d = Denominator(w * zz - x * y, c.twoByTwo);
         v.ScaleDown(QZGrowthExponent(t, d), {&t, &r, &s});
         b[i][en] = t / d;
-        v.top = i;  // row i + 1 is written next and read by nothing before
+        v.top = i;  // row i + 1 still holds B's entry, overwritten next
         if (std::fabs(x) > std::fabs(zz)) {
             double u = -r - w * b[i][en];
             v.ScaleDown(QZGrowthExponent(u, x), {&u});

@@ -1,4 +1,5 @@
-// Shared state of the two halves of the QZ eigenvalue and eigenvector stage.
+// Shared state of the two halves of the QZ eigenvalue and eigenvector stage,
+// and the scaling that keeps the back substitution finite.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +30,10 @@ QZPencilExponents QZMeasurePencil(const QZBlocks& q);
 
 // The coefficients of the back substitution for the eigenvalue at k: alpha
 // and beta times 2^-e, e chosen so that beta |A| + |alpha| |B| is near 1 when
-// it lies far from 1 (else e = 0 and nothing changes), and the replacements
-// for a zero denominator of one coefficient (single) and of a 2 x 2
-// determinant (twoByTwo), scaled alike.
+// it lies far from 1 (else e = 0 and nothing changes; alpha and beta are
+// never scaled past 2^1023), and the replacements for a zero denominator of
+// one coefficient (single) and of a 2 x 2 determinant (twoByTwo), scaled
+// alike.
 struct QZCoefficients {
     double alphaR, alphaI, beta;
     double single, twoByTwo;

@@ -13,14 +13,14 @@
 
 namespace {
 
-// Coefficients at most 2^CoefficientRange (or at least its reciprocal) are
-// used as they are: the products of two of them, times entries below
+// While beta |A| + |alpha| |B| lies within 2^-100 .. 2^100 the coefficients
+// are used as they are: products of two of them, times entries below
 // QZGrowthLimit, summed over any order, stay far from overflow.
 constexpr int CoefficientRange = 100;
 
 // Binary exponent of the largest |x(i, j)| over the rows i and the columns
 // j >= i - below (the quasi-triangular part); INT_MIN when all are zero or
-// one is not finite.
+// the largest is infinite (entries that are not numbers are passed over).
 int LargestExponent(RealMatrix x, int32_t n, int32_t below)
 {
     double largest = 0.0;

@@ -246,9 +246,9 @@ TEST(GeneralizedEigen, NotANumberDoesNotConverge)
     }
 }
 
-// A real eigenvalue above a complex 2 x 2 block whose back-substitution
-// determinant underflows to zero: the zero-denominator rule keeps the vector
-// finite (it was 0 / 0).
+// A real eigenvalue above a complex 2 x 2 block, all of order 1e-170: the
+// back-substitution determinant, a product of two such coefficients, once
+// underflowed to zero and gave 0 / 0; the vector is finite.
 TEST(GeneralizedEigen, ZeroDenominatorInTwoByTwoBlock)
 {
     const double s = 1e-170;
@@ -300,11 +300,13 @@ TEST(GeneralizedEigen, ExtremeScalesGiveFiniteAccurateVectors)
             trace << "order " << a.size() << ", A * " << s.scaleA << ", B * " << s.scaleB;
             SCOPED_TRACE(trace.str());
             Solution sol(Scaled(a, s.scaleA), Scaled(b, s.scaleB), true);
-            ASSERT_EQ(sol.result, 0);
+            EXPECT_EQ(sol.result, 0);
+            bool finite = true;
             for (int32_t i = 0; i < sol.n; ++i)
                 for (int32_t j = 0; j < sol.n; ++j)
-                    ASSERT_TRUE(std::isfinite(sol.v[i][j].real()) && std::isfinite(sol.v[i][j].imag()))
-                        << i << "," << j;
+                    finite = finite && std::isfinite(sol.v[i][j].real()) &&
+                             std::isfinite(sol.v[i][j].imag());
+            EXPECT_TRUE(finite);
             EXPECT_LT(sol.Residual(), 10.0 * sol.n);
         }
 }
