@@ -28,6 +28,18 @@ void BuildVectors(RealMatrix z, const std::vector<double>& alphaI, ComplexMatrix
     }
 }
 
+// The 1-based index of the first eigenvector (column of Z) with an entry that
+// is not finite, 0 when all are finite. The back substitution scales to keep
+// the vectors finite; what it cannot keep so (values that are not numbers
+// from the earlier stages) is reported, not handed out as a result.
+int32_t FirstNonFiniteVector(RealMatrix z, int32_t n)
+{
+    for (int32_t j = 0; j < n; ++j)
+        for (int32_t i = 0; i < n; ++i)
+            if (!std::isfinite(z[i][j])) return j + 1;
+    return 0;
+}
+
 // Largest row sum of |x|, one poll per row; 0 counts as 1. False on a stop.
 bool RowNorm(RealMatrix x, int32_t n, double* norm)
 {
@@ -116,6 +128,7 @@ int32_t GeneralizedEigenanalysis(GeneralizedEigenProblem p)
     int32_t result = -1;
     if (finished) {
         result = ierr;
+        if (vectors && result == 0) result = FirstNonFiniteVector(z, n);
         for (int32_t j = 0; j < n; ++j) {
             p.alpha[j] = Complex(alphaR[j + 1], alphaI[j + 1]);
             p.beta[j] = beta[j + 1];

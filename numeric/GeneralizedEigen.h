@@ -28,9 +28,11 @@ struct GeneralizedEigenProblem {
 // precision unit the index's scale was defined with.
 inline constexpr double QZIndexPrecision = 9.53674e-7;
 
-// 0 when every eigenvalue was found; otherwise the 1-based index of the
-// eigenvalue being sought when the iteration gave up (the outputs then hold
-// what the stages left); -1 after a stop request.
+// 0 when every eigenvalue (and, when asked for, every eigenvector) was found;
+// otherwise the 1-based index of the eigenvalue being sought when the
+// iteration gave up, or else of the first eigenvector with an entry that is
+// not finite (the outputs then hold what the stages left); -1 after a stop
+// request.
 int32_t GeneralizedEigenanalysis(GeneralizedEigenProblem problem);
 
 // Progress counters of this routine, passed to EigenProgress by every poll.

@@ -1,6 +1,7 @@
 // Third QZ stage: eigenvalues of the diagonal blocks, then with Z the
 // eigenvectors by back substitution in the quasi-triangular pencil,
 // transformed back by Z and normalised.
+#include <algorithm>
 #include <cmath>
 
 #include "numeric/GeneralizedEigen.h"
@@ -28,17 +29,28 @@ bool Divide(double tr, double ti, double dr, double di, double* t1, double* t2)
 
 // A zero denominator of the back substitution (an eigenvalue repeated along
 // the diagonal) is replaced by a value at the level of the deflation.
-double Denominator(const QZBlocks& q, double d)
+double Denominator(double d, double replacement)
 {
-    return d == 0.0 ? 0.5 * (q.epsa + q.epsb) : d;
+    return d == 0.0 ? replacement : d;
+}
+
+// The power of two to scale by before the complex division (nr, ni) / (dr, di)
+// (see QZGrowthExponent); the quotient's modulus is at most
+// (|nr| + |ni|) / max(|dr|, |di|).
+int ComplexGrowthExponent(double nr, double ni, double dr, double di)
+{
+    return QZGrowthExponent(std::fabs(nr) + std::fabs(ni), std::max(std::fabs(dr), std::fabs(di)));
 }
 
 // Back substitution for the real eigenvalue at en; the vector is left in
-// column en of B.
-void RealVector(const QZBlocks& q, int32_t en)
+// column en of B. Before each division whose quotient would grow past
+// QZGrowthLimit, the rows already found are scaled down.
+void RealVector(const QZBlocks& q, const QZPencilExponents& p, int32_t en)
 {
     RealMatrix a = q.a, b = q.b;
-    const double alfm = q.alphaR[en], betm = q.beta[en];
+    const QZCoefficients c = QZScaleCoefficients(q, p, en);
+    const double alfm = c.alphaR, betm = c.beta;
+    QZPartialVector v{b, en, en, en, en};
     int32_t m = en;
     b[en][en] = 1.0;
     double zz = 0.0, s = 0.0;
@@ -56,29 +68,43 @@ void RealVector(const QZBlocks& q, int32_t en)
         }
         m = i;
         if (!inBlock) {
-            b[i][en] = -r / Denominator(q, w);
+            const double d = Denominator(w, c.single);
+            v.ScaleDown(QZGrowthExponent(r, d), {&r});
+            b[i][en] = -r / d;
+            v.top = i;
             continue;
         }
         const double x = betm * a[i][i + 1] - alfm * b[i][i + 1];
         const double y = betm * a[i + 1][i];
-        const double t = (x * s - zz * r) / Denominator(q, w * zz - x * y);
-        b[i][en] = t;
-        if (std::fabs(x) > std::fabs(zz))
-            b[i + 1][en] = (-r - w * t) / x;
-        else
-            b[i + 1][en] = (-s - y * t) / Denominator(q, zz);
+        double t = x * s - zz * r;
+        const double d = Denominator(w * zz - x * y, c.twoByTwo);
+        v.ScaleDown(QZGrowthExponent(t, d), {&t, &r, &s});
+        b[i][en] = t / d;
+        v.top = i;  // row i + 1 still holds B's entry, overwritten next
+        if (std::fabs(x) > std::fabs(zz)) {
+            double u = -r - w * b[i][en];
+            v.ScaleDown(QZGrowthExponent(u, x), {&u});
+            b[i + 1][en] = u / x;
+        } else {
+            const double dz = Denominator(zz, c.single);
+            double u = -s - y * b[i][en];
+            v.ScaleDown(QZGrowthExponent(u, dz), {&u});
+            b[i + 1][en] = u / dz;
+        }
         inBlock = false;
     }
 }
 
 // Back substitution for the complex pair at na, en (positive imaginary part
-// at na): real parts in column na of B, imaginary parts in column en.
-bool ComplexVector(const QZBlocks& q, int32_t en)
+// at na): real parts in column na of B, imaginary parts in column en; scaled
+// down as it goes like the real one.
+bool ComplexVector(const QZBlocks& q, const QZPencilExponents& p, int32_t en)
 {
     RealMatrix a = q.a, b = q.b;
     const int32_t na = en - 1;
     int32_t m = na;
-    const double almr = q.alphaR[m], almi = q.alphaI[m], betm = q.beta[m];
+    const QZCoefficients c = QZScaleCoefficients(q, p, m);
+    const double almr = c.alphaR, almi = c.alphaI, betm = c.beta;
     // The last component is chosen imaginary, so that the vector matrix
     // stays triangular.
     const double y0 = betm * a[en][na];
@@ -86,6 +112,7 @@ bool ComplexVector(const QZBlocks& q, int32_t en)
     b[na][en] = (almr * b[en][en] - betm * a[en][en]) / y0;
     b[en][na] = 0.0;
     b[en][en] = 1.0;
+    QZPartialVector v{b, na, en, en, na};
     double zz = 0.0, z1 = 0.0, r = 0.0, s = 0.0;
     bool inBlock = false;
     for (int32_t i = na - 1; i >= 1; --i) {
@@ -109,28 +136,38 @@ bool ComplexVector(const QZBlocks& q, int32_t en)
             const double x = betm * a[i][i + 1] - almr * b[i][i + 1];
             const double x1 = -almi * b[i][i + 1];
             const double y = betm * a[i + 1][i];
-            const double tr = y * ra - w * r + w1 * s;
-            const double ti = y * sa - w * s - w1 * r;
+            double tr = y * ra - w * r + w1 * s;
+            double ti = y * sa - w * s - w1 * r;
             double dr = w * zz - w1 * z1 - x * y;
             const double di = w * z1 + w1 * zz - x1 * y;
-            if (di == 0.0) dr = Denominator(q, dr);
+            if (di == 0.0) dr = Denominator(dr, c.twoByTwo);
+            v.ScaleDown(ComplexGrowthExponent(tr, ti, dr, di), {&tr, &ti, &ra, &sa, &r, &s});
             if (!Divide(tr, ti, dr, di, &t1, &t2)) return false;
             b[i + 1][na] = t1;
             b[i + 1][en] = t2;
+            v.top = i + 1;
             inBlock = false;
             if (std::fabs(y) > std::fabs(w) + std::fabs(w1)) {
-                t1 = (-r - zz * b[i + 1][na] + z1 * b[i + 1][en]) / y;
-                t2 = (-s - zz * b[i + 1][en] - z1 * b[i + 1][na]) / y;
-            } else if (!Divide(-ra - x * b[i + 1][na] + x1 * b[i + 1][en],
-                               -sa - x * b[i + 1][en] - x1 * b[i + 1][na],
-                               w1 == 0.0 ? Denominator(q, w) : w, w1, &t1, &t2)) {
-                return false;
+                double ur = -r - zz * b[i + 1][na] + z1 * b[i + 1][en];
+                double ui = -s - zz * b[i + 1][en] - z1 * b[i + 1][na];
+                v.ScaleDown(ComplexGrowthExponent(ur, ui, y, 0.0), {&ur, &ui});
+                t1 = ur / y;
+                t2 = ui / y;
+            } else {
+                double ur = -ra - x * b[i + 1][na] + x1 * b[i + 1][en];
+                double ui = -sa - x * b[i + 1][en] - x1 * b[i + 1][na];
+                const double dw = w1 == 0.0 ? Denominator(w, c.single) : w;
+                v.ScaleDown(ComplexGrowthExponent(ur, ui, dw, w1), {&ur, &ui});
+                if (!Divide(ur, ui, dw, w1, &t1, &t2)) return false;
             }
-        } else if (!Divide(-ra, -sa, w1 == 0.0 ? Denominator(q, w) : w, w1, &t1, &t2)) {
-            return false;
+        } else {
+            const double dw = w1 == 0.0 ? Denominator(w, c.single) : w;
+            v.ScaleDown(ComplexGrowthExponent(ra, sa, dw, w1), {&ra, &sa});
+            if (!Divide(-ra, -sa, dw, w1, &t1, &t2)) return false;
         }
         b[i][na] = t1;
         b[i][en] = t2;
+        v.top = i;
     }
     return true;
 }
@@ -193,11 +230,12 @@ bool QZEigenvectors(RealMatrix a, RealMatrix b, int32_t n, double epsa, double e
     const QZBlocks q{a, b, z, n, epsa, epsb, alphaR, alphaI, beta};
     QZBlockValues(q);
     if (z == nullptr) return true;
+    const QZPencilExponents p = QZMeasurePencil(q);
     for (int32_t en = n; en >= 1; --en) {
         if (alphaI[en] == 0.0) {
-            RealVector(q, en);
+            RealVector(q, p, en);
         } else if (en >= 2) {
-            if (!ComplexVector(q, en)) return false;
+            if (!ComplexVector(q, p, en)) return false;
             --en;
         }
     }

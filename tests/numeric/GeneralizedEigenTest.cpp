@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <complex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,34 +58,39 @@ struct Solution {
 
     // Largest |beta A v - alpha B v| over (|beta| |A| + |alpha| |B|) |v|_1,
     // the scale of the performance index, in units of the machine epsilon.
+    // Summed in long double, whose range holds the products of pencils
+    // scaled near the limits of double.
     double Residual() const
     {
+        using Wide = std::complex<long double>;
         auto rowNorm = [&](RealMatrix m) {
-            double best = 0.0;
+            long double best = 0.0L;
             for (int32_t i = 0; i < n; ++i) {
-                double s = 0.0;
-                for (int32_t j = 0; j < n; ++j) s += std::fabs(m[i][j]);
+                long double s = 0.0L;
+                for (int32_t j = 0; j < n; ++j) s += std::fabs(static_cast<long double>(m[i][j]));
                 best = std::max(best, s);
             }
-            return best == 0.0 ? 1.0 : best;
+            return best == 0.0L ? 1.0L : best;
         };
-        const double an = rowNorm(a), bn = rowNorm(b);
-        double worst = 0.0;
+        const long double an = rowNorm(a), bn = rowNorm(b);
+        long double worst = 0.0L;
         for (int32_t j = 0; j < n; ++j) {
-            double r = 0.0, vs = 0.0;
+            const Wide alphaJ(alpha[j]);
+            const long double betaJ = beta[j];
+            long double r = 0.0L, vs = 0.0L;
             for (int32_t i = 0; i < n; ++i) {
-                Complex av = 0.0, bv = 0.0;
+                Wide av = 0.0L, bv = 0.0L;
                 for (int32_t k = 0; k < n; ++k) {
-                    av += a[i][k] * v[k][j];
-                    bv += b[i][k] * v[k][j];
+                    av += static_cast<long double>(a[i][k]) * Wide(v[k][j]);
+                    bv += static_cast<long double>(b[i][k]) * Wide(v[k][j]);
                 }
-                r = std::max(r, std::abs(beta[j] * av - alpha[j] * bv));
-                vs += std::abs(v[i][j]);
+                r = std::max(r, std::abs(betaJ * av - alphaJ * bv));
+                vs += std::abs(Wide(v[i][j]));
             }
-            if (!(vs > 0.0)) return INFINITY;
-            worst = std::max(worst, r / ((std::fabs(beta[j]) * an + std::abs(alpha[j]) * bn) * vs));
+            if (!(vs > 0.0L)) return INFINITY;
+            worst = std::max(worst, r / ((std::fabs(betaJ) * an + std::abs(alphaJ) * bn) * vs));
         }
-        return worst / DBL_EPSILON;
+        return static_cast<double>(worst / DBL_EPSILON);
     }
 };
 
@@ -240,9 +246,9 @@ TEST(GeneralizedEigen, NotANumberDoesNotConverge)
     }
 }
 
-// A real eigenvalue above a complex 2 x 2 block whose back-substitution
-// determinant underflows to zero: the zero-denominator rule keeps the vector
-// finite (it was 0 / 0).
+// A real eigenvalue above a complex 2 x 2 block, all of order 1e-170: the
+// back-substitution determinant, a product of two such coefficients, once
+// underflowed to zero and gave 0 / 0; the vector is finite.
 TEST(GeneralizedEigen, ZeroDenominatorInTwoByTwoBlock)
 {
     const double s = 1e-170;
@@ -253,6 +259,78 @@ TEST(GeneralizedEigen, ZeroDenominatorInTwoByTwoBlock)
             EXPECT_TRUE(std::isfinite(sol.v[i][j].real()) && std::isfinite(sol.v[i][j].imag()))
                 << i << "," << j;
     EXPECT_EQ(sol.v[2][2], Complex(1, 0));
+}
+
+Rows Scaled(const Rows& m, double factor)
+{
+    Rows scaled = m;
+    for (auto& row : scaled)
+        for (double& x : row) x *= factor;
+    return scaled;
+}
+
+// Pencils scaled towards the ends of the double range, alike and mixed: the
+// back substitution forms products of two coefficients of beta A - alpha B,
+// which overflowed to infinity (vectors of not-a-number reported as success)
+// or underflowed (vectors far off). Now every vector is finite with a
+// residual as small as at ordinary scale. The order 3 pencil has a real
+// eigenvalue above a complex pair; the order 5 one two pairs.
+TEST(GeneralizedEigen, ExtremeScalesGiveFiniteAccurateVectors)
+{
+    const Rows a3 = {{4, 1, 2}, {3, -2, 4}, {-5, -2, -4}};
+    const Rows b3 = {{-5, 5, -5}, {0, 4, 2}, {4, -5, 0}};
+    const Rows a5 = {{-0.256, 0.511, -0.226, -0.315, -0.93},
+                     {-0.213, 1.112, 0.424, 1.037, 0.249},
+                     {0.395, 0.185, -1.666, 0.855, 0.506},
+                     {0.499, -1.691, -1.744, -0.89, -0.468},
+                     {0.305, -0.046, 0.521, -0.642, 0.309}};
+    const Rows b5 = {{0.394, -0.661, 1.718, 0.557, 1.197},
+                     {-0.62, -0.74, -0.344, -0.106, 0.632},
+                     {0.248, -0.447, -0.957, -0.521, 1.221},
+                     {-0.808, 0.245, 0.427, -1.49, 0.048},
+                     {1.306, -2.014, -0.322, -0.106, -0.817}};
+    const struct {
+        double scaleA, scaleB;
+    } scales[] = {{1, 1e154},    {1e-154, 1},      {1e154, 1e154},   {1e-154, 1e-154},
+                  {1e-160, 1e-160}, {1e300, 1e300}, {1e300, 1e200},   {1e200, 1e300},
+                  {1e-200, 1e-300}, {1e250, 1e250}};
+    for (const auto& [a, b] : {std::pair{a3, b3}, std::pair{a5, b5}})
+        for (const auto& s : scales) {
+            std::ostringstream trace;
+            trace << "order " << a.size() << ", A * " << s.scaleA << ", B * " << s.scaleB;
+            SCOPED_TRACE(trace.str());
+            Solution sol(Scaled(a, s.scaleA), Scaled(b, s.scaleB), true);
+            EXPECT_EQ(sol.result, 0);
+            bool finite = true;
+            for (int32_t i = 0; i < sol.n; ++i)
+                for (int32_t j = 0; j < sol.n; ++j)
+                    finite = finite && std::isfinite(sol.v[i][j].real()) &&
+                             std::isfinite(sol.v[i][j].imag());
+            EXPECT_TRUE(finite);
+            EXPECT_LT(sol.Residual(), 10.0 * sol.n);
+        }
+}
+
+// An infinity or not-a-number in the strict upper triangle is never looked
+// at by the iteration, which therefore succeeds, but no scaling can make the
+// vectors above it finite: the result is the index of the first eigenvalue
+// whose vector is not finite, not 0.
+TEST(GeneralizedEigen, VectorThatCannotBeFiniteIsReported)
+{
+    const struct {
+        Rows a, b;
+        int32_t result;
+    } cases[] = {
+        {{{1, 0}, {0, 2}}, {{1, INFINITY}, {0, 1}}, 2},
+        {{{1, INFINITY}, {0, 2}}, {{1, 0}, {0, 1}}, 2},
+        {{{1, 0}, {0, 2}}, {{1, NAN}, {0, 1}}, 2},
+        {{{1, 0, 0}, {0, 2, 0}, {0, 0, 3}}, {{1, 0, -INFINITY}, {0, 1, 0}, {0, 0, 1}}, 3},
+    };
+    for (const auto& c : cases) {
+        Solution s(c.a, c.b, true);
+        EXPECT_EQ(s.result, c.result);
+        for (int32_t j = 0; j < s.n; ++j) EXPECT_TRUE(std::isfinite(s.beta[j])) << j;
+    }
 }
 
 // Pencils whose subdiagonals keep falling in turn, so that the limit for one

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -50,6 +51,22 @@ TEST(QzRun, PrintsResultValuesVectorsAndIndex)
         EXPECT_EQ(RunDriver(c.args, c.input, out), c.status) << c.name;
         EXPECT_EQ(out, c.output) << c.name;
     }
+}
+
+// B at 1e154: the eigenvectors used to come out as not-a-number under
+// "result 0"; now every number printed is finite.
+TEST(QzRun, ExtremeScaleGivesFiniteVectors)
+{
+    std::string out;
+    ASSERT_EQ(RunDriver("--index",
+                        "3\n4 1 2\n3 -2 4\n-5 -2 -4\n"
+                        "-5e154 5e154 -5e154\n0 4e154 2e154\n4e154 -5e154 0\n",
+                        out),
+              0);
+    EXPECT_EQ(out.rfind("result 0\n", 0), 0u) << out;
+    EXPECT_EQ(out.find("nan"), std::string::npos) << out;
+    EXPECT_EQ(out.find("inf"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1 + 3 + 3 + 1) << out;
 }
 
 TEST(QzRun, MissingFileIsAFileError)
