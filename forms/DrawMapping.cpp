@@ -15,18 +15,21 @@ int PixelOf(double value)
     return static_cast<int>(v);
 }
 
-namespace {
-
-// The pixel of value v on an axis whose range [low, high] runs from pixel
-// `from` to pixel `to`, on a linear or a logarithmic scale.
-int MapAxisToPixel(int from, int to, double low, double high, bool logScale, double v)
+double AxisPlace(int from, int to, double low, double high, bool logScale, double v)
 {
     if (logScale) {
         const double k = (to - from) / std::log(high / low);
-        return PixelOf(std::log(v) * k + (from - std::log(low) * k));
+        return std::log(v) * k + (from - std::log(low) * k);
     }
     const double k = (to - from) / (high - low);
-    return PixelOf(from - k * low + k * v);
+    return from - k * low + k * v;
+}
+
+namespace {
+
+int MapAxisToPixel(int from, int to, double low, double high, bool logScale, double v)
+{
+    return PixelOf(AxisPlace(from, to, low, high, logScale, v));
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ inline bool ContainsInclusive(const Rect& r, int x, int y)
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 
+// The place, in unrounded pixels, of value v on an axis whose range
+// [low, high] runs from pixel `from` to pixel `to`, on a linear or a
+// logarithmic scale.
+double AxisPlace(int from, int to, double low, double high, bool logScale, double v);
+
 int MapXToPixel(const Rect& rect, const PlotRanges& r, bool logX, double x);
 int MapYToPixel(const Rect& rect, const PlotRanges& r, bool logY, double y);
 // Every point mapped (y of +infinity to row -1); empty when count is below 2.

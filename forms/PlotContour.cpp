@@ -41,14 +41,11 @@ std::vector<double> CxPlot::ContourSamplePlaces(bool alongX) const
     const PlotAxis& axis = alongX ? xAxis : y1Axis;
     const Rect& I = dataRect;
     // From the axis minimum to its maximum: left to right, bottom to top.
-    const double from = alongX ? I.left : I.bottom;
-    const double to = alongX ? I.right : I.top;
+    const int from = alongX ? I.left : I.bottom;
+    const int to = alongX ? I.right : I.top;
     std::vector<double> places(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const double v = values[i];
-        const double t = axis.IsLog() ? std::log(v / axis.min) / std::log(axis.max / axis.min)
-                                      : (v - axis.min) / (axis.max - axis.min);
-        places[static_cast<size_t>(i)] = from + t * (to - from);
+        places[static_cast<size_t>(i)] = AxisPlace(from, to, axis.min, axis.max, axis.IsLog(), values[i]);
         // A sweep without numbers (a limit of zero, or limits of different
         // signs) keeps the even spacing: its samples have no place.
         if (!std::isfinite(places[static_cast<size_t>(i)]))

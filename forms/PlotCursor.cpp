@@ -50,11 +50,17 @@ private:
 
 // Shows a text in a readout box of the form (by position in the form's text
 // boxes) and draws the box at once where it was last drawn.
-void ShowReadout(DeviceContext& dc, const std::vector<CxObject*>& boxes, int index, const std::string& text)
+// The text box a readout index names; null when it names none.
+CxTextBox* ReadoutBox(const std::vector<CxObject*>& boxes, int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= boxes.size())
-        return;
-    if (auto* box = dynamic_cast<CxTextBox*>(boxes[static_cast<size_t>(index)])) {
+        return nullptr;
+    return dynamic_cast<CxTextBox*>(boxes[static_cast<size_t>(index)]);
+}
+
+void ShowReadout(DeviceContext& dc, const std::vector<CxObject*>& boxes, int index, const std::string& text)
+{
+    if (CxTextBox* box = ReadoutBox(boxes, index)) {
         box->text = text;
         box->Draw(&dc, nullptr);
     }
@@ -248,9 +254,8 @@ void CxPlot::SetCursorValue(DeviceContext* dc, double x, const std::vector<CxObj
 void CxPlot::EmptyReadouts(const std::vector<CxObject*>& boxes)
 {
     auto empty = [&](int index) {
-        if (index >= 0 && static_cast<size_t>(index) < boxes.size())
-            if (auto* box = dynamic_cast<CxTextBox*>(boxes[static_cast<size_t>(index)]))
-                box->SetText("");
+        if (CxTextBox* box = ReadoutBox(boxes, index))
+            box->SetText("");
     };
     empty(xCursorReadoutBox);
     // Every curve's box, not only the shown curves': the ones beyond the

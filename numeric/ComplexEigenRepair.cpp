@@ -10,10 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "numeric/RunFlags.h"
-
 #include "numeric/ComplexEigen.h"
 #include "numeric/RealEigen.h"
+#include "numeric/RunFlags.h"
 
 namespace {
 

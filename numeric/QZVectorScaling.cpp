@@ -77,8 +77,8 @@ int QZGrowthExponent(double num, double den)
     const double quotient = std::fabs(num), divisor = std::fabs(den);
     if (!std::isfinite(quotient) || divisor == 0.0 || !(quotient > QZGrowthLimit * divisor))
         return 0;
-    // After num * 2^-e the quotient is below 2^600 = QZGrowthLimit.
-    return std::max(1, std::ilogb(quotient) + 1 - std::ilogb(divisor) - 600);
+    // After num * 2^-e the quotient is below QZGrowthLimit.
+    return std::max(1, std::ilogb(quotient) + 1 - std::ilogb(divisor) - std::ilogb(QZGrowthLimit));
 }
 
 void QZPartialVector::ScaleDown(int e, std::initializer_list<double*> pending)

@@ -62,11 +62,9 @@ struct WindowData {
     std::vector<std::unique_ptr<Control>> controls;
     QButtonGroup* currentRadioGroup = nullptr;
     std::shared_ptr<bool> lifeToken = std::make_shared<bool>(true);
-    // The notification-area icon (owned by the top-level widget) and what
-    // its clicks are reported with.
+    // The notification-area icon (owned by the top-level widget) and its id.
     QSystemTrayIcon* trayIcon = nullptr;
     int trayIconId = 0;
-    unsigned trayMessage = 0;
 
     void RunRepaint();
     void PostRepaint();

@@ -42,18 +42,17 @@ bool PlatformWindow::AddTrayIcon(int iconId, unsigned callbackMessage, int iconR
     icon->setToolTip(ToQString(tip));
     d->trayIcon = icon;
     d->trayIconId = iconId;
-    d->trayMessage = callbackMessage;
     // The click is reported from the icon's own event handling, which the
     // receiver may end by removing the icon: deliver it afterwards.
     WindowData* data = d.get();
     std::weak_ptr<bool> token = d->lifeToken;
-    QObject::connect(icon, &QSystemTrayIcon::activated, d->top, [data, token, iconId](QSystemTrayIcon::ActivationReason r) {
+    QObject::connect(icon, &QSystemTrayIcon::activated, d->top, [data, token, iconId, callbackMessage](QSystemTrayIcon::ActivationReason r) {
         const unsigned mouse = MouseMessageOf(r);
         if (mouse == 0)
             return;
-        QTimer::singleShot(0, data->top, [data, token, iconId, mouse] {
+        QTimer::singleShot(0, data->top, [data, token, iconId, callbackMessage, mouse] {
             if (!token.expired() && *token.lock() && data->alive && data->events)
-                data->events->OnMessage(data->trayMessage, iconId, static_cast<long>(mouse));
+                data->events->OnMessage(callbackMessage, iconId, static_cast<long>(mouse));
         });
     });
     icon->show();

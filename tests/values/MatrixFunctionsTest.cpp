@@ -189,9 +189,10 @@ TEST(MatrixFunctions, EigenvectorsAreUnitColumns)
     }
 }
 
-// A stop request while EVAL or EVEC runs is no failure: they return what the
-// solver delivered and the run ends at the next statement. The request comes
-// at several points of a solution (balancing, reduction, QR iteration).
+// A stop request while EVAL, EVEC or a matrix SQRT runs is no failure: they
+// return what the solver delivered (a statement drops the evaluation around
+// them). The request comes at several points of a solution (balancing,
+// reduction, QR iteration).
 TEST(MatrixFunctions, StoppedEigenSolutionOrSquareRootIsNoFailure)
 {
     const int32_t n = 200;
