@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/PlotWindow.h"
 #include "forms/CxDialog.h"
 #include "forms/CxPlot.h"
@@ -20,16 +18,18 @@
 #include "platform/Image.h"
 #include "platform/Services.h"
 #include "script/Program.h"
+#include "tests/ScratchFolder.h"
 #include "values/Settings.h"
 
 inline int settingsChanges = 0;
 inline void CountSettingsChange() { ++settingsChanges; }
 
 // ctest runs every test in a process of its own, several at once: each
-// process gets its own folder.
-inline std::filesystem::path TestFolder()
+// process gets its own folder, which goes when the process ends.
+inline const std::filesystem::path& TestFolder()
 {
-    return std::filesystem::temp_directory_path() / ("quor_plot_window_test_" + std::to_string(::getpid()));
+    static const ScratchFolder folder("quor_plot_window_test_");
+    return folder.Path();
 }
 
 // The plot form built from its source by the form writer, once per run.
@@ -37,7 +37,6 @@ inline std::string PlotFormFolder()
 {
     static const std::string folder = [] {
         const std::filesystem::path dir = TestFolder();
-        std::filesystem::create_directories(dir);
         const std::string tool = std::string(QUOR_BINARY_DIR) + "/tools/formwriter";
         const std::string command = tool + " " + QUOR_SOURCE_DIR + "/app/forms/Quorvantis_Plot.form " +
                                     (dir / "Quorvantis_Plot.DFE").string();

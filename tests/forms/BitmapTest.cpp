@@ -58,6 +58,29 @@ public:
     fs::path path;
 };
 
+// A file in the program's data folder, removed when the object goes, and the
+// folder with it when this object made it.
+class DataFolderFile {
+public:
+    explicit DataFolderFile(const std::string& name)
+        : folder(GetDataFolder()), madeFolder(fs::create_directories(folder)), path(folder / name)
+    {
+    }
+    ~DataFolderFile()
+    {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        if (madeFolder)
+            fs::remove(folder, ignored);
+    }
+    DataFolderFile(const DataFolderFile&) = delete;
+    DataFolderFile& operator=(const DataFolderFile&) = delete;
+
+    const fs::path folder;
+    const bool madeFolder;
+    const fs::path path;
+};
+
 }  // namespace
 
 TEST(BitmapLoad, StretchCodeFitModeNameAndDataFolderWord)
@@ -214,16 +237,16 @@ TEST(BitmapDraw, FindsItsPictureInTheFormFolderOrTheDataFolder)
     EXPECT_EQ(managedDc.Calls("StretchBlt").size(), 1u);
 
     // With the data-folder flag the form's folder plays no part.
-    const fs::path data = GetDataFolder();
     const std::string name = "quor_bitmap_test_" + std::to_string(::getpid()) + ".png";
-    fs::create_directories(data);
-    ASSERT_TRUE(TestPicture(40, 20).Save((data / name).string()));
     CxBitmap fromData;
-    LoadOrFail(fromData, BitmapRecord({0, 0, 100, 60}, 5, 2, 0, "..\\DATAF\\" + name, 1));
-    fromData.AttachHost(&form, nullptr);
     RecordingDC dc;
-    EXPECT_TRUE(fromData.Draw(&dc, &t));
-    fs::remove(data / name);
+    {
+        const DataFolderFile data(name);
+        ASSERT_TRUE(TestPicture(40, 20).Save(data.path.string()));
+        LoadOrFail(fromData, BitmapRecord({0, 0, 100, 60}, 5, 2, 0, "..\\DATAF\\" + name, 1));
+        fromData.AttachHost(&form, nullptr);
+        EXPECT_TRUE(fromData.Draw(&dc, &t));
+    }
     EXPECT_EQ(dc.Calls("StretchBlt"), (std::vector<std::string>{"StretchBlt 2,2,98,58 0,0,40,20"}));
 
     // An explicit path wins and replaces the picture read before.

@@ -4,18 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "OnScreenTestSupport.h"
 #include "forms/CxDialog.h"
 #include "platform/Application.h"
 #include "platform/Services.h"
 #include "platform/UiTestDriver.h"
+#include "tests/ScratchFolder.h"
 #include "values/Output.h"
 
 namespace {
@@ -38,9 +36,8 @@ std::string WriteForm(const std::vector<std::vector<FormWord>>& parts, const std
 {
     // A folder per process: ctest runs the tests of this program in several
     // processes at once.
-    const std::string folder = std::string(QUOR_BINARY_DIR) + "/testforms/" + std::to_string(::getpid());
-    std::filesystem::create_directories(folder);
-    const std::string path = folder + "/" + name + ".DFE";
+    static const ScratchFolder folder("quor_dialog_test_");
+    const std::string path = folder.File(name + ".DFE");
     std::ofstream out(path, std::ios::binary);
     for (const auto& part : parts)
         for (FormWord w : part) {

@@ -10,6 +10,7 @@
 #include "forms/CxDialog.h"
 #include "forms/DrawBox.h"
 #include "platform/SystemColours.h"
+#include "tests/ScratchFolder.h"
 
 namespace {
 
@@ -318,8 +319,8 @@ TEST(DrawBoxMouse, HooksInsideTheInnerBoxOrWhileTheHostHoldsTheCapture)
 
 TEST(DrawBoxBitmap, LoadedOnceUntilCleared)
 {
-    const std::string folder = testing::TempDir();
-    const std::string wide = folder + "drawbox_wide.bmp", tall = folder + "drawbox_tall.bmp";
+    const ScratchFolder folder("quor_drawbox_");
+    const std::string wide = folder.File("drawbox_wide.bmp"), tall = folder.File("drawbox_tall.bmp");
     ASSERT_TRUE(Image(40, 20).Save(wide));
     ASSERT_TRUE(Image(10, 30).Save(tall));
     CxDrawBox box;
@@ -331,9 +332,7 @@ TEST(DrawBoxBitmap, LoadedOnceUntilCleared)
     EXPECT_TRUE(box.LoadBitmapFile(tall));  // a picture is there: kept
     EXPECT_EQ(box.bitmap.Width(), 40);
     box.ClearBitmap();
-    EXPECT_FALSE(box.LoadBitmapFile(folder + "drawbox_missing.bmp"));
+    EXPECT_FALSE(box.LoadBitmapFile(folder.File("drawbox_missing.bmp")));
     box.SetBitmapFile(tall.c_str());
     EXPECT_EQ(box.bitmap.Width(), 10);
-    std::remove(wide.c_str());
-    std::remove(tall.c_str());
 }

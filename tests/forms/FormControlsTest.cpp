@@ -3,10 +3,7 @@
 // object's callback, runs the radio groups and hides keyed objects.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "FormControlTestSupport.h"
 #include "forms/Button.h"
@@ -16,6 +13,7 @@
 #include "forms/IndicatorBox.h"
 #include "forms/TextBox.h"
 #include "platform/UiTestDriver.h"
+#include "tests/ScratchFolder.h"
 
 namespace {
 
@@ -35,9 +33,8 @@ std::string WriteForm(const std::vector<std::vector<FormWord>>& records)
 {
     // A folder per process: ctest runs the tests of this program in several
     // processes at once.
-    const std::string folder = std::string(QUOR_BINARY_DIR) + "/testforms/" + std::to_string(::getpid());
-    std::filesystem::create_directories(folder);
-    const std::string path = folder + "/FormControlsTest.DFE";
+    static const ScratchFolder folder("quor_form_controls_");
+    const std::string path = folder.File("FormControlsTest.DFE");
     std::vector<FormWord> words = {10, 0, 0, 0, 0, 500, 0, 0, 0, 0};
     for (const auto& r : records)
         words.insert(words.end(), r.begin(), r.end());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "forms/CxDialog.h"
+#include "tests/ScratchFolder.h"
 
 extern char** environ;
 
@@ -36,14 +37,13 @@ inline bool SkipsOffScreen()
     } while (0)
 
 // Qt wants a private runtime folder; give it (and every program the test
-// starts) a fresh one when none is set.
+// starts) a fresh one when none is set, removed when the test process ends.
 inline void EnsureRuntimeFolder()
 {
     if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir)
         return;
-    char pattern[] = "/tmp/quor-runtime-XXXXXX";  // mkdtemp makes it 0700
-    if (const char* made = mkdtemp(pattern))
-        setenv("XDG_RUNTIME_DIR", made, 1);
+    static const ScratchFolder runtime("quor-runtime-");
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
 }
 
 // A program the test starts with the test's environment (its standard

@@ -10,8 +10,6 @@
 // fails.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +23,7 @@
 #include "platform/Image.h"
 #include "platform/ScreenGrab.h"
 #include "platform/SystemColours.h"
+#include "tests/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -59,9 +58,8 @@ TEST(PicturesOnScreen, FormHostShowsEveryObjectWhereTheMappingPutsIt)
 
     // The form and its picture in a folder of their own: a 2 x 2 picture,
     // red, green / blue, white (white is keyed out by the record).
-    const fs::path folder = fs::temp_directory_path() / ("quor_pictures_on_screen_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const ScratchFolder scratch("quor_pictures_on_screen_");
+    const fs::path& folder = scratch.Path();
     const std::string formPath = (folder / "PicturesAndShapes.DFE").string();
     fs::copy_file(std::string(QUOR_BINARY_DIR) + "/testforms/PicturesAndShapes.DFE", formPath);
     std::ofstream(folder / "quadrants.ppm") << "P3\n2 2\n255\n255 0 0  0 255 0\n0 0 255  255 255 255\n";
@@ -131,5 +129,4 @@ TEST(PicturesOnScreen, FormHostShowsEveryObjectWhereTheMappingPutsIt)
     };
     EXPECT_TRUE(redNear(Centre(arc).x, arc.bottom - 3, arc.bottom));
     EXPECT_FALSE(redNear(Centre(arc).x, arc.top - 1, arc.top + 2));
-    fs::remove_all(folder);
 }

@@ -2,13 +2,12 @@
 // statuses, run as a separate program.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <string>
 
 #include "tests/CommandOutput.h"
+#include "tests/ScratchFolder.h"
 
 namespace {
 
@@ -17,7 +16,8 @@ const std::string driver = std::string(QUOR_BINARY_DIR) + "/tools/qz-run";
 // Runs the driver with input on standard input; returns the exit status.
 int RunDriver(const std::string& args, const std::string& input, std::string& out)
 {
-    const std::string file = testing::TempDir() + "qz-run-input-" + std::to_string(getpid()) + ".txt";
+    const ScratchFolder folder("qz-run-input-");
+    const std::string file = folder.File("input.txt");
     std::ofstream(file, std::ios::binary) << input;
     return RunCommand(driver + " " + args + " - < " + file + " 2>/dev/null", out);
 }

@@ -1,24 +1,20 @@
 // Gauge records and small panel forms written by the tests themselves.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "forms/FormRecord.h"
+#include "tests/ScratchFolder.h"
 #include "tests/forms/FormControlTestSupport.h"
 
 // A path in a folder of this test process (ctest runs tests in parallel
-// processes).
+// processes), which goes when the process ends.
 inline std::string TestFilePath(const std::string& name)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("quor_panel_test_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
+    static const ScratchFolder folder("quor_panel_test_");
+    return folder.File(name);
 }
 
 struct GaugeFields {
