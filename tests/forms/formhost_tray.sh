@@ -29,7 +29,12 @@ sleep 0.5
 
 "$program" --tray "Quorvantis in the tray" "$build/testforms/Tables.DFE" >"$log" 2>&1 &
 pid=$!
+# On a loaded machine the window can go into the tray before a search sees
+# it shown: then it is found among the hidden windows by its name.
 window=$(wait_window "Table Host" || true)
+if [ -z "$window" ] && grep -qx "tray: hidden" "$log"; then
+  window=$(xdotool search --name "^Table Host\$" | head -1 || true)
+fi
 [ -n "$window" ] || fail "the form window did not appear"
 
 # Waits up to ten seconds for a line of formhost's output.
