@@ -6,11 +6,6 @@ namespace {
 
 using Complex = std::complex<double>;
 
-bool IsWhole(double e)
-{
-    return std::isfinite(e) && e == std::trunc(e);
-}
-
 // z^n for n >= 0 by repeated squaring: log2(n) products, each exact when
 // the parts stay small whole numbers.
 Complex PositiveWholePower(Complex z, unsigned long long n)
@@ -28,15 +23,20 @@ Complex PositiveWholePower(Complex z, unsigned long long n)
 
 }  // namespace
 
+bool IsWholeExponent(double e)
+{
+    return std::isfinite(e) && e == std::trunc(e);
+}
+
 Complex ComplexPower(Complex z, Complex w)
 {
     if (w == Complex(0.0, 0.0))
         return {1.0, 0.0};
     const bool realExponent = w.imag() == 0.0;
     const double e = w.real();
-    if (realExponent && z.imag() == 0.0 && (z.real() >= 0.0 || IsWhole(e)))
+    if (realExponent && z.imag() == 0.0 && (z.real() >= 0.0 || IsWholeExponent(e)))
         return {std::pow(z.real(), e), 0.0};
-    if (realExponent && IsWhole(e) && std::fabs(e) <= 2147483648.0) {
+    if (realExponent && IsWholeExponent(e) && std::fabs(e) <= 2147483648.0) {
         const Complex p = PositiveWholePower(z, static_cast<unsigned long long>(std::fabs(e)));
         return e > 0 ? p : Complex(1.0, 0.0) / p;
     }

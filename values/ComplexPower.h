@@ -16,3 +16,8 @@
 //   a negative real base to a fractional real exponent lands here, e.g.
 //   (-8)^0.5 = 2.83j.
 std::complex<double> ComplexPower(std::complex<double> z, std::complex<double> w);
+
+// The whole-number test of exponents, shared with the power operator of the
+// script language: a finite value equal to its truncation (so every double
+// from 2^52 up is whole, and a negative base to such a power stays real).
+bool IsWholeExponent(double e);

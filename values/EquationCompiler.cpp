@@ -51,6 +51,24 @@ std::string TokenText(const EquationToken& token)
     }
 }
 
+// Binding strength of an operator on the stack, on a scale that leaves
+// room between the precedences: twice the precedence, except for a sign
+// that follows a binary operator, which belongs to the operand after it.
+// That sign binds more tightly than * and / but not than ^, so a/-b*c is
+// (a/(-b))*c and 2^-3^2 is 2^(-(3^2)). A leading sign keeps the weaker
+// binding of its precedence: -A^2 is -(A^2) and -A/B is -(A/B).
+constexpr int32_t OperandSignRank = 7;
+
+int32_t Rank(int32_t code)
+{
+    return 2 * GetPrecedence(code);
+}
+
+bool IsBinaryOperator(int32_t code)
+{
+    return code >= CODE_ADD && code <= CODE_OR;
+}
+
 bool DumpTokens(const std::vector<EquationToken>& tokens, std::string& text)
 {
     text.clear();
@@ -84,19 +102,34 @@ bool CEquation::ConvertToPostfix()
 {
     Postfix.clear();
     Postfix.reserve(Infix.size());
-    // Kept between compiles (one per thread), so that compiling a line
-    // allocates nothing here.
+    // The stacked operators, each with its binding strength (Rank). Kept
+    // between compiles (one per thread), so that compiling a line allocates
+    // nothing here.
     thread_local std::vector<EquationToken> operators;
+    thread_local std::vector<int32_t> ranks;
     operators.clear();
+    ranks.clear();
+    auto push = [&](const EquationToken& token, int32_t rank) {
+        operators.push_back(token);
+        ranks.push_back(rank);
+    };
     auto popToOutput = [&] {
         Postfix.push_back(operators.back());
         operators.pop_back();
+        ranks.pop_back();
     };
     auto isBracket = [](const EquationToken& t) {
         return t.code == CODE_OPEN_PAREN || t.code == CODE_OPEN_BRACKET;
     };
 
+    // Whether the last sign followed a binary operator, directly or through
+    // other such signs; and the code of the token before the current one.
+    bool operandSign = false;
+    int32_t previous = -1;
     for (const EquationToken& token : Infix) {
+        if (token.code == CODE_NEGATE)
+            operandSign = IsBinaryOperator(previous) || (previous == CODE_NEGATE && operandSign);
+        previous = token.code;
         switch (token.code) {
         case CODE_INTEGER:
         case CODE_REAL:
@@ -104,8 +137,10 @@ bool CEquation::ConvertToPostfix()
             Postfix.push_back(token);
             break;
         case CODE_NEGATE:
+            push(token, operandSign ? OperandSignRank : Rank(token.code));
+            break;
         case CODE_OPEN_PAREN:
-            operators.push_back(token);
+            push(token, Rank(token.code));
             break;
         case CODE_CLOSE_PAREN:
             while (!operators.empty() && operators.back().code != CODE_OPEN_PAREN) popToOutput();
@@ -114,11 +149,15 @@ bool CEquation::ConvertToPostfix()
                 return false;
             }
             operators.pop_back();
+            ranks.pop_back();
             break;
         case CODE_CLOSE_BRACKET: {
             while (!operators.empty() && operators.back().code != CODE_OPEN_BRACKET) popToOutput();
             bool matched = !operators.empty();
-            if (matched) operators.pop_back();
+            if (matched) {
+                operators.pop_back();
+                ranks.pop_back();
+            }
             Postfix.push_back(token);  // the subscript operator
             if (!matched) {
                 ErrorMessage = "Unmatched bracket";
@@ -130,11 +169,10 @@ bool CEquation::ConvertToPostfix()
             while (!operators.empty() && !isBracket(operators.back())) popToOutput();
             break;
         default: {
-            int32_t precedence = GetPrecedence(token.code);
-            while (!operators.empty() && !isBracket(operators.back()) &&
-                   GetPrecedence(operators.back().code) >= precedence)
+            const int32_t rank = Rank(token.code);
+            while (!operators.empty() && !isBracket(operators.back()) && ranks.back() >= rank)
                 popToOutput();
-            operators.push_back(token);
+            push(token, rank);
         }
         }
     }

@@ -1,7 +1,9 @@
 // Runs a compiled expression: one pass over the postfix list on the value
 // stack of the equation, each operator and built-in function handed to the
 // CVariable operation of its code.
+#include "values/AngleTrig.h"
 #include "values/Equation.h"
+#include "values/IntegerResult.h"
 #include "values/KeywordTable.h"
 #include "values/VariableTable.h"
 
@@ -107,22 +109,22 @@ int32_t OperandCount(int32_t code)
     return code >= 0 && code < KEYWORD_COUNT ? counts[code] : 0;
 }
 
-// Integer operands of + - * wrap around in 32-bit two's complement.
-int32_t WrapIntegers(int32_t code, int32_t a, int32_t b)
+// The exact result of + - * on two integers.
+int64_t ExactIntegers(int32_t code, int32_t a, int32_t b)
 {
-    const uint32_t x = static_cast<uint32_t>(a), y = static_cast<uint32_t>(b);
-    if (code == CODE_ADD) return static_cast<int32_t>(x + y);
-    if (code == CODE_SUBTRACT) return static_cast<int32_t>(x - y);
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
+    if (code == CODE_ADD) return ExactSum(a, b);
+    if (code == CODE_SUBTRACT) return ExactDifference(a, b);
+    return ExactProduct(a, b);
 }
 
 // x + y, x - y or x * y for x an integer or a real, and y an integer
 // (yIsInteger, its value in yInteger and yValue) or a real (yValue), with the
-// results of the CVariable operators: integers wrap, any real makes a real.
+// results of the CVariable operators: two integers give an integer while it
+// fits in 32 bits and the real result beyond, any real makes a real.
 inline void ScalarArithmeticWith(int32_t code, CVariable& x, bool yIsInteger, int32_t yInteger, double yValue)
 {
     if (x.type == TypeInteger && yIsInteger) {
-        x.intValue = WrapIntegers(code, x.intValue, yInteger);
+        SetExactInteger(x, ExactIntegers(code, x.intValue, yInteger));
         return;
     }
     const double a = x.IntegerOrRealValue();
@@ -151,8 +153,8 @@ inline bool IsScalarOperator(const EquationToken* token, const EquationToken* en
 inline bool ScalarTrig(int32_t code, CVariable& x)
 {
     if (!x.IsIntegerOrReal()) return false;
-    const double angle = x.IntegerOrRealValue() * AngleFactor.load();
-    x.SetReal(code == CODE_SIN ? std::sin(angle) : code == CODE_COS ? std::cos(angle) : std::tan(angle));
+    const double angle = x.IntegerOrRealValue();
+    x.SetReal(code == CODE_SIN ? SineOfAngle(angle) : code == CODE_COS ? CosineOfAngle(angle) : TangentOfAngle(angle));
     return true;
 }
 

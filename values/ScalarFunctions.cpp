@@ -3,6 +3,7 @@
 // logarithms, EXP, INT, REAL, IMAG, CMPLX, POLAR, MIN, MAX and MODEXP.
 // Integer arguments become reals wherever the result is real. Angles are in
 // the user's unit through AngleFactor; hyperbolic functions ignore it.
+#include "values/AngleTrig.h"
 #include "values/Variable.h"
 
 #include <cmath>
@@ -53,15 +54,19 @@ bool InverseTrig(CVariable& v, RealFn fn, const char* complexText, const char* m
     return false;
 }
 
-// The complex inverse hyperbolic tangent 0.5 * (log(1 + z) - log(1 - z)),
-// with 1 - z formed as (1 - re, 0 - im) so that a real argument above 1
-// lands on the branch with a negative imaginary part.
+// The complex inverse hyperbolic functions are the standard library's
+// principal values, accurate at every magnitude: the formulas
+// log(z + sqrt(z^2 +- 1)) cancel for large negative arguments and overflow
+// for large ones.
+//
+// On the cut of ATANH beyond 1 a real argument lies on the branch with a
+// negative imaginary part (ATANH(2) is 0.549 - 1.571j), and below -1 on the
+// positive one, whatever the sign of a zero imaginary part.
 Complex ComplexArcTanh(Complex z)
 {
-    Complex a(1.0 - z.real(), 0.0 - z.imag());
-    Complex b(z.real() + 1.0, z.imag());
-    Complex d = std::log(b) - std::log(a);
-    return Complex(0.5 * d.real(), 0.5 * d.imag());
+    if (z.imag() == 0.0 && z.real() > 1.0)
+        z = Complex(z.real(), -0.0);
+    return std::atanh(z);
 }
 
 // The real number a MIN/MAX argument stands for; false for other kinds.
@@ -90,7 +95,7 @@ bool InModExpRange(int32_t n)
 bool CVariable::Sin(std::string& error)
 {
     return Elementary(
-        *this, [](double x) { return std::sin(x * Angle()); },
+        *this, [](double x) { return SineOfAngle(x); },
         [](Complex z) { return std::sin(ScaledAngle(z)); }, "Invalid argument in SIN function",
         error);
 }
@@ -98,7 +103,7 @@ bool CVariable::Sin(std::string& error)
 bool CVariable::Cos(std::string& error)
 {
     return Elementary(
-        *this, [](double x) { return std::cos(x * Angle()); },
+        *this, [](double x) { return CosineOfAngle(x); },
         [](Complex z) { return std::cos(ScaledAngle(z)); }, "Invalid argument in COS function",
         error);
 }
@@ -106,7 +111,7 @@ bool CVariable::Cos(std::string& error)
 bool CVariable::Tan(std::string& error)
 {
     return Elementary(
-        *this, [](double x) { return std::tan(x * Angle()); },
+        *this, [](double x) { return TangentOfAngle(x); },
         [](Complex z) { return std::tan(ScaledAngle(z)); }, "Invalid argument in TAN function",
         error);
 }
@@ -135,7 +140,8 @@ bool CVariable::ArcTan(std::string& error)
 // ---- Hyperbolic ----
 // Real arguments use the library's own functions, which stay exact for tiny
 // arguments and finite where exp overflows (TANH(710) is 1, ASINH(-1e8) is
-// finite). Complex arguments use the exponential and logarithm formulas.
+// finite). Complex arguments of SINH, COSH and TANH use the exponential
+// formulas; those of the inverse functions the library's complex functions.
 
 bool CVariable::Sinh(std::string& error)
 {
@@ -175,23 +181,21 @@ bool CVariable::ArcSinh(std::string& error)
 {
     return Elementary(
         *this, [](double x) { return std::asinh(x); },
-        [](Complex z) { return std::log(z + std::sqrt(z * z + 1.0)); },
-        "Invalid argument in ASINH function", error);
+        [](Complex z) { return std::asinh(z); }, "Invalid argument in ASINH function", error);
 }
 
 bool CVariable::ArcCosh(std::string& error)
 {
-    auto complexFormula = [](Complex z) { return std::log(z + std::sqrt(z * z - 1.0)); };
     if (IsIntegerOrReal()) {
         const double x = IntegerOrRealValue();
         if (x >= 1.0)
             SetReal(std::acosh(x));
         else
-            SetComplex(complexFormula(Complex(x, 0.0)));
+            SetComplex(std::acosh(Complex(x, 0.0)));  // ACOSH(-2) is 1.317 + 3.142j
         return true;
     }
     if (type == TypeComplex) {
-        complexValue = complexFormula(complexValue);
+        complexValue = std::acosh(complexValue);
         return true;
     }
     error = "Invalid argument in ACOSH function";
@@ -269,10 +273,16 @@ bool CVariable::Arg(std::string& error)
 {
     switch (type) {
     case TypeInteger:
-        intValue = 0;
-        return true;
     case TypeReal:
-        realValue = 0.0;
+        // A negative number lies on the negative real axis: half a turn, in
+        // the user's unit as for a complex number. Zero and positive
+        // numbers (and not a number) keep their kind with the value 0.
+        if (IntegerOrRealValue() < 0.0)
+            SetReal(std::arg(Complex(-1.0, 0.0)) / Angle());
+        else if (type == TypeInteger)
+            intValue = 0;
+        else
+            realValue = 0.0;
         return true;
     case TypeComplex:
         SetReal(std::arg(complexValue) / Angle());
@@ -316,7 +326,13 @@ bool CVariable::Int(std::string& error)
     if (type == TypeInteger)
         return true;
     if (type == TypeReal) {
-        SetInteger(RoundToInt32(realValue));
+        // The rounded value stays a real when it does not fit in 32 bits
+        // (and so does not a number).
+        const double rounded = std::round(realValue);  // halves away from zero
+        if (rounded >= -2147483648.0 && rounded <= 2147483647.0)
+            SetInteger(static_cast<int32_t>(rounded));
+        else
+            realValue = rounded;
         return true;
     }
     error = "Invalid argument in INT function";

@@ -1,5 +1,6 @@
 // The arithmetic operators + - * / and unary minus of CVariable, with the
 // promotion rule of every pair of operand kinds.
+#include "values/IntegerResult.h"
 #include "values/Variable.h"
 
 #include <cmath>
@@ -7,20 +8,11 @@
 
 namespace {
 
-// 32-bit two's complement arithmetic that wraps instead of overflowing.
-int32_t WrapAdd(int32_t a, int32_t b)
+// Integer division keeps 32 bits: -2147483648 / -1 wraps to itself instead
+// of trapping.
+int32_t WrapNegate(int32_t a)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t WrapSubtract(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-int32_t WrapMultiply(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b));
+    return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
 }
 
 bool IsScalar(ValueType t)
@@ -45,8 +37,8 @@ namespace {
 void AddOrSubtractScalars(CVariable& left, const CVariable& right, bool subtract)
 {
     if (left.type == TypeInteger && right.type == TypeInteger) {
-        left.intValue = subtract ? WrapSubtract(left.intValue, right.intValue)
-                                 : WrapAdd(left.intValue, right.intValue);
+        SetExactInteger(left, subtract ? ExactDifference(left.intValue, right.intValue)
+                                       : ExactSum(left.intValue, right.intValue));
         return;
     }
     if (left.type != TypeComplex && right.type != TypeComplex) {
@@ -182,7 +174,7 @@ void ScalarTimesMatrix(CVariable& left, CVariable& right)
 void MultiplyScalars(CVariable& left, const CVariable& right)
 {
     if (left.type == TypeInteger && right.type == TypeInteger) {
-        left.intValue = WrapMultiply(left.intValue, right.intValue);
+        SetExactInteger(left, ExactProduct(left.intValue, right.intValue));
         return;
     }
     if (left.type != TypeComplex && right.type != TypeComplex) {
@@ -294,8 +286,7 @@ bool CVariable::Divide(const CVariable& right, std::string& error)
             return false;
         }
         if (type == TypeInteger) {
-            // -2147483648 / -1 wraps to itself instead of trapping.
-            intValue = (n == -1) ? WrapSubtract(0, intValue) : intValue / n;
+            intValue = (n == -1) ? WrapNegate(intValue) : intValue / n;
         } else if (type == TypeReal) {
             realValue = realValue / n;
         } else {
@@ -335,7 +326,7 @@ bool CVariable::Negate(std::string& error)
 {
     switch (type) {
     case TypeInteger:
-        intValue = WrapSubtract(0, intValue);
+        SetExactInteger(*this, -static_cast<int64_t>(intValue));  // -(-2147483648) is real
         break;
     case TypeReal:
         realValue = -realValue;

@@ -1,7 +1,9 @@
 // The power operator ^ of CVariable: integer, real and complex bases and
-// exponents. 0^0 is 1 in every kind; a zero base otherwise keeps its kind
-// and value. Complex powers go through ComplexPower, which keeps whole
-// exponents and real operands exact.
+// exponents. 0^0 is 1 in every kind; a zero base to a positive exponent
+// keeps its kind and value, and to a negative one (negative real part for a
+// complex exponent) is refused like the division 1/0 of its kind. Complex
+// powers go through ComplexPower, which keeps whole exponents and real
+// operands exact.
 #include "values/ComplexPower.h"
 #include "values/Variable.h"
 
@@ -9,22 +11,70 @@
 
 namespace {
 
-// An exponent is whole when it equals its truncation to a 32-bit integer.
-bool IsWhole(double e)
-{
-    return e - static_cast<double>(DoubleToInt32(e)) == 0.0;
-}
-
 // A real base to a real exponent: the real power, or the principal complex
 // power when a negative base meets a fractional exponent.
 void RealBaseRealExponent(CVariable& base, double x, double e)
 {
-    if (x < 0.0 && !IsWhole(e)) {
-        base.SetComplex(std::pow(Complex(x, 0.0), e));
+    if (x < 0.0 && !IsWholeExponent(e)) {
+        base.SetComplex(ComplexPower(Complex(x, 0.0), Complex(e, 0.0)));
         base.DemoteComplex();
         return;
     }
     base.SetReal(std::pow(x, e));
+}
+
+// An integer to an integer power: an integer while the result fits in 32
+// bits, else the real power; a negative exponent gives the real power
+// (10^-3 is 0.001).
+void IntegerToInteger(CVariable& base, int32_t m, int32_t n)
+{
+    const double p = IntPow(m, n);
+    if (n >= 0 && p >= -2147483648.0 && p <= 2147483647.0)
+        base.intValue = static_cast<int32_t>(p);  // a whole number here
+    else
+        base.SetReal(p);
+}
+
+bool IsZeroExponent(const CVariable& exponent)
+{
+    switch (exponent.type) {
+    case TypeInteger: return exponent.intValue == 0;
+    case TypeReal: return exponent.realValue == 0.0;
+    default: return std::abs(exponent.complexValue) == 0.0;
+    }
+}
+
+// An exponent below zero (a complex one by its real part): the power of a
+// zero base would divide by zero.
+bool IsNegativeExponent(const CVariable& exponent)
+{
+    switch (exponent.type) {
+    case TypeInteger: return exponent.intValue < 0;
+    case TypeReal: return exponent.realValue < 0.0;
+    default: return exponent.complexValue.real() < 0.0;
+    }
+}
+
+// A zero base of any kind: 1 in its kind for a zero exponent, refused with
+// the division text of its kind for a negative one, else unchanged.
+bool ZeroBase(CVariable& base, const CVariable& exponent, std::string& error)
+{
+    if (IsZeroExponent(exponent)) {
+        if (base.type == TypeInteger)
+            base.intValue = 1;
+        else if (base.type == TypeReal)
+            base.realValue = 1.0;
+        else
+            base.complexValue = Complex(1.0, 0.0);
+        return true;
+    }
+    if (IsNegativeExponent(exponent)) {
+        error = base.type == TypeInteger ? "Integer divide by zero"
+            : base.type == TypeReal      ? "Real divide by zero"
+                                         : "Complex divide by zero";
+        return false;
+    }
+    return true;
 }
 
 void IntegerBase(CVariable& base, const CVariable& exponent)
@@ -32,24 +82,14 @@ void IntegerBase(CVariable& base, const CVariable& exponent)
     const int32_t m = base.intValue;
     switch (exponent.type) {
     case TypeInteger:
-        if (m == 0)
-            base.intValue = exponent.intValue == 0 ? 1 : 0;
-        else
-            base.intValue = RoundToInt32(IntPow(m, exponent.intValue));
+        IntegerToInteger(base, m, exponent.intValue);
         return;
     case TypeReal:
-        if (m == 0)
-            base.intValue = exponent.realValue == 0.0 ? 1 : 0;
-        else
-            RealBaseRealExponent(base, m, exponent.realValue);
+        RealBaseRealExponent(base, m, exponent.realValue);
         return;
     default:
-        if (m == 0) {
-            base.intValue = std::abs(exponent.complexValue) == 0.0 ? 1 : 0;
-        } else {
-            base.SetComplex(ComplexPower(Complex(m, 0.0), exponent.complexValue));
-            base.DemoteComplex();
-        }
+        base.SetComplex(ComplexPower(Complex(m, 0.0), exponent.complexValue));
+        base.DemoteComplex();
         return;
     }
 }
@@ -57,23 +97,6 @@ void IntegerBase(CVariable& base, const CVariable& exponent)
 void RealBase(CVariable& base, const CVariable& exponent)
 {
     const double x = base.realValue;
-    bool zeroExponent = false;
-    switch (exponent.type) {
-    case TypeInteger:
-        zeroExponent = exponent.intValue == 0;
-        break;
-    case TypeReal:
-        zeroExponent = exponent.realValue == 0.0;
-        break;
-    default:
-        zeroExponent = std::abs(exponent.complexValue) == 0.0;
-        break;
-    }
-    if (x == 0.0) {
-        if (zeroExponent)
-            base.realValue = 1.0;
-        return;
-    }
     if (exponent.type == TypeInteger) {
         base.realValue = IntPow(x, exponent.intValue);
     } else if (exponent.type == TypeReal) {
@@ -87,14 +110,6 @@ void RealBase(CVariable& base, const CVariable& exponent)
 void ComplexBase(CVariable& base, const CVariable& exponent)
 {
     const Complex z = base.complexValue;
-    if (std::abs(z) == 0.0) {
-        bool zeroExponent = exponent.type == TypeInteger ? exponent.intValue == 0
-            : exponent.type == TypeReal                  ? exponent.realValue == 0.0
-                                                         : std::abs(exponent.complexValue) == 0.0;
-        if (zeroExponent)
-            base.complexValue = Complex(1.0, 0.0);
-        return;
-    }
     if (exponent.type == TypeComplex) {
         base.complexValue = ComplexPower(z, exponent.complexValue);
         base.DemoteComplex();
@@ -109,6 +124,15 @@ bool IsNumber(ValueType t)
     return t == TypeInteger || t == TypeReal || t == TypeComplex;
 }
 
+bool IsZeroBase(const CVariable& base)
+{
+    switch (base.type) {
+    case TypeInteger: return base.intValue == 0;
+    case TypeReal: return base.realValue == 0.0;
+    default: return std::abs(base.complexValue) == 0.0;
+    }
+}
+
 }  // namespace
 
 bool CVariable::Power(const CVariable& right, std::string& error)
@@ -117,6 +141,8 @@ bool CVariable::Power(const CVariable& right, std::string& error)
         error = "Incompatible exponentiation operands";
         return false;
     }
+    if (IsZeroBase(*this))
+        return ZeroBase(*this, right, error);
     if (type == TypeInteger)
         IntegerBase(*this, right);
     else if (type == TypeReal)

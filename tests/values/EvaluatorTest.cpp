@@ -87,6 +87,76 @@ TEST_F(Evaluator, ScalarResults)
     }
 }
 
+// A sign after an operator negates only the operand that follows it (with
+// a power inside that operand); a leading sign keeps its place.
+TEST_F(Evaluator, SignAfterAnOperatorBelongsToTheNextOperand)
+{
+    struct Case {
+        const char* text;
+        ValueType type;
+        double value;
+    };
+    const Case cases[] = {
+        {"10.0^-3*5", TypeReal, 0.005},
+        {"2.0^-2*3", TypeReal, 0.75},
+        {"8/-2*2", TypeInteger, -8},
+        {"8.0/-2.0/2.0", TypeReal, -2},
+        {"A/-A*2", TypeInteger, -2},
+        {"2^-3^2", TypeReal, 0.001953125},
+        {"2^-1*4", TypeReal, 2},
+        {"8/--2*2", TypeInteger, 8},
+        {"1 - -2*3", TypeInteger, 7},
+        {"2 > -3*1", TypeInteger, 1},
+        {"-2^2", TypeInteger, -4},
+        {"2*-3*2", TypeInteger, -12},
+        {"-8/2*2", TypeInteger, -8},
+        {"-(2)^2", TypeInteger, -4},
+    };
+    for (const Case& c : cases) {
+        const CVariable* result = Run(c.text);
+        ASSERT_NE(result, nullptr) << c.text << ": " << ErrorMessage;
+        EXPECT_EQ(result->type, c.type) << c.text;
+        double value = result->type == TypeInteger ? result->intValue : result->realValue;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+// Integer results that do not fit in 32 bits are reals, also where the
+// evaluator applies + - * without the value operators (literals and
+// variables right of the operator).
+TEST_F(Evaluator, IntegerResultsPastThirtyTwoBits)
+{
+    SetScalar("N", 100000);
+    struct Case {
+        const char* text;
+        ValueType type;
+        double value;
+    };
+    const Case cases[] = {
+        {"100000*100000", TypeReal, 1e10},
+        {"N*N", TypeReal, 1e10},
+        {"N*100000", TypeReal, 1e10},
+        {"(N+0)*(N+0)", TypeReal, 1e10},
+        {"2147483647 + 1", TypeReal, 2147483648.0},
+        {"-2147483647 - 2", TypeReal, -2147483649.0},
+        {"-(-2147483647 - 1)", TypeReal, 2147483648.0},
+        {"10^10", TypeReal, 1e10},
+        {"5*10^-3", TypeReal, 0.005},
+        {"1.0*10^-3", TypeReal, 0.001},
+        {"46340*46340", TypeInteger, 2147395600},
+        {"-2147483647 - 1", TypeInteger, -2147483648.0},
+        {"7/2", TypeInteger, 3},
+        {"INT(3.0E9)", TypeReal, 3e9},
+    };
+    for (const Case& c : cases) {
+        const CVariable* result = Run(c.text);
+        ASSERT_NE(result, nullptr) << c.text << ": " << ErrorMessage;
+        EXPECT_EQ(result->type, c.type) << c.text;
+        double value = result->type == TypeInteger ? result->intValue : result->realValue;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
 TEST_F(Evaluator, FailureMessages)
 {
     struct Case {
@@ -110,6 +180,8 @@ TEST_F(Evaluator, FailureMessages)
         {"(2*M)[3,0]", "Matrix  Row Subscript is 3. Range(0,2).\r\nMatrix subscript out of bounds"},
         {"A + M[1,1] + M[0,-1]", "Matrix M Column Subscript is -1. Range(0,2).\r\nSubscript out of bounds"},
         {"1/0", "Integer divide by zero"},
+        {"0^-1", "Integer divide by zero"},
+        {"0.0^-0.5", "Real divide by zero"},
         {"M + 1", "Incompatible addition operands"},
     };
     for (const Case& c : cases) {
@@ -264,12 +336,13 @@ TEST_F(Evaluator, VariablesActAsCopies)
 
 // The evaluator takes short cuts for + - * and SIN, COS, TAN of integers and
 // reals: every pair of kinds must give what the operators themselves give,
-// wrap-around and angle unit included.
+// results past 32 bits and angle unit (exact quarter turns) included.
 TEST_F(Evaluator, OperatorsAgreeWithTheValueOperations)
 {
     const CVariable values[] = {CVariable(2147483647), CVariable(-2147483647 - 1), CVariable(-7),
-                                CVariable(2.5), CVariable(-1e308), CVariable(-0.0),
-                                CVariable(std::nan("")), CVariable(Complex(1.5, -2.0))};
+                                CVariable(180), CVariable(-270.0), CVariable(2.5),
+                                CVariable(-1e308), CVariable(-0.0), CVariable(std::nan("")),
+                                CVariable(Complex(1.5, -2.0))};
     struct Operation {
         const char* text;
         bool (*apply)(CVariable& x, CVariable& y, std::string& e);

@@ -58,8 +58,8 @@ TEST_F(ScalarFunctions, ExactResultsAndKinds)
         {"ABS(3+4j)", &CVariable::Magnitude, [] { return Z(3, 4); }, "R 5"},
         {"ABS(real matrix)", &CVariable::Magnitude, [] { return RM({{3, 1}, {4, 1}}); }, "R 5"},
         {"ABS(complex matrix)", &CVariable::Magnitude, [] { return ZM({{{3, 4}}}); }, "R 5"},
-        {"ARG(-1)", &CVariable::Arg, [] { return I(-1); }, "I 0"},
-        {"ARG(-2.5)", &CVariable::Arg, [] { return R(-2.5); }, "R 0"},
+        {"ARG(-1)", &CVariable::Arg, [] { return I(-1); }, "R 3.1415926535897931"},
+        {"ARG(-2.5)", &CVariable::Arg, [] { return R(-2.5); }, "R 3.1415926535897931"},
         {"ARG(-1+j)", &CVariable::Arg, [] { return Z(-1, 1); }, "R 2.3561944901923448"},
         {"SQRT(-4)", &CVariable::SquareRoot, [] { return I(-4); }, "Z (0,2)"},
         {"SQRT(3+4j)", &CVariable::SquareRoot, [] { return Z(3, 4); }, "Z (2,1)"},
@@ -73,7 +73,7 @@ TEST_F(ScalarFunctions, ExactResultsAndKinds)
         {"INT(2.49)", &CVariable::Int, [] { return R(2.49); }, "I 2"},
         {"INT(0.49999999999999994)", &CVariable::Int, [] { return R(0.49999999999999994); }, "I 0"},
         {"INT(7)", &CVariable::Int, [] { return I(7); }, "I 7"},
-        {"INT(1e10)", &CVariable::Int, [] { return R(1e10); }, "I -2147483648"},
+        {"INT(1e10)", &CVariable::Int, [] { return R(1e10); }, "R 10000000000"},
         {"REAL(5)", &CVariable::Real, [] { return I(5); }, "R 5"},
         {"REAL(1+2j)", &CVariable::Real, [] { return Z(1, 2); }, "R 1"},
         {"REAL(real matrix)", &CVariable::Real, [] { return RM({{1, 2}}); }, "RM 1x2 [1 2]"},
@@ -182,6 +182,140 @@ TEST_F(ScalarFunctions, ComplexBranches)
     CVariable d = Z(-1, 0.001);
     ASSERT_TRUE(d.Log(error));
     EXPECT_EQ(d.type, TypeComplex);
+}
+
+// ARG of a negative integer or real is half a turn, in the angle unit as
+// for a complex value; zero and positive values keep 0 of their kind.
+TEST_F(ScalarFunctions, ArgOfRealNumbersFollowsTheirSign)
+{
+    struct {
+        bool degrees;
+        std::function<CVariable()> arg;
+        const char* expected;
+    } cases[] = {
+        {false, [] { return I(-1); }, "R 3.1415926535897931"},
+        {false, [] { return R(-2.5); }, "R 3.1415926535897931"},
+        {false, [] { return R(-1e-300); }, "R 3.1415926535897931"},
+        {true, [] { return I(-230); }, "R 180"},
+        {true, [] { return R(-0.5); }, "R 180"},
+        {false, [] { return I(0); }, "I 0"},
+        {false, [] { return R(-0.0); }, "R 0"},
+        {false, [] { return R(3); }, "R 0"},
+        {true, [] { return I(5); }, "I 0"},
+        {true, [] { return Z(-230, 0); }, "R 180"},
+    };
+    for (auto& c : cases) {
+        Degrees(c.degrees);
+        const CVariable arg = c.arg();
+        EXPECT_EQ(Call(&CVariable::Arg, arg), c.expected)
+            << Describe(arg) << (c.degrees ? " degrees" : " radians");
+    }
+}
+
+// INT rounds halves away from zero; a rounded value outside the 32-bit range
+// stays a real instead of becoming -2147483648.
+TEST_F(ScalarFunctions, IntPastThirtyTwoBitsIsReal)
+{
+    struct {
+        double x;
+        const char* expected;
+    } cases[] = {
+        {3.0e9, "R 3000000000"},
+        {-3.0e9 - 0.5, "R -3000000001"},
+        {2147483647.5, "R 2147483648"},
+        {2147483647.4, "I 2147483647"},
+        {-2147483648.4, "I -2147483648"},
+        {-2147483648.5, "R -2147483649"},
+        {1e300, "R 1.0000000000000001e+300"},
+        {-Inf, "R -inf"},
+        {NaN, "R nan"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(Call(&CVariable::Int, R(c.x)), c.expected) << Number(c.x);
+}
+
+// The complex values of the inverse hyperbolic functions are the principal
+// values to rounding at every magnitude (reference values from mpmath).
+TEST_F(ScalarFunctions, InverseHyperbolicPrincipalValues)
+{
+    struct {
+        const char* label;
+        Unary f;
+        CVariable arg;
+        Complex expected;
+    } cases[] = {
+        {"ACOSH(-1.0E8)", &CVariable::ArcCosh, R(-1e8), {19.11382792451231, 3.141592653589793}},
+        {"ACOSH(-1.0E7)", &CVariable::ArcCosh, R(-1e7), {16.811242831518264, 3.141592653589793}},
+        {"ACOSH(-2)", &CVariable::ArcCosh, I(-2), {1.3169578969248168, 3.141592653589793}},
+        {"ACOSH(0.5)", &CVariable::ArcCosh, R(0.5), {0.0, 1.0471975511965979}},
+        {"ACOSH(1e200+1e200j)", &CVariable::ArcCosh, Z(1e200, 1e200),
+         {461.55673936964905, 0.7853981633974483}},
+        {"ACOSH(-1e-8+1e-8j)", &CVariable::ArcCosh, Z(-1e-8, 1e-8),
+         {1e-08, 1.5707963367948967}},
+        {"ASINH(-1.0E8+j)", &CVariable::ArcSinh, Z(-1e8, 1),
+         {-19.11382792451231, 9.999999999999999e-09}},
+        {"ASINH(1.0E200+j)", &CVariable::ArcSinh, Z(1e200, 1), {461.2101657793691, 1e-200}},
+        {"ASINH(1e-10+1e-10j)", &CVariable::ArcSinh, Z(1e-10, 1e-10), {1e-10, 1e-10}},
+        {"ASINH(-1e300-1e300j)", &CVariable::ArcSinh, Z(-1e300, -1e300),
+         {-691.8152486690536, -0.7853981633974483}},
+        {"ATANH(1e-10+1e-10j)", &CVariable::ArcTanh, Z(1e-10, 1e-10), {1e-10, 1e-10}},
+        {"ATANH(1e-9+2j)", &CVariable::ArcTanh, Z(1e-9, 2), {2e-10, 1.1071487177940904}},
+        {"ATANH(2)", &CVariable::ArcTanh, I(2), {0.5493061443340549, -1.5707963267948966}},
+        {"ATANH(-2)", &CVariable::ArcTanh, R(-2), {-0.5493061443340549, 1.5707963267948966}},
+    };
+    auto close = [](double got, double want) {
+        return std::fabs(got - want) <= 4e-16 * std::fabs(want);
+    };
+    for (auto& c : cases) {
+        CVariable v = c.arg;
+        std::string error;
+        ASSERT_TRUE((v.*c.f)(error)) << c.label << ": " << error;
+        ASSERT_EQ(v.type, TypeComplex) << c.label;
+        EXPECT_TRUE(close(v.complexValue.real(), c.expected.real())
+                    && close(v.complexValue.imag(), c.expected.imag()))
+            << c.label << " gives " << Number(v.complexValue);
+    }
+}
+
+// In degree mode SIN and COS of whole multiples of 90 degrees and TAN of
+// whole multiples of 180 are exact; other angles, and radians, as the
+// library gives them.
+TEST_F(ScalarFunctions, DegreeQuarterTurnsAreExact)
+{
+    struct {
+        const char* label;
+        Unary f;
+        bool degrees;
+        double x;
+        double expected;
+    } cases[] = {
+        {"SIN(180)", &CVariable::Sin, true, 180, 0.0},
+        {"SIN(90)", &CVariable::Sin, true, 90, 1.0},
+        {"SIN(270)", &CVariable::Sin, true, 270, -1.0},
+        {"SIN(-90)", &CVariable::Sin, true, -90, -1.0},
+        {"SIN(-360)", &CVariable::Sin, true, -360, 0.0},
+        {"SIN(450)", &CVariable::Sin, true, 450, 1.0},
+        {"SIN(9.0E20)", &CVariable::Sin, true, 9.0e20, 0.0},
+        {"COS(90)", &CVariable::Cos, true, 90, 0.0},
+        {"COS(180)", &CVariable::Cos, true, 180, -1.0},
+        {"COS(-270)", &CVariable::Cos, true, -270, 0.0},
+        {"COS(720)", &CVariable::Cos, true, 720, 1.0},
+        {"TAN(180)", &CVariable::Tan, true, 180, 0.0},
+        {"TAN(-540)", &CVariable::Tan, true, -540, 0.0},
+        {"TAN(360)", &CVariable::Tan, true, 360, 0.0},
+        // As the library gives them.
+        {"SIN(30)", &CVariable::Sin, true, 30, std::sin(30 * DEG_TO_RAD)},
+        {"SIN(180.5)", &CVariable::Sin, true, 180.5, std::sin(180.5 * DEG_TO_RAD)},
+        {"TAN(90)", &CVariable::Tan, true, 90, std::tan(90 * DEG_TO_RAD)},
+        {"COS(0)", &CVariable::Cos, true, 0, 1.0},
+        {"SIN(-0.0)", &CVariable::Sin, true, -0.0, -0.0},
+        {"SIN(180) radians", &CVariable::Sin, false, 180, std::sin(180.0)},
+        {"COS(90) radians", &CVariable::Cos, false, 90, std::cos(90.0)},
+    };
+    for (auto& c : cases) {
+        Degrees(c.degrees);
+        EXPECT_EQ(Call(c.f, R(c.x)), "R " + Number(c.expected)) << c.label;
+    }
 }
 
 TEST_F(ScalarFunctions, TwoAndThreeArgumentFunctions)

@@ -1,5 +1,5 @@
 // The operators of CVariable over every pair of kinds: results with their
-// kinds (promotion and demotion), wrapping integers, and failure texts.
+// kinds (promotion and demotion), integers past 32 bits, and failure texts.
 #include "VariableTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ struct BinaryCase {
 
 const BinaryCase BinaryCases[] = {
     // Addition and subtraction.
-    {"int max + 1 wraps", '+', V(I(2147483647)), V(I(1)), "I -2147483648"},
+    {"int max + 1 is real", '+', V(I(2147483647)), V(I(1)), "R 2147483648"},
     {"int + real", '+', V(I(1)), V(R(0.5)), "R 1.5"},
     {"int + complex", '+', V(I(1)), V(Z(2, 3)), "Z (3,3)"},
     {"complex + int stays complex", '+', V(Z(1, 2)), V(I(3)), "Z (4,2)"},
@@ -70,7 +70,7 @@ const BinaryCase BinaryCases[] = {
     {"matrix + scalar", '+', V(RM({{1}})), V(I(1)), "error: Incompatible addition operands"},
     {"scalar + matrix", '+', V(R(1)), V(ZM({{{1, 0}}})), "error: Incompatible addition operands"},
     {"reference + int", '+', V(Reference(1, 1)), V(I(1)), "error: Incompatible addition operands"},
-    {"int min - 1 wraps", '-', V(I(-2147483647)), V(I(2)), "I 2147483647"},
+    {"int min - 1 is real", '-', V(I(-2147483647)), V(I(2)), "R -2147483649"},
     {"int - complex: 0 - im", '-', V(I(1)), V(Z(1, 0)), "Z (0,0)"},
     {"real - complex", '-', V(R(1)), V(Z(0.5, 2)), "Z (0.5,-2)"},
     {"complex - real changes real part", '-', V(Z(1, 2)), V(R(1)), "Z (0,2)"},
@@ -81,8 +81,8 @@ const BinaryCase BinaryCases[] = {
     {"complex matrices demote", '-', V(ZM({{{3, 1}}})), V(ZM({{{1, 1}}})), "RM 1x1 [2]"},
     {"subtraction failure", '-', V(I(1)), V(RM({{1}})), "error: Incompatible subtraction operands"},
     // Multiplication.
-    {"int product wraps", '*', V(I(65536)), V(I(65536)), "I 0"},
-    {"int min * -1", '*', V(I(-2147483647 - 1)), V(I(-1)), "I -2147483648"},
+    {"int product past 32 bits is real", '*', V(I(65536)), V(I(65536)), "R 4294967296"},
+    {"int min * -1", '*', V(I(-2147483647 - 1)), V(I(-1)), "R 2147483648"},
     {"int * real", '*', V(I(2)), V(R(1.5)), "R 3"},
     {"complex * int", '*', V(Z(1, 2)), V(I(2)), "Z (2,4)"},
     {"complex * conjugate demotes", '*', V(Z(1, 2)), V(Z(1, -2)), "R 5"},
@@ -127,13 +127,13 @@ const BinaryCase BinaryCases[] = {
     {"2^10", '^', V(I(2)), V(I(10)), "I 1024"},
     {"(-2)^2", '^', V(I(-2)), V(I(2)), "I 4"},
     {"(-3)^2", '^', V(I(-3)), V(I(2)), "I 9"},
-    {"2^-1 rounds half away", '^', V(I(2)), V(I(-1)), "I 1"},
-    {"2^-2", '^', V(I(2)), V(I(-2)), "I 0"},
-    {"(-2)^-1", '^', V(I(-2)), V(I(-1)), "I -1"},
-    {"2^31 is out of range", '^', V(I(2)), V(I(31)), "I -2147483648"},
+    {"2^-1 is real", '^', V(I(2)), V(I(-1)), "R 0.5"},
+    {"2^-2", '^', V(I(2)), V(I(-2)), "R 0.25"},
+    {"(-2)^-1", '^', V(I(-2)), V(I(-1)), "R -0.5"},
+    {"2^31 is real", '^', V(I(2)), V(I(31)), "R 2147483648"},
     {"0^0", '^', V(I(0)), V(I(0)), "I 1"},
     {"0^3", '^', V(I(0)), V(I(3)), "I 0"},
-    {"0^-1", '^', V(I(0)), V(I(-1)), "I 0"},
+    {"0^-1", '^', V(I(0)), V(I(-1)), "error: Integer divide by zero"},
     {"0^0.0 is integer 1", '^', V(I(0)), V(R(0)), "I 1"},
     {"0^2.5 stays integer 0", '^', V(I(0)), V(R(2.5)), "I 0"},
     {"0^complex 0", '^', V(I(0)), V(Z(0, 0)), "I 1"},
@@ -211,6 +211,80 @@ TEST(VariableOperators, BinaryTable)
         EXPECT_EQ(Apply(c.op, c.left(), c.right()), c.expected) << c.label;
 }
 
+// Integer + - * ^ and sign change give an integer while the exact result
+// fits in 32 bits and the real result beyond; a negative integer exponent
+// gives the real power. Integer division keeps its integer quotient.
+TEST(VariableOperators, IntegerResultsPastThirtyTwoBits)
+{
+    const BinaryCase cases[] = {
+        {"100000*100000", '*', V(I(100000)), V(I(100000)), "R 10000000000"},
+        {"46340*46340 fits", '*', V(I(46340)), V(I(46340)), "I 2147395600"},
+        {"-65536*32768 fits", '*', V(I(-65536)), V(I(32768)), "I -2147483648"},
+        {"65536*32768", '*', V(I(65536)), V(I(32768)), "R 2147483648"},
+        {"2147483647 + 1", '+', V(I(2147483647)), V(I(1)), "R 2147483648"},
+        {"-2147483647 - 1 fits", '-', V(I(-2147483647)), V(I(1)), "I -2147483648"},
+        {"-2147483647 - 2", '-', V(I(-2147483647)), V(I(2)), "R -2147483649"},
+        {"-2147483647 + -2147483647", '+', V(I(-2147483647)), V(I(-2147483647)),
+         "R -4294967294"},
+        {"10^10", '^', V(I(10)), V(I(10)), "R 10000000000"},
+        {"3^40", '^', V(I(3)), V(I(40)), "R 1.2157665459056929e+19"},
+        {"(-2)^31 fits", '^', V(I(-2)), V(I(31)), "I -2147483648"},
+        {"(-2)^33", '^', V(I(-2)), V(I(33)), "R -8589934592"},
+        {"3^19 fits", '^', V(I(3)), V(I(19)), "I 1162261467"},
+        {"10^-3", '^', V(I(10)), V(I(-3)), "R 0.001"},
+        {"2^-1", '^', V(I(2)), V(I(-1)), "R 0.5"},
+        {"(-2)^-1", '^', V(I(-2)), V(I(-1)), "R -0.5"},
+        {"1^-5", '^', V(I(1)), V(I(-5)), "R 1"},
+        {"7/2 stays integer", '/', V(I(7)), V(I(2)), "I 3"},
+    };
+    for (const BinaryCase& c : cases)
+        EXPECT_EQ(Apply(c.op, c.left(), c.right()), c.expected) << c.label;
+
+    CVariable lowest = I(-2147483647 - 1);  // -(-2147483648)
+    std::string error;
+    ASSERT_TRUE(lowest.Negate(error));
+    EXPECT_EQ(Describe(lowest), "R 2147483648");
+}
+
+// A zero base to a negative exponent is refused like the division 1/0 of
+// the base's kind; to a zero exponent it gives 1, to a positive one it stays.
+TEST(VariableOperators, ZeroBaseToNegativePowerIsRefused)
+{
+    const BinaryCase cases[] = {
+        {"0^-1", '^', V(I(0)), V(I(-1)), "error: Integer divide by zero"},
+        {"0^-7", '^', V(I(0)), V(I(-7)), "error: Integer divide by zero"},
+        {"0^-0.5", '^', V(I(0)), V(R(-0.5)), "error: Integer divide by zero"},
+        {"0^(-1+j)", '^', V(I(0)), V(Z(-1, 1)), "error: Integer divide by zero"},
+        {"0.0^-0.5", '^', V(R(0)), V(R(-0.5)), "error: Real divide by zero"},
+        {"-0.0^-1", '^', V(R(-0.0)), V(I(-1)), "error: Real divide by zero"},
+        {"0.0^(-2+0j)", '^', V(R(0)), V(Z(-2, 0)), "error: Real divide by zero"},
+        {"(0+0j)^-1", '^', V(Z(0, 0)), V(I(-1)), "error: Complex divide by zero"},
+        {"(0+0j)^-2.5", '^', V(Z(0, 0)), V(R(-2.5)), "error: Complex divide by zero"},
+        {"(0+0j)^(-1-j)", '^', V(Z(0, 0)), V(Z(-1, -1)), "error: Complex divide by zero"},
+        {"0^0", '^', V(I(0)), V(I(0)), "I 1"},
+        {"0^(0+2j) stays", '^', V(I(0)), V(Z(0, 2)), "I 0"},
+        {"0.0^0.5 stays", '^', V(R(0)), V(R(0.5)), "R 0"},
+        {"(0+0j)^3 stays", '^', V(Z(0, 0)), V(I(3)), "Z (0,0)"},
+    };
+    for (const BinaryCase& c : cases)
+        EXPECT_EQ(Apply(c.op, c.left(), c.right()), c.expected) << c.label;
+}
+
+// Whole real exponents beyond 32 bits are whole: a negative base to such a
+// power is the real power, as with a complex exponent on the real axis.
+TEST(VariableOperators, WholeExponentsPastThirtyTwoBits)
+{
+    const BinaryCase cases[] = {
+        {"(-1.0)^2^32", '^', V(R(-1)), V(R(4294967296.0)), "R 1"},
+        {"(-1.0)^(2^31+1)", '^', V(R(-1)), V(R(2147483649.0)), "R -1"},
+        {"(-1)^3.0E9", '^', V(I(-1)), V(R(3e9)), "R 1"},
+        {"(-1)^(3.0E9+0j)", '^', V(I(-1)), V(Z(3e9, 0)), "R 1"},
+        {"(-1.0)^1e300", '^', V(R(-1)), V(R(1e300)), "R 1"},
+    };
+    for (const BinaryCase& c : cases)
+        EXPECT_EQ(Apply(c.op, c.left(), c.right()), c.expected) << c.label;
+}
+
 // Fractional powers of negative bases are the principal complex values.
 TEST(VariableOperators, NegativeBaseFractionalPowerIsComplex)
 {
@@ -239,7 +313,7 @@ TEST(VariableOperators, Negate)
         std::function<CVariable()> value;
         const char* expected;
     } cases[] = {
-        {V(I(-2147483647 - 1)), "I -2147483648"},
+        {V(I(-2147483647 - 1)), "R 2147483648"},
         {V(I(5)), "I -5"},
         {V(R(0)), "R -0"},
         {V(Z(0, 1)), "Z (-0,-1)"},
