@@ -71,6 +71,10 @@ const RunCase runCases[] = {
      "Line 5: Incompatible Equation Sides: A[0,0] = B\r\n"},
     {"MatrixEntryIsMatrix", "MATRIX A\n1\nEND\nMATRIX B\nA, 2\nEND\nIF((B[0,0] == 0) & (B[0,1] == 2))\nWRITE(1)\nEND",
      "Line 6: Incompatible argument in matrix B\r\n1 = 1\r\n"},
+    // Blanks around a MATRIX name belong to no name; MATRIX followed by a
+    // letter is a name of an assignment.
+    {"MatrixNameBetweenBlanks", "MATRIX   B\n7\nEND\nWRITE(B[0,0])", "B[0,0] =  7.0000\r\n"},
+    {"MatrixWordAssignment", "MATRIXN = 2\nWRITE(MATRIXN)", "MATRIXN = 2\r\n"},
     {"StatementsAfterPlotNeverRun", "PLOT(X, X, 0, 1, 2)\nWRITE(1)", ""},
     {"WriteAfterIntegRunsOnce", "INTEG(X, 1, 0, 1, 3, R)\nN = 7\nWRITE(N)", "N = 7\r\n"},
     {"EmptyProgramDoesNothing", "// nothing\n", ""},
