@@ -19,61 +19,7 @@ namespace {
 
 const char* const ScriptFilter = "Quorvantis File (*.QVX *.qvx);;Any File (*)";
 
-// The value field `i` of a key line as a number; a missing field reads as 0.
-int FieldValue(const KeyLine& k, int i)
-{
-    return i < k.count ? std::atoi(k.fields[i].c_str()) : 0;
-}
-
 } // namespace
-
-std::vector<std::string> SplitTextLines(const std::string& contents)
-{
-    std::vector<std::string> lines;
-    size_t begin = 0;
-    while (begin < contents.size()) {
-        size_t end = contents.find('\n', begin);
-        const bool last = end == std::string::npos;
-        if (last)
-            end = contents.size();
-        std::string line = contents.substr(begin, end - begin);
-        if (!last && !line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        begin = end + 1;
-    }
-    return lines;
-}
-
-std::string TrimBlanks(const std::string& s)
-{
-    const char* blanks = " \t\r\n\v\f";
-    const size_t first = s.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
-
-bool ParseKeyLine(const std::string& raw, KeyLine& out)
-{
-    out.line = TrimBlanks(raw);
-    out.fields.clear();
-    out.count = SplitFields(out.line, out.fields, 64);
-    if (out.count == 0 || out.fields[0][0] == '!')
-        return false;
-    // A key is read only at the start of its line: after a leading comma
-    // the value would be cut from the wrong place (",LAST_PATH /x" gave
-    // the path "H /x").
-    if (out.line.compare(0, out.fields[0].size(), out.fields[0]) != 0)
-        return false;
-    out.key = UpperCase(out.fields[0]);
-    return true;
-}
-
-int ClampDecimals(int n)
-{
-    return n < 1 ? 0 : std::min(n, 32);
-}
 
 std::string FormatProgramFile(const std::string& programText)
 {
@@ -104,40 +50,6 @@ std::string FormatProgramFile(const std::string& programText)
     }
     out += current;
     return out;
-}
-
-bool ApplyProgramFile(const std::string& contents, std::string& programText)
-{
-    const std::vector<std::string> lines = SplitTextLines(contents);
-    KeyLine k;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!ParseKeyLine(lines[i], k))
-            continue;
-        if (k.key == "ANGLE_MODE") {
-            AngleMode = FieldValue(k, 1);
-        } else if (k.key == "NUMBER_FORMAT") {
-            NumberFormat = FieldValue(k, 1);
-        } else if (k.key == "COORDINATE_MODE") {
-            CoordinateMode = FieldValue(k, 1);
-        } else if (k.key == "NUM_DECIMALS") {
-            NumDecimals = ClampDecimals(FieldValue(k, 1));
-        } else if (k.key == "NUM_SUBDIV") {
-            NumSubdivisions[0] = FieldValue(k, 1);
-            NumSubdivisions[1] = FieldValue(k, 2);
-        } else if (k.key == "LOG_AXES") {
-            LogAxes[0] = FieldValue(k, 1);
-            LogAxes[1] = FieldValue(k, 2);
-        } else if (k.key == "BK_FILE_PATH") {
-            // The rest of the line: blanks and commas belong to the path.
-            BackgroundImagePath = TrimBlanks(k.line.substr(std::min<size_t>(12, k.line.size())));
-        } else if (k.key == "PROGRAM") {
-            programText.clear();
-            for (size_t j = i + 1; j < lines.size(); ++j)
-                programText += lines[j] + "\r\n";
-            return true;
-        }
-    }
-    return false;
 }
 
 // ---- the application's side ------------------------------------------------------

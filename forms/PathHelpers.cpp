@@ -1,6 +1,5 @@
 #include "forms/PathHelpers.h"
 
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -55,28 +54,6 @@ std::string StripExtension(const std::string& name)
     return name.substr(0, dot);
 }
 
-std::int32_t SplitFields(std::string line, std::vector<std::string>& fields, int maxCount)
-{
-    for (char& c : line)
-        if (c == ',' || static_cast<signed char>(c) < 32)
-            c = ' ';
-    int count = 0;
-    std::size_t pos = 0;
-    while (count < maxCount) {
-        pos = line.find_first_not_of(' ', pos);
-        if (pos == std::string::npos)
-            break;
-        std::size_t end = line.find(' ', pos);
-        if (end == std::string::npos)
-            end = line.size();
-        if (fields.size() <= static_cast<std::size_t>(count))
-            fields.resize(count + 1);
-        fields[count++] = line.substr(pos, end - pos);
-        pos = end;
-    }
-    return count;
-}
-
 std::int32_t AddUniqueString(std::vector<std::string>& list, const std::string& s)
 {
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -84,11 +61,4 @@ std::int32_t AddUniqueString(std::vector<std::string>& list, const std::string& 
             return static_cast<std::int32_t>(i);
     list.push_back(s);
     return static_cast<std::int32_t>(list.size() - 1);
-}
-
-std::string UpperCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }

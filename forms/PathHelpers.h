@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// SplitFields and UpperCase: the engine's reader of script files uses them too.
+#include "script/TextFields.h"
+
 // The folder of the running executable with a trailing '/'; empty when it
 // cannot be determined. Form files, the configuration file and the help
 // document are looked up there.
@@ -27,16 +30,6 @@ std::string GetExtension(const std::string& path);
 // The text before the last '.'; the whole text when there is none or it is
 // the first character.
 std::string StripExtension(const std::string& name);
-
-// Splits a line into fields: commas and every byte below 32 or above 127
-// count as blanks, and fields are the runs of other bytes. At most maxCount
-// fields are stored into fields[0], fields[1], ... (the vector grows when
-// needed; entries after the last stored one keep their values).
-std::int32_t SplitFields(std::string line, std::vector<std::string>& fields, int maxCount);
-
-// The text with its lower-case letters made capitals (keys of the script and
-// configuration files, form names).
-std::string UpperCase(std::string text);
 
 // The position of the first entry equal to s; when there is none, s is
 // appended and the former count returned.

@@ -1,5 +1,6 @@
 // The ordinary statements: assignment, MATRIX, WRITE, REPEAT and IF. Each
 // works on the results of its already evaluated arguments.
+#include <cmath>
 #include <cstdint>
 
 #include "script/Program.h"
@@ -176,11 +177,26 @@ bool ControlValue(const CVariable& value, int32_t& result)
 
 }  // namespace
 
+bool IsRepeatCount(double count)
+{
+    // Rounded as the count is; a NaN fails both tests.
+    const double rounded = std::round(count);
+    return rounded >= static_cast<double>(INT32_MIN) && rounded <= static_cast<double>(INT32_MAX);
+}
+
 bool CStatement::ExecuteRepeat(CStatement*& pointer)
 {
+    const CVariable& value = *arguments[0].Result;
     int32_t count = 0;
-    if (!ControlValue(*arguments[0].Result, count)) {
+    if (!ControlValue(value, count)) {
         ReportLineError(ScriptFormat("Line %d: Invalid Argument Type in command %s\r\n", lineNumber, text.c_str()));
+        return false;
+    }
+    if (value.type == TypeReal && !IsRepeatCount(value.realValue)) {
+        // Rounding would make such a count -2147483648, and the block would
+        // be skipped without a word.
+        ReportLineError(ScriptFormat("Line %d: Repeat count outside the 32-bit range in command %s\r\n", lineNumber,
+                                     text.c_str()));
         return false;
     }
     CountRepeat(count, pointer);

@@ -25,7 +25,7 @@ bool CProgram::Compile()
         default: break;
         }
     }
-    if (!openBlocks.empty()) {
+    if (!openBlocks.empty() || unclosedMatrixBlock) {
         PrintOutput("Missing END statement\r\n");
         return false;
     }

@@ -2,9 +2,12 @@
 #include "numeric/RunFlags.h"
 #include "script/Program.h"
 #include "script/TextFormat.h"
+#include "script/Utf8Character.h"
+#include "values/Output.h"
 
 namespace {
 
+// ASCII letters only: the bytes of a UTF-8 character stay as they are.
 std::string& UpperCase(std::string& text)
 {
     for (char& c : text) {
@@ -16,6 +19,37 @@ std::string& UpperCase(std::string& text)
 bool StartsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
+}
+
+// MATRIX opens a block only as a word of its own: "MATRIXN = 2" is an
+// assignment.
+bool OpensMatrixBlock(const std::string& line)
+{
+    return StartsWith(line, "MATRIX") && (line.size() == 6 || line[6] == ' ');
+}
+
+// The position of the first byte outside ASCII, or npos.
+size_t FindNonAscii(const std::string& line)
+{
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (static_cast<unsigned char>(line[i]) >= 0x80) return i;
+    }
+    return std::string::npos;
+}
+
+// Names the character as it was typed, with its code point, so that a
+// look-alike (a typographic minus, a no-break space) can be told apart; a
+// byte that is no UTF-8 text is named by its value.
+std::string NonAsciiMessage(int32_t lineNumber, const std::string& line, size_t position)
+{
+    const Utf8Character character = ReadUtf8Character(line, position);
+    if (!character.valid) {
+        return ScriptFormat("Line %d: Invalid Character (byte 0x%02X, not UTF-8 text) in command %s\r\n", lineNumber,
+                            static_cast<unsigned>(static_cast<unsigned char>(line[position])), line.c_str());
+    }
+    const std::string typed = line.substr(position, character.length);
+    return ScriptFormat("Line %d: Invalid Character \"%s\" (U+%04X) in command %s\r\n", lineNumber, typed.c_str(),
+                        static_cast<unsigned>(character.code), line.c_str());
 }
 
 }  // namespace
@@ -31,6 +65,7 @@ bool CProgram::Parse()
     int32_t lineCounter = 0;
     bool comment = false;
     bool inBlock = false;
+    unclosedMatrixBlock = false;
 
     const size_t length = programText.size();
     for (size_t i = 0; i < length; ++i) {
@@ -38,9 +73,9 @@ bool CProgram::Parse()
         const bool last = i + 1 == length;
         if (!last && c == '/' && programText[i + 1] == '/') {
             comment = true;
-        } else if (!comment && static_cast<signed char>(c) >= 32) {
-            // Control characters (the carriage return too) and bytes of 128
-            // and above are dropped.
+        } else if (!comment && static_cast<unsigned char>(c) >= 32) {
+            // Control characters (the carriage return too) are dropped;
+            // bytes outside ASCII are kept to be refused below.
             line.push_back(c);
         }
         if (c != '\n' && !last) continue;
@@ -48,8 +83,17 @@ bool CProgram::Parse()
         templateStatement.lineNumber = ++lineCounter;
         comment = false;
         UpperCase(TrimTrailingBlanks(line));
+        // Dropping such a character silently would change the statement: a
+        // typographic minus (U+2212) in 5-2 would leave 52. Comments may hold
+        // any text.
+        const size_t nonAscii = FindNonAscii(line);
+        if (nonAscii != std::string::npos) {
+            ++errorReports;
+            ReportError(NonAsciiMessage(lineCounter, line, nonAscii), lineCounter);
+            return false;
+        }
         if (!line.empty()) {
-            if (StartsWith(line, "MATRIX")) {
+            if (OpensMatrixBlock(line)) {
                 inBlock = true;
                 blockText += line;
                 blockText += ';';
@@ -70,7 +114,10 @@ bool CProgram::Parse()
         }
         line.clear();
     }
-    return StopFlag == 0 && !statements.empty();
+    // A block without its END is reported by the compile pass, as an open
+    // REPEAT or IF is.
+    unclosedMatrixBlock = inBlock;
+    return StopFlag == 0 && (!statements.empty() || unclosedMatrixBlock);
 }
 
 int32_t CProgram::FindLineOffset(int32_t lineCount) const

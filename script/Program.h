@@ -41,6 +41,8 @@ public:
     std::string programText;
     std::vector<CStatement> statements;
     std::vector<CStatement*> openBlocks;
+    // Set by Parse when the text ends inside a MATRIX block.
+    bool unclosedMatrixBlock = false;
 
     CProgram();
     ~CProgram();
@@ -48,7 +50,9 @@ public:
     CProgram& operator=(const CProgram&) = delete;
 
     // Line parser: rebuilds the statements from the program text; true
-    // when statements exist and no stop was requested.
+    // when statements exist (or a MATRIX block is left open) and no stop was
+    // requested. A character outside ASCII in a statement is reported with
+    // its line, and the result is false.
     bool Parse();
     // Position in the program text of the n-th line break.
     int32_t FindLineOffset(int32_t lineCount) const;

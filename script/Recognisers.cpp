@@ -2,6 +2,7 @@
 // CStatement::Classify.
 #include "script/Program.h"
 #include "script/TextFormat.h"
+#include "values/ConstantTable.h"
 #include "values/KeywordTable.h"
 #include "values/VariableTable.h"
 
@@ -97,21 +98,46 @@ bool CStatement::ParseWrite(bool& recognised)
     return ParseArguments(argumentText, {});
 }
 
+namespace {
+
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
+
+// A name that an expression reads as this one variable: a letter or "_",
+// then letters, digits and "_", and no reserved constant (PI in an
+// expression is the constant, never the variable). Keywords are refused
+// later by FindOrAddVariable with a message of its own.
+bool IsVariableName(const std::string& name)
+{
+    if (name.empty() || !IsNameStart(name[0])) return false;
+    for (char c : name) {
+        if (!IsNameChar(c)) return false;
+    }
+    for (const ReservedConstant& constant : ConstantTable) {
+        if (constant.name == name) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CStatement::ParseMatrix(bool& recognised)
 {
-    if (text.rfind("MATRIX", 0) != 0) return true;
-    const size_t blank = text.find(' ');
-    const size_t nameStart = blank == std::string::npos ? 0 : blank + 1;
+    // The joined block of the line parser: MATRIX, a blank or ";", ...
+    if (text.rfind("MATRIX", 0) != 0 || text.size() == 6 || (text[6] != ' ' && text[6] != ';')) return true;
+    // The name stands between MATRIX and the first ";" (the end of the
+    // MATRIX line), blanks around it removed.
     const size_t firstSemicolon = text.find(';');
-    if (firstSemicolon == std::string::npos || firstSemicolon <= nameStart) {
+    std::string name = text.substr(6, firstSemicolon == std::string::npos ? 0 : firstSemicolon - 6);
+    TrimTrailingBlanks(name);
+    name.erase(0, name.find_first_not_of(' '));
+    if (name.empty()) {
         ReportLineError(ScriptFormat("Line %d: Missing Matrix Name in Command: %s\r\n", lineNumber, text.c_str()));
         return false;
     }
-    std::string name = text.substr(nameStart, firstSemicolon - nameStart);
-    TrimTrailingBlanks(name);
-    if (name.find('=') != std::string::npos) {
-        // No variable name holds an equals sign (expressions could never
-        // name it): "MATRIX A =" is refused instead of making a variable "A =".
+    if (!IsVariableName(name)) {
+        // A matrix that no expression could name ("MATRIX A =", "MATRIX C D",
+        // "MATRIX A+B", "MATRIX PI") is refused instead of being made.
         ReportLineError(ScriptFormat("Line %d: Invalid Matrix Name in Command: %s\r\n", lineNumber, text.c_str()));
         return false;
     }

@@ -2,8 +2,10 @@
 // command stores the sample into its variable, re-runs the program from its
 // first statement up to the command (the run-up), so that every quantity
 // defined before it follows the new value, and then evaluates its function.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "numeric/RunFlags.h"
 #include "numeric/StorageLimit.h"
@@ -25,7 +27,31 @@ int32_t TakeSpacing(int32_t count, bool& logarithmic)
     return count;
 }
 
+// Six decimals, or six significant digits for a value that is not 0 and
+// below 0.001 in magnitude: a charge in coulombs or a capacitance in farads
+// would otherwise print as 0.000000.
+const char* IntegralFormat(double value)
+{
+    return value != 0.0 && std::fabs(value) < 0.001 ? "%.6e" : "%.6f";
+}
+
+// The shortest text that reads back as the same double, with a point
+// whatever the locale.
+std::string ShortestText(double value)
+{
+    char buffer[32];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
+
 }  // namespace
+
+bool CStatement::ReportNotANumberAt(double position) const
+{
+    ReportLineError(ScriptFormat("Line %d: Function is not a number at %s = %s in %s\r\n", lineNumber,
+                                 arguments[0].Text.c_str(), ShortestText(position).c_str(), text.c_str()));
+    return false;
+}
 
 bool CStatement::RunUpToHere() const
 {
@@ -221,7 +247,7 @@ bool CStatement::ExecuteInteg()
 
     if (count == 5) {
         PrintOutput(ScriptFormat("Integral of %s is %s\r\n", arguments[1].Text.c_str(),
-                                 FormatNumber("%.6f", integral).c_str()));
+                                 FormatNumber(IntegralFormat(integral), integral).c_str()));
         return true;
     }
     return StoreSample(5, integral);
@@ -239,7 +265,9 @@ bool CStatement::ExecuteSolve()
     double fb = 0.0;
     if (!StoreSample(0, a) || !RunUpToHere() || !EvaluateRealArgument(1, fa)) return false;
     if (!StoreSample(0, b) || !RunUpToHere() || !EvaluateRealArgument(1, fb)) return false;
-    if ((fa < 0.0 && fb < 0.0) || (fa > 0.0 && fb > 0.0)) {
+    // An end where f is not a number brackets nothing: the sign test alone
+    // would let it through, as no comparison with a NaN is true.
+    if ((fa < 0.0 && fb < 0.0) || (fa > 0.0 && fb > 0.0) || std::isnan(fa) || std::isnan(fb)) {
         ReportLineError(ScriptFormat("Line %d: Inappropriate Solution Interval in %s\r\n", lineNumber, text.c_str()));
         return false;
     }
@@ -253,6 +281,9 @@ bool CStatement::ExecuteSolve()
         middle = (lo + hi) * 0.5;
         double f = 0.0;
         if (!StoreSample(0, middle) || !RunUpToHere() || !EvaluateRealArgument(1, f)) return false;
+        // Taken as "not above 0", a NaN would steer the bisection away from
+        // the root to wherever the function is defined.
+        if (std::isnan(f)) return ReportNotANumberAt(middle);
         if (f > 0.0) {
             hi = middle;
         } else {

@@ -69,6 +69,8 @@ bool CStatement::RepeatByNumber(CStatement*& pointer)
 {
     if (type != StatementType::Repeat || !IsNumber(arguments[0])) return false;
     const EquationToken& count = arguments[0].Postfix[0];
+    // A count outside the 32-bit range is reported by ExecuteRepeat.
+    if (count.code == CODE_REAL && !IsRepeatCount(count.realValue)) return false;
     CountRepeat(count.code == CODE_INTEGER ? count.integerValue : RoundToInt32(count.realValue), pointer);
     ++pointer;
     return true;

@@ -92,12 +92,16 @@ private:
     bool ParseSampling(const char* name, StatementType commandType,
                        const std::vector<int>& variableSlots, bool& recognised);
     bool ReportArgumentCount() const;
+    // SOLVE: the function is not a number at this value of its variable.
+    bool ReportNotANumberAt(double position) const;
     bool RunUpToHere() const;
     bool EvaluateRealArgument(size_t index, double& value);
     bool EvaluateIntegerArgument(size_t index, int32_t& value);
     bool StoreSample(size_t index, double value);
 };
 
+// A real REPEAT count that rounds to a 32-bit integer (not a NaN).
+bool IsRepeatCount(double count);
 // Cuts a command line into its name (before the first "(", trailing blanks
 // removed) and its argument text (up to the last ")"). False when the text
 // has no such brackets.

@@ -4,7 +4,9 @@
 //   qvx-run [--angle-mode N] [--number-format N] [--coordinate-mode N]
 //           [--decimals N] [--debug] [--plot-data] [--stop-after SECONDS] FILE
 //
-// FILE is the program text ("-" reads standard input). Standard output gets
+// FILE is a script file as the main window saves it (settings lines, then
+// "PROGRAM" and the program), whose settings apply before the options, or a
+// plain program text ("-" reads standard input). Standard output gets
 // every text of PrintOutput and ReportError unchanged; spoken texts go to
 // standard error as "speak: TEXT". Exit status: 0 the run ended without an
 // error report, 1 it ended on an error, 3 it was stopped, 2 usage or file
@@ -15,9 +17,12 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "numeric/RunFlags.h"
 #include "script/Program.h"
+#include "script/ScriptFileReader.h"
 #include "script/WholeFile.h"
 #include "values/ConstantTable.h"
 #include "values/KeywordTable.h"
@@ -91,9 +96,18 @@ bool ParseInteger(const char* text, int& value)
     return true;
 }
 
+// A script file gives its settings and its program, as the main window
+// opens it; any other text is the program itself and changes no setting.
 bool ReadProgram(const std::string& path, std::string& text)
 {
-    return path == "-" ? ReadWholeStream(std::cin, text) : ReadWholeFile(path, text);
+    std::string contents;
+    if (!(path == "-" ? ReadWholeStream(std::cin, contents) : ReadWholeFile(path, contents))) return false;
+    if (!HasProgramLine(contents)) {
+        text = std::move(contents);
+        return true;
+    }
+    ApplyProgramFile(contents, text);
+    return true;
 }
 
 // Waits for the run to end; with a positive delay, requests a stop that long
@@ -117,6 +131,8 @@ int main(int argc, char** argv)
     bool plotData = false;
     double stopAfter = -1.0;
     std::string path;
+    // The settings options, applied after the file's own settings.
+    std::vector<std::pair<std::atomic<int>*, int>> settingOptions;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         std::atomic<int>* setting = nullptr;
@@ -127,7 +143,7 @@ int main(int argc, char** argv)
         if (setting) {
             int value = 0;
             if (i + 1 >= argc || !ParseInteger(argv[i + 1], value)) return Usage(("bad value for " + option).c_str());
-            *setting = value;
+            settingOptions.emplace_back(setting, value);
             ++i;
         } else if (option == "--debug") {
             DebugMode = 1;
@@ -154,6 +170,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qvx-run: cannot read %s\n", path.c_str());
         return 2;
     }
+    for (const auto& [setting, value] : settingOptions) *setting = value;
 
     InitReservedConstants();
     InitKeywordTable();

@@ -82,4 +82,33 @@ TEST(QvxRunTest, ReadsStandardInputAndStopsOnRequest)
     EXPECT_EQ(out, "");
 }
 
+// A script saved by the main window runs with its own settings, which the
+// options override; a plain program changes no setting, even with lines
+// that look like settings.
+TEST(QvxRunTest, ReadsScriptFilesAsTheMainWindowOpensThem)
+{
+    const std::string saved =
+        "ANGLE_MODE 0\r\nNUMBER_FORMAT 0\r\nCOORDINATE_MODE 0\r\nNUM_DECIMALS 3\r\nNUM_SUBDIV 6 6\r\n"
+        "LOG_AXES 0 0\r\nBK_FILE_PATH \r\nPROGRAM\r\n// C in \xc2\xb5" "F\r\nX = SIN(30)\r\nWRITE(X)\r\n";
+    struct Case {
+        std::string contents;
+        const char* options;
+        const char* output;
+    } cases[] = {
+        {saved, "", "X = -0.988\r\n"},
+        {saved, "--angle-mode 1 --decimals 1", "X =  0.5\r\n"},
+        {"! edited by hand\n\nnum_decimals 2\n  angle_mode 0\nNumber_Format 0\n program \nWRITE(SIN(30))\n", "",
+         "SIN(30) = -0.99\r\n"},
+        {"NUM_DECIMALS = 7\nPROGRAM = 5\nWRITE(NUM_DECIMALS, PROGRAM)\n", "--number-format 0", "NUM_DECIMALS = 7, PROGRAM = 5\r\n"},
+    };
+    const std::string path = ::testing::TempDir() + "qvx-run-script.QVX";
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.contents;
+        std::string out;
+        EXPECT_EQ(RunCommand(driver + " " + c.options + " " + path + " 2>/dev/null", out), 0) << c.contents;
+        EXPECT_EQ(out, c.output) << c.contents;
+    }
+    std::remove(path.c_str());
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // Cutting program texts into statements: texts, line numbers, MATRIX blocks,
-// comments and dropped characters.
+// comments, dropped control characters and refused characters outside ASCII.
 #include "tests/script/ScriptTestSupport.h"
 
 namespace {
@@ -37,14 +37,51 @@ const ParseCase parseCases[] = {
     {"MatrixBlockWithCommentAndBlank", "x=1\nmatrix b // m\n\n5\nend\nwrite(b)", true,
      {{"X=1", 1}, {"MATRIX B;5;", 5}, {"WRITE(B)", 6}}},
     {"UnclosedMatrixBlockMakesNothing", "x=1\nMATRIX A\n1, 2\n", true, {{"X=1", 1}}},
+    // Left open, the block alone still goes to the compile pass, which
+    // reports the missing END.
+    {"UnclosedMatrixBlockAlone", "MATRIX A\n1, 2\n", true, {}},
     {"IndentedMatrixIsNoBlock", " MATRIX A\n1\n", true, {{" MATRIX A", 1}, {"1", 2}}},
-    {"TabAndAccentDropped", "a\t= 1\xe9\r\nb = 2\r\n", true, {{"A= 1", 1}, {"B = 2", 2}}},
+    {"MatrixOpensABlockOnlyAsAWord", "matrixn = 2\nMATRIX_A = 1\n", true, {{"MATRIXN = 2", 1}, {"MATRIX_A = 1", 2}}},
+    {"TabDropped", "a\t= 1\r\nb = 2\r\n", true, {{"A= 1", 1}, {"B = 2", 2}}},
+    {"CommentsHoldAnyText", "x = 3 // \xc2\xb5" "F\n// \xce\xa9 and \xc2\xb0, \xe9\n", true, {{"X = 3", 1}}},
     {"LastLineWithoutLineFeed", "a = 1\nb = 2", true, {{"A = 1", 1}, {"B = 2", 2}}},
     {"SlashAtEndIsKept", "a = 1/", true, {{"A = 1/", 1}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, LineParserTest, ::testing::ValuesIn(parseCases),
                          [](const auto& info) { return info.param.name; });
+
+// A character outside ASCII in a statement is refused with its line, shown
+// as typed with its code point; a byte that is no UTF-8 text by its value.
+TEST_F(ScriptTest, CharacterOutsideAsciiInAStatementIsAnError)
+{
+    struct Case {
+        const char* text;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"x = 5\xe2\x88\x92" "2", 1, "Invalid Character \"\xe2\x88\x92\" (U+2212) in command X = 5\xe2\x88\x92" "2"},
+        {"a = 1\nx = 2\xc3\x97" "3", 2, "Invalid Character \"\xc3\x97\" (U+00D7) in command X = 2\xc3\x97" "3"},
+        // Upper-casing leaves the bytes of a small letter alone.
+        {"x\xc3\xa9 = 1", 1, "Invalid Character \"\xc3\xa9\" (U+00E9) in command X\xc3\xa9 = 1"},
+        {"a\xc2\xa0= 1", 1, "Invalid Character \"\xc2\xa0\" (U+00A0) in command A\xc2\xa0= 1"},
+        {"x = 1 \xf0\x9f\x98\x80 // \xc2\xb5", 1, "Invalid Character \"\xf0\x9f\x98\x80\" (U+1F600) in command X = 1 \xf0\x9f\x98\x80"},
+        {"MATRIX A\n1, \xe2\x88\x92" "2\nEND", 2, "Invalid Character \"\xe2\x88\x92\" (U+2212) in command 1, \xe2\x88\x92" "2"},
+        // Bytes that are no UTF-8 text: an 8-bit letter, a cut sequence at
+        // the end, an overlong form, a surrogate, a stray continuation byte.
+        {"x = 1\xe9\r\n", 1, "Invalid Character (byte 0xE9, not UTF-8 text) in command X = 1\xe9"},
+        {"x = 1\xe2\x88", 1, "Invalid Character (byte 0xE2, not UTF-8 text) in command X = 1\xe2\x88"},
+        {"x = \xc0\xaf", 1, "Invalid Character (byte 0xC0, not UTF-8 text) in command X = \xc0\xaf"},
+        {"x = \xed\xa0\x80", 1, "Invalid Character (byte 0xED, not UTF-8 text) in command X = \xed\xa0\x80"},
+        {"x = \x80", 1, "Invalid Character (byte 0x80, not UTF-8 text) in command X = \x80"},
+    };
+    for (const Case& c : cases) {
+        output.errorLines.clear();
+        EXPECT_EQ(RunText(c.text), "Line " + std::to_string(c.line) + ": " + c.message + "\r\n") << c.text;
+        EXPECT_EQ(output.errorLines, std::vector<int>{c.line}) << c.text;
+        EXPECT_EQ(program.LastOutcome(), RunOutcome::Failed) << c.text;
+    }
+}
 
 TEST_F(ScriptTest, ParseRefusesWhileStopIsRequested)
 {

@@ -141,6 +141,25 @@ TEST_F(SamplingTest, IntegralIsPrintedOrStored)
     EXPECT_DOUBLE_EQ(Real("A"), 2.0);
 }
 
+TEST_F(SamplingTest, SmallIntegralsKeepTheirDigits)
+{
+    struct Case {
+        const char* function;
+        const char* printed;
+    } cases[] = {
+        {"X*1.0E-7", "5.000000e-08"},
+        {"-X*1.0E-7", "-5.000000e-08"},
+        {"X*0.00198", "9.900000e-04"},
+        {"X*0.004", "0.002000"},
+        {"0", "0.000000"},
+        {"X*1.0E7", "5000000.000000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunText(std::string("INTEG(X, ") + c.function + ", 0, 1, 11)"),
+                  std::string("Integral of ") + c.function + " is " + c.printed + "\r\n");
+    }
+}
+
 TEST_F(SamplingTest, SolveBisectsToTheRoot)
 {
     EXPECT_EQ(RunText("SOLVE(X, X^2 - 2, 0, 2, R)"), "");
@@ -179,6 +198,16 @@ const MessageCase messageCases[] = {
     {"SolveNoSignChange", "SOLVE(X, X^2 + 1, 0, 2, R)",
      "Line 1: Inappropriate Solution Interval in SOLVE(X, X^2 + 1, 0, 2, R)\r\n"},
     {"SolveArguments", "SOLVE(X, X, 0, 2)", "Line 1: Command does not take 4 arguments in SOLVE(X, X, 0, 2)\r\n"},
+    // A function that is not a number at an end brackets no root; at a
+    // midpoint it ends the bisection there instead of steering it.
+    {"SolveNotANumberAtLowerEnd", "SOLVE(X, LOG10(X) - 2, -10, 50, R)",
+     "Line 1: Inappropriate Solution Interval in SOLVE(X, LOG10(X) - 2, -10, 50, R)\r\n"},
+    {"SolveNotANumberAtUpperEnd", "SOLVE(X, ACOS(X) + 1, 0.5, 2, R)",
+     "Line 1: Inappropriate Solution Interval in SOLVE(X, ACOS(X) + 1, 0.5, 2, R)\r\n"},
+    {"SolveNotANumberAtMidpoint", "SOLVE(X, 1.1 - X + 0*LOG10(X*X - 1), -2, 2, R)",
+     "Line 1: Function is not a number at X = 0 in SOLVE(X, 1.1 - X + 0*LOG10(X*X - 1), -2, 2, R)\r\n"},
+    {"SolveNotANumberAtLaterMidpoint", "A = 0.075\nSOLVE(T, 1.1 - T + 0*LOG10(ABS(T - 0.975) - A), -2, 2, R)",
+     "Line 2: Function is not a number at T = 1 in SOLVE(T, 1.1 - T + 0*LOG10(ABS(T - 0.975) - A), -2, 2, R)\r\n"},
     {"MatrixSampleVariable", "MATRIX X\n1\nEND\nPLOT(X, 1, 0, 1, 2)",
      "Line 4: Invalid Variable X Type in command PLOT(X, 1, 0, 1, 2)\r\n"},
     // The first run-up of PLOT is silent; the failure is reported once, from

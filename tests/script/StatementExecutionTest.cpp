@@ -39,6 +39,16 @@ const RunCase runCases[] = {
     {"RepeatSmallReal", CountPasses("0.4"), "N = 0\r\n"},
     {"RepeatHalfRoundsAway", CountPasses("2.5"), "N = 3\r\n"},
     {"RepeatJustBelowHalf", CountPasses("0.49999999999999994"), "N = 0\r\n"},
+    // Rounded to an integer, a count beyond 32 bits would skip the block.
+    {"RepeatCountBeyond32Bits", CountPasses("3.0E9"),
+     "Line 2: Repeat count outside the 32-bit range in command REPEAT(3.0E9)\r\n"},
+    {"RepeatCountBelow32Bits", CountPasses("-3.0E9"),
+     "Line 2: Repeat count outside the 32-bit range in command REPEAT(-3.0E9)\r\n"},
+    {"RepeatCountEvaluatedBeyond32Bits", "K = 2.0E10\nREPEAT(K)\nEND",
+     "Line 2: Repeat count outside the 32-bit range in command REPEAT(K)\r\n"},
+    {"RepeatCountNotANumber", CountPasses("ACOS(2)"),
+     "Line 2: Repeat count outside the 32-bit range in command REPEAT(ACOS(2))\r\n"},
+    {"RepeatLowestCount", CountPasses("-2147483648.4"), "N = 0\r\n"},
     {"RepeatCountReevaluated", "K = 3\nN = 0\nREPEAT(K)\nK = K - 1\nN = N + 1\nEND\nWRITE(N)", "N = 2\r\n"},
     {"NestedRepeat", "N = 0\nREPEAT(3)\nREPEAT(4)\nN = N + 1\nEND\nEND\nWRITE(N)", "N = 12\r\n"},
     {"IfZero", Branch("0"), "B = 2\r\n"},
@@ -61,6 +71,10 @@ const RunCase runCases[] = {
      "Line 5: Incompatible Equation Sides: A[0,0] = B\r\n"},
     {"MatrixEntryIsMatrix", "MATRIX A\n1\nEND\nMATRIX B\nA, 2\nEND\nIF((B[0,0] == 0) & (B[0,1] == 2))\nWRITE(1)\nEND",
      "Line 6: Incompatible argument in matrix B\r\n1 = 1\r\n"},
+    // Blanks around a MATRIX name belong to no name; MATRIX followed by a
+    // letter is a name of an assignment.
+    {"MatrixNameBetweenBlanks", "MATRIX   B\n7\nEND\nWRITE(B[0,0])", "B[0,0] =  7.0000\r\n"},
+    {"MatrixWordAssignment", "MATRIXN = 2\nWRITE(MATRIXN)", "MATRIXN = 2\r\n"},
     {"StatementsAfterPlotNeverRun", "PLOT(X, X, 0, 1, 2)\nWRITE(1)", ""},
     {"WriteAfterIntegRunsOnce", "INTEG(X, 1, 0, 1, 3, R)\nN = 7\nWRITE(N)", "N = 7\r\n"},
     {"EmptyProgramDoesNothing", "// nothing\n", ""},
