@@ -125,6 +125,7 @@ CPlotWindow::~CPlotWindow()
         plot->backgroundPainter = nullptr;
         plot->contourGrid = nullptr;
         plot->contourXValues = plot->contourYValues = nullptr;
+        plot->contourLevels = nullptr;
     }
     form->CloseForm();
 }
@@ -323,6 +324,12 @@ void CPlotWindow::UpdateContour()
     plot->levelCount = contour.nz;
     plot->firstLevel = contour.z0;
     plot->levelStep = contour.dz;
+    // Logarithmic levels are the geometric series from z0 to z1, taken
+    // like the samples of a logarithmic sweep: both ends exact, and none
+    // when z0 and z1 differ in sign or one is 0. A single level is z0.
+    levels = contour.logZ && contour.nz > 1 ? SamplePositions(contour.z0, contour.z1, contour.nz, true)
+                                            : std::vector<double>();
+    plot->contourLevels = levels.empty() ? nullptr : levels.data();
     // A contour map is always drawn on linear axes over the ranges it was
     // sampled on; the axis choice stays in the radios and the setting for
     // the next curves.

@@ -73,6 +73,8 @@ public:
     // Where a logarithmically swept direction took its samples (empty for
     // an even sweep): the plot draws its rows or columns there.
     std::vector<double> xSamples, ySamples;
+    // The levels of a logarithmic series (empty for even levels).
+    std::vector<double> levels;
 
     // The loaded picture and the path it came from.
     Image picture;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "forms/AxisNumberFormat.h"
 #include "forms/CaptionMarkup.h"
@@ -78,6 +79,16 @@ int ColumnOf(const Rect& r, int i, int n) { return Truncate(r.left + static_cast
 // Row of division i of n up from the bottom.
 int RowUp(const Rect& r, int i, int n) { return Truncate(r.bottom - static_cast<double>(i) * r.Height() / n); }
 
+// The value of tick i of n from low to high. low + i * step leaves rounding
+// noise where the ticks pass zero (1.4e-17 for -0.1 + 2 * 0.05): a tick
+// within a few units in the last place of the ends' size from zero is 0.
+double TickValue(double low, double high, int i, int n)
+{
+    const double value = low + i * (high - low) / n;
+    const double noise = 64 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(low), std::fabs(high));
+    return std::fabs(value) <= noise ? 0.0 : value;
+}
+
 } // namespace
 
 void DrawGrid(DeviceContext& dc, const Rect& rect, int nx, int ny, COLORREF colour, bool logX, bool logY,
@@ -129,7 +140,7 @@ void DrawLinearXAxis(DeviceContext& dc, const Rect& rect, const std::string& tit
     for (int i = 0; i <= n; ++i) {
         const int x = ColumnOf(rect, i, n);
         Line(dc, x, v, x, v + tick);
-        const double value = low + i * (high - low) / n;
+        const double value = TickValue(low, high, i, n);
         std::string label;
         if (integerLabels) {
             AppendFixed(label, value, 0, 0);
@@ -183,14 +194,26 @@ void DrawLinearYAxis(DeviceContext& dc, const Rect& rect, const std::string& tit
     const int gap = (right ? 1 : -1) * Truncate(5 * s + 0.5);
     const int tick = (right ? 1 : -1) * Truncate(10 * s + 0.5);
     const int v = right ? rect.right : rect.left;
-    const int titleColumn = right ? Truncate(rect.right + 3.0 * u) : Truncate(rect.left - 4.0 * u);
+    int titleColumn = right ? Truncate(rect.right + 3.0 * u) : Truncate(rect.left - 4.0 * u);
+    int labelsFrom = v, labelsTo = v;  // the columns the labels cover
     for (int i = 0; i <= n; ++i) {
         const int y = RowUp(rect, i, n);
         Line(dc, v, y, v + tick, y);
-        const std::string label = FormatFixedNumber(low + i * (high - low) / n);
+        const std::string label = FormatFixedNumber(TickValue(low, high, i, n));
         const Size extent = dc.GetTextExtent(label);
         // On the left the label ends at the tick.
-        dc.TextOut(v + tick + gap - (right ? 0 : extent.cx), y - extent.cy / 2, label);
+        const int x = v + tick + gap - (right ? 0 : extent.cx);
+        dc.TextOut(x, y - extent.cy / 2, label);
+        labelsFrom = std::min(labelsFrom, x);
+        labelsTo = std::max(labelsTo, x + extent.cx);
+    }
+    // Labels in the scientific form (from 100000 on) are wider than the
+    // room the title leaves them: the title (a cell u wide) then stands clear
+    // of them, at most out to the edge of the plot's box.
+    if (std::max(std::fabs(low), std::fabs(high)) >= 100000) {
+        const int edge = Truncate(5.5 * u);
+        titleColumn = right ? std::clamp(labelsTo + 1, titleColumn, rect.right + edge - u)
+                            : std::clamp(labelsFrom - 1 - u, rect.left - edge, titleColumn);
     }
     painter.VerticalTitle(rect, titleColumn, title);
 }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-// Labels of linear y axes: fixed decimals, "0.00" for tiny values and "***"
-// from 100000 on.
+// Labels of linear y axes: fixed decimals, "0.00" for tiny values and the
+// scientific form of FormatAxisNumber (2.500e+05) from 100000 on.
 std::string FormatFixedNumber(double x);
 // Labels of linear x axes.
 std::string FormatAxisNumber(double x);

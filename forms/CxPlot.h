@@ -135,6 +135,9 @@ public:
     bool DrawPlot(DeviceContext* dc, const FormTransform* transform);
     void DrawContourCell(DeviceContext& dc, int i, int j, int level, double z, double x0, double y0, double x1,
                          double y1);
+    // Contour level k of levelCount; a level that is not a number draws no
+    // line.
+    double ContourLevel(int k) const;
     // For a non-empty unit: a decimal prefix chosen by the larger magnitude
     // of low and high, both scaled by it, and " (prefix unit)" appended.
     static void AppendUnitPrefix(std::string& label, const std::string& unit, double& low, double& high);
@@ -216,6 +219,10 @@ public:
     int logLevels = 0;
     double firstLevel = 0;
     double levelStep = 0;
+    // The levels themselves, when the host gives them (a logarithmic series
+    // from the first level to the last): levelCount values, the host's like
+    // the grid. Null: from the first level and the step.
+    const double* contourLevels = nullptr;
     int saddleDirection = 0;
 
     // Where the last draw put the plot and its data.

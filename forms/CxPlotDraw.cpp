@@ -11,7 +11,7 @@
 #include "forms/DrawPrimitives.h"
 #include "forms/PlotCurveReduce.h"
 #include "forms/PlotDataLock.h"
-#include "forms/PlotIndex.h"
+#include "forms/PlotZoomWindow.h"
 
 namespace {
 
@@ -215,25 +215,28 @@ void CxPlot::ApplyZoom()
 
 void CxPlot::DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth)
 {
-    const double visibleWidth = visibleXMax - visibleXMin;
+    // A factor of 1 shows the whole range: every point is drawn, also those
+    // of data whose x values are all one (a vertical line).
+    const bool zoomed = zoomActive && zoomFactor > 1;
     for (int k = 0; k < curveCount; ++k) {
         const PlotCurve& c = curves[k];
         const int n = c.DrawableCount();
         if (n < 1)
             continue;
-        int first = 0, last = n - 1;
-        if (zoomActive) {
-            first = FindIndexAbove(visibleXMin - 0.001 * visibleWidth, c.x.data(), n);
-            last = FindIndexBelow(visibleXMax + 0.001 * visibleWidth, c.x.data(), n);
-        }
-        const int count = last - first + 1;
+        const PlotAxis& y = c.axis == 0 ? y1Axis : y2Axis;
+        const bool logX = xAxis.IsLog(), logY = y.IsLog();
+        CurveWindow window;
+        window.count = n;
+        if (zoomed)
+            window = ZoomedCurveWindow(c.x.data(), c.y.data(), n, visibleXMin, visibleXMax, logY,
+                                       !barMode && c.markerStyle <= 0);
+        const int first = window.first, count = window.count;
         if (count < 1)
             continue;
-        const PlotAxis& y = c.axis == 0 ? y1Axis : y2Axis;
         const PlotRanges ranges{visibleXMin, visibleXMax, y.min, y.max};
-        const double* xs = c.x.data() + first;
-        const double* ys = c.y.data() + first;
-        const bool logX = xAxis.IsLog(), logY = y.IsLog();
+        const bool cut = !window.x.empty();
+        const double* xs = cut ? window.x.data() : c.x.data() + first;
+        const double* ys = cut ? window.y.data() : c.y.data() + first;
         if (barMode) {
             const int offset = (2 * k - curveCount + 1) * (barHalfWidth + 1);
             if (c.barColours.size() >= static_cast<size_t>(n))

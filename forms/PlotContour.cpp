@@ -8,12 +8,10 @@
 
 namespace {
 
-// Truncation toward zero that survives values no pixel can have (a cell
-// with a corner of -infinity or a huge level gives such crossings).
+// Truncation toward zero. A crossing lies within its cell, but the cell's
+// corners come from the caller: values no pixel can have stay defined.
 int Truncate(double v)
 {
-    if (std::isnan(v))
-        return 0;
     if (v <= -2147483648.0)
         return std::numeric_limits<int>::min();
     if (v >= 2147483647.0)
@@ -54,6 +52,13 @@ std::vector<double> CxPlot::ContourSamplePlaces(bool alongX) const
     return places;
 }
 
+double CxPlot::ContourLevel(int k) const
+{
+    if (contourLevels != nullptr)
+        return contourLevels[k];
+    return logLevels ? firstLevel * std::exp(k * levelStep) : firstLevel + k * levelStep;
+}
+
 void CxPlot::DrawContours(DeviceContext& dc)
 {
     saddleDirection = 0;
@@ -66,7 +71,7 @@ void CxPlot::DrawContours(DeviceContext& dc)
     const std::vector<double> rows = ContourSamplePlaces(false);
     for (int k = 0; k < levelCount; ++k) {
         const Pen old = dc.SelectPen(SolidPen(2, 0x0000C0));
-        const double z = logLevels ? firstLevel * std::exp(k * levelStep) : firstLevel + k * levelStep;
+        const double z = ContourLevel(k);
         for (int i = 0; i + 1 < contourNx; ++i) {
             const double x0 = columns.empty() ? I.left + i * cw : columns[i];
             const double x1 = columns.empty() ? x0 + cw : columns[i + 1];
@@ -85,19 +90,32 @@ void CxPlot::DrawContourCell(DeviceContext& dc, int i, int j, int level, double 
 {
     const double a = contourGrid[i][j], b = contourGrid[i][j + 1];
     const double c = contourGrid[i + 1][j], d = contourGrid[i + 1][j + 1];
-    constexpr double Inf = std::numeric_limits<double>::infinity();
-    if (a == Inf || b == Inf || c == Inf || d == Inf)
+    // A corner that is not a number, or infinite (a missing value, or a
+    // function such as LOG(X*Y) at its pole), has no place for a level
+    // between it and its neighbours: the cell draws nothing.
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d))
         return;
     Point p[4];
     int n = 0;
+    bool known = true;
+    // Differences beyond the double range (corners near -1e308 and 1e308)
+    // leave a crossing that is not a number: no line is known there.
+    auto add = [&](double x, double y) {
+        if (std::isnan(x) || std::isnan(y))
+            known = false;
+        else
+            p[n++] = {Truncate(x), Truncate(y)};
+    };
     if (Crosses(z, a, b))
-        p[n++] = {Truncate(x0 + 0.5), Truncate((z - a) * (y1 - y0) / (b - a) + y0 + 0.5)};
+        add(x0 + 0.5, (z - a) * (y1 - y0) / (b - a) + y0 + 0.5);
     if (Crosses(z, c, d))
-        p[n++] = {Truncate(x1 + 0.5), Truncate((z - c) * (y1 - y0) / (d - c) + y0 + 0.5)};
+        add(x1 + 0.5, (z - c) * (y1 - y0) / (d - c) + y0 + 0.5);
     if (Crosses(z, a, c))
-        p[n++] = {Truncate((z - a) * (x1 - x0) / (c - a) + x0 + 0.5), Truncate(y0 + 0.5)};
+        add((z - a) * (x1 - x0) / (c - a) + x0 + 0.5, y0 + 0.5);
     if (Crosses(z, b, d))
-        p[n++] = {Truncate((z - b) * (x1 - x0) / (d - b) + x0 + 0.5), Truncate(y1 + 0.5)};
+        add((z - b) * (x1 - x0) / (d - b) + x0 + 0.5, y1 + 0.5);
+    if (!known)
+        return;
     if (n == 2) {
         // There and back, so both end pixels are drawn.
         Segment(dc, p[0], p[1]);

@@ -48,9 +48,8 @@ private:
     Brush oldBrush;
 };
 
-// Shows a text in a readout box of the form (by position in the form's text
-// boxes) and draws the box at once where it was last drawn.
-// The text box a readout index names; null when it names none.
+// The text box a readout index names (a position in the form's text
+// boxes); null when it names none.
 CxTextBox* ReadoutBox(const std::vector<CxObject*>& boxes, int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= boxes.size())
@@ -58,6 +57,8 @@ CxTextBox* ReadoutBox(const std::vector<CxObject*>& boxes, int index)
     return dynamic_cast<CxTextBox*>(boxes[static_cast<size_t>(index)]);
 }
 
+// Shows a text in a readout box and draws the box at once where it was last
+// drawn.
 void ShowReadout(DeviceContext& dc, const std::vector<CxObject*>& boxes, int index, const std::string& text)
 {
     if (CxTextBox* box = ReadoutBox(boxes, index)) {
@@ -70,8 +71,10 @@ void ShowReadout(DeviceContext& dc, const std::vector<CxObject*>& boxes, int ind
 
 bool CxPlot::HasDataArea(bool yToo) const
 {
+    // A contour map keeps the direction its ranges were sampled in: x0 > x1
+    // runs the x axis from right to left, and the cursor reads it so.
     const double w = visibleXMax - visibleXMin, h = y1Axis.max - y1Axis.min;
-    return !dataRect.IsEmpty() && std::isfinite(w) && w > 0 && (!yToo || (std::isfinite(h) && h > 0));
+    return !dataRect.IsEmpty() && std::isfinite(w) && w != 0 && (!yToo || (std::isfinite(h) && h != 0));
 }
 
 int CxPlot::ShownCurveCount() const

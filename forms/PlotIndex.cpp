@@ -5,7 +5,9 @@ namespace {
 // -1 before the data, count (as a marker) beyond, else lo of the bracket.
 int Bracket(double value, const double* v, int n)
 {
-    const bool ascending = v[0] < v[n - 1];
+    // Values that are all one (a vertical line) count as rising: a window
+    // around them holds them all.
+    const bool ascending = v[0] <= v[n - 1];
     auto atOrBefore = [ascending](double a, double b) { return ascending ? a <= b : a >= b; };
     if (atOrBefore(value, v[0]))
         return -1;

@@ -26,6 +26,7 @@ struct CContourResult {
     int32_t nz = 0;
     double z0 = 0.0;
     double dz = 0.0;
+    double z1 = 0.0;    // the last level as written (the end of a logarithmic series)
     double x0 = 0.0;
     double x1 = 0.0;
     double y0 = 0.0;

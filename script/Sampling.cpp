@@ -203,6 +203,7 @@ bool CStatement::ExecuteCplot()
     // One level is the level z0 alone: a step of (z1 - z0) / 0 would make it
     // z0 + 0 * infinity, which is not a number, and nothing would be drawn.
     result.dz = nz > 1 ? (z1 - z0) / (nz - 1) : 0.0;
+    result.z1 = z1;
     result.x0 = x0;
     result.x1 = x1;
     result.y0 = y0;

@@ -32,7 +32,8 @@ TEST(AxisNumberFormat, FixedNumbersForLinearYLabels)
         {0, "0.00"},          {0.000009, "0.00"},    {-0.000009, "0.00"}, {0.00005, "0.000050"},
         {0.0005, "0.00050"},  {0.005, "0.0050"},     {0.05, "0.050"},     {1.5, "1.50"},
         {-1.5, "-1.50"},      {12.25, "12.2"},       {250.4, "250"},      {99999, "99999"},
-        {250000, "***"},      {-250000, "***"},
+        // From 100000 on the scientific form of the x axis (138 kV in volts).
+        {100000, "1.000e+05"}, {138000, "1.380e+05"}, {-250000, "-2.500e+05"}, {2e12, "2.000e+12"},
         // The bound is the single-precision 0.1 (slightly above 0.1): 0.1 itself
         // still takes three decimals.
         {0.1, "0.100"},

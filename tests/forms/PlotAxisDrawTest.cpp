@@ -125,6 +125,28 @@ TEST(DrawLinearXAxis, LabelsCentredUnderTicksAndIntegerFlag)
     }
 }
 
+// low + i * step leaves rounding noise at the tick of zero (1.4e-17 for
+// -0.1 + 2 * 0.05), which read "1.388e-17".
+TEST(DrawLinearXAxis, TickAtZeroReadsZero)
+{
+    const struct {
+        double low, high;
+        int n;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {-0.1, 0.2, 6, {"-0.1000", "-0.05000", "0.00", "0.05000", "0.1000", "0.1500", "0.2000"}},
+        {-0.1, 0.2, 3, {"-0.1000", "0.00", "0.1000", "0.2000"}},
+        {-1e-20, 2e-20, 3, {"-1.000e-20", "0.00", "1.000e-20", "2.000e-20"}},  // tiny ranges keep their ticks
+    };
+    for (const auto& c : cases) {
+        RecordingDC dc;
+        DrawLinearXAxis(dc, {100, 0, 500, 200}, "t", c.low, c.high, c.n, 0, AxisStyle{0, 10, 0, 0, 0}, false);
+        std::vector<std::string> labels = Labels(dc);
+        labels.pop_back();  // the title
+        EXPECT_EQ(labels, c.labels) << c.low << " .. " << c.high;
+    }
+}
+
 TEST(DrawLinearYAxis, LeftLabelsEndAtTheTickRightLabelsStartAfterIt)
 {
     // W = 1000: s = 1, gap 5, tick 10. Labels are 10 high, 5 per character.
@@ -142,6 +164,32 @@ TEST(DrawLinearYAxis, LeftLabelsEndAtTheTickRightLabelsStartAfterIt)
             EXPECT_EQ(p.x, 1100 + 10 + 5);
         // The title is drawn in a font turned to read upwards.
         EXPECT_NE(std::find(dc.log.begin(), dc.log.end(), "SelectFont Arial,10,400,n,900"), dc.log.end());
+    }
+}
+
+// Labels from 100000 on have the scientific form (2.500e+05), wider than
+// the room the title leaves them: the title moves out to the edge of the
+// plot's box (5.5 u from the axis), ordinary labels keep it where it was.
+TEST(DrawLinearYAxis, ScientificLabelsMoveTheTitleToTheBoxEdge)
+{
+    // u = 20: labels 10 per character; W = 1000: tick 10, gap 5.
+    const Rect rect{200, 0, 1200, 400};
+    const struct {
+        double high;
+        int side;
+        const char* topLabel;
+        int titleColumn;
+    } cases[] = {
+        {4, 0, "4.00", 200 - 80},      {1e6, 0, "1.000e+06", 200 - 110},
+        {4, 1, "4.00", 1200 + 60},     {1e6, 1, "1.000e+06", 1200 + 110 - 20},
+    };
+    for (const auto& c : cases) {
+        RecordingDC dc;
+        DrawLinearYAxis(dc, rect, "V", 0, c.high, 4, c.side, AxisStyle{0, 20, 0, 0, 0, true});
+        const std::vector<std::string> labels = Labels(dc);
+        ASSERT_EQ(labels.size(), 6u);
+        EXPECT_EQ(labels[4], c.topLabel);
+        EXPECT_EQ(TextPosition(dc.Calls("TextOut ")[5]).x, c.titleColumn) << c.high << " side " << c.side;
     }
 }
 

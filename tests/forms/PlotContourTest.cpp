@@ -65,19 +65,25 @@ TEST(PlotContourCell, SaddleFollowsTheLastSimpleCell)
 
 TEST(PlotContourCell, CellsWithoutALineDrawNothing)
 {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     const Cell cells[] = {
         {Inf, 1, 0, 1},  // a missing corner
         {0, 0, 0, 0},    // level not crossed
         {0.5, 0.5, 0.5, 0.5},
-        {-Inf, 1, 0, 1},  // crossings far off the cell must not overflow
+        // A corner at a pole (LOG(X*Y) at X = 0) or where the function is
+        // not a number has no place for the level between it and the others.
+        {-Inf, 1, 0, 1},
+        {1, 0, -Inf, 1},
+        {NaN, 1, 0, 1},
+        {0, 1, 1, NaN},
+        // Differences beyond the double range give crossings that are not
+        // numbers.
+        {-1e308, 1e308, -1e308, 1e308},
     };
     for (const Cell& cell : cells) {
         CxPlot plot;
-        const auto calls = DrawCell(plot, cell, 0.25);
-        if (cell.rows[0][0] == -Inf)
-            EXPECT_LE(calls.size(), 3u);
-        else
-            EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(DrawCell(plot, cell, 0.25).empty())
+            << cell.rows[0][0] << " " << cell.rows[0][1] << " " << cell.rows[1][0] << " " << cell.rows[1][1];
     }
 }
 

@@ -1,0 +1,207 @@
+// Contour maps from real CPLOT runs in the plot window: lines only where
+// the function reaches a level (also where it is infinite or not a number
+// elsewhere), logarithmic levels from z0 to z1, and the crosshair over maps
+// whose ranges run backwards.
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "PlotWindowFixture.h"
+#include "forms/AxisNumberFormat.h"
+#include "forms/DrawMapping.h"
+#include "platform/RecordingDC.h"
+#include "platform/UiTestDriver.h"
+#include "values/ConstantTable.h"
+#include "values/KeywordTable.h"
+
+namespace {
+
+constexpr COLORREF ContourColour = 0x0000C0;
+
+class ContourMapTest : public PlotWindowTest {
+protected:
+    void SetUp() override
+    {
+        PlotWindowTest::SetUp();
+        if (ConstantTable.empty())
+            InitReservedConstants();
+        if (KeywordTable.empty() || SortedKeywordTable.empty())
+            InitKeywordTable();
+    }
+    // Runs the program as the worker would and hands its results over as
+    // the main window's timer does; the window paints them.
+    void RunAndShow(const std::string& text)
+    {
+        program.programText = text;
+        ASSERT_TRUE(program.Execute()) << text;
+        window.Show(program);
+        window.Update();
+        ASSERT_NE(window.plotForm, nullptr);
+        ProcessPendingEvents();
+    }
+    // The points each level's pen draws to, by level in the order drawn.
+    std::vector<std::vector<Point>> ContourPoints()
+    {
+        RecordingDC dc;
+        FormTransform t = window.plotForm->transform;
+        EXPECT_TRUE(Plot().DrawPlot(&dc, &t));
+        std::vector<std::vector<Point>> levels;
+        bool inLevel = false;
+        for (const std::string& call : dc.log) {
+            if (call == "SelectPen Solid,2,0000C0") {
+                levels.emplace_back();
+                inLevel = true;
+                continue;
+            }
+            Point p{};
+            if (inLevel && (std::sscanf(call.c_str(), "MoveTo %d,%d", &p.x, &p.y) == 2 ||
+                            std::sscanf(call.c_str(), "LineTo %d,%d", &p.x, &p.y) == 2))
+                levels.back().push_back(p);
+            else if (call.rfind("SelectPen", 0) == 0)
+                inLevel = false;
+        }
+        return levels;
+    }
+    // The unrounded pixel of a value on the map's axes.
+    double Column(double x) const
+    {
+        const CxPlot& p = *window.Plot();
+        return AxisPlace(p.dataRect.left, p.dataRect.right, p.xAxis.min, p.xAxis.max, false, x);
+    }
+    double Row(double y) const
+    {
+        const CxPlot& p = *window.Plot();
+        return AxisPlace(p.dataRect.bottom, p.dataRect.top, p.y1Axis.min, p.y1Axis.max, false, y);
+    }
+    PlatformWindow& Win() { return *window.plotForm->Window(); }
+};
+
+// LOG(X*Y) is minus infinity on the axes and not a number where X*Y < 0.
+// Every pixel of a contour line on the window's picture lies inside the
+// data rectangle and near the curve X*Y = e^z of a level z; no line runs
+// from a crossing that is not a number.
+TEST_F(ContourMapTest, LinesFollowTheLevelsWhereTheFunctionIsNotFiniteElsewhere)
+{
+    const struct {
+        const char* cplot;
+        double levels[3];
+    } cases[] = {
+        {"CPLOT(X, 0, 2, 21, Y, 0, 2, 21, LOG(X*Y), -3, -1, 3)", {-3, -2, -1}},
+        {"CPLOT(X, -3, 3, 41, Y, -3, 3, 41, LOG(X*Y), -1, 1, 3)", {-1, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cplot);
+        RunAndShow(c.cplot);
+        const Image picture = Win().Snapshot();
+        const Rect I = Plot().dataRect;
+        // The level curves X*Y = e^z in pixels, both branches, at steps of
+        // a thousandth in ln X (under half a pixel where |X|, |Y| <= 3).
+        std::vector<std::pair<double, double>> curve;
+        for (double z : c.levels)
+            for (double u = z - std::log(3.0); u <= std::log(3.0); u += 1e-3) {
+                const double x = std::exp(u), y = std::exp(z - u);
+                for (double sign : {1.0, -1.0})
+                    curve.emplace_back(Column(sign * x), Row(sign * y));
+            }
+        const Rect P = Plot().lastPixelBox;
+        int drawn = 0, strays = 0;
+        for (int py = P.top; py < P.bottom; ++py)
+            for (int px = P.left; px < P.right; ++px) {
+                if (picture.GetPixel(px, py) != ContourColour)
+                    continue;
+                ++drawn;
+                double nearest = 1e9;
+                for (const auto& [cx, cy] : curve)
+                    nearest = std::min(nearest, std::hypot(px - cx, py - cy));
+                // A chord of the curve within a cell of 14 pixels, a pen 2
+                // pixels wide: 4 pixels at most.
+                const bool inside = px >= I.left - 1 && px <= I.right + 1 && py >= I.top - 1 && py <= I.bottom + 1;
+                if (!inside || nearest > 4) {
+                    if (++strays <= 5)
+                        ADD_FAILURE() << "contour pixel at " << px << "," << py << ", " << nearest
+                                      << " pixels from every level" << (inside ? "" : ", outside the data");
+                }
+            }
+        EXPECT_EQ(strays, 0);
+        EXPECT_GT(drawn, 300) << "the level curves are drawn";
+    }
+}
+
+// Logarithmic levels (nz written negative) are the geometric series
+// z0 * (z1 / z0)^(k / (nz - 1)); the references are numpy.geomspace's.
+// Limits of different signs or a zero limit have no such series and draw
+// no line; a single level is z0.
+TEST_F(ContourMapTest, LogarithmicLevelsRunFromZ0ToZ1)
+{
+    constexpr double NoLevel = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* levels;
+        std::vector<double> expected;
+    } cases[] = {
+        {"1, 9, -9",
+         {1.0, 1.3160740129524924, 1.7320508075688772, 2.2795070569547775, 3.0, 3.9482220388574776,
+          5.196152422706632, 6.838521170864332, 9.0}},
+        {"0.5, 2, -3", {0.5, 1.0, 2.0}},
+        {"-1, -100, -3", {-1.0, -10.0, -100.0}},
+        {"9, 1, -3", {9.0, 3.0, 1.0}},
+        {"1E-300, 1E300, -3", {1e-300, 1.0, 1e300}},
+        {"-1, 1, -3", {NoLevel, NoLevel, NoLevel}},
+        {"0, 1, -3", {NoLevel, NoLevel, NoLevel}},
+        {"5, 50, -1", {5.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        // z = X: level z is the vertical line at X = z.
+        RunAndShow(std::string("CPLOT(X, -100, 100, 201, Y, 0, 1, 2, X+0*Y, ") + c.levels + ")");
+        ASSERT_EQ(Plot().levelCount, static_cast<int>(c.expected.size()));
+        const std::vector<std::vector<Point>> drawn = ContourPoints();
+        for (size_t k = 0; k < c.expected.size(); ++k) {
+            const double level = Plot().ContourLevel(static_cast<int>(k));
+            if (std::isnan(c.expected[k])) {
+                EXPECT_TRUE(std::isnan(level)) << k;
+                EXPECT_TRUE(drawn[k].empty()) << k;
+                continue;
+            }
+            EXPECT_NEAR(level, c.expected[k], 1e-12 * std::fabs(c.expected[k])) << k;
+            for (const Point& p : drawn[k])
+                if (std::fabs(level) <= 100)
+                    EXPECT_NEAR(p.x, Column(level), 1.5) << "level " << level;
+        }
+    }
+}
+
+// The crosshair reads a map whose x or y range runs backwards (x0 > x1 or
+// y0 > y1) as it reads any other: x, y and the interpolated z, here the
+// swept variable itself.
+TEST_F(ContourMapTest, CrosshairWorksOnMapsWithReversedRanges)
+{
+    const struct {
+        const char* cplot;
+        bool zIsX;
+    } cases[] = {
+        {"CPLOT(X, 3, -3, 61, Y, -3, 3, 61, X+0*Y, -2, 2, 5)", true},
+        {"CPLOT(X, -3, 3, 61, Y, 3, -3, 61, Y+0*X, -2, 2, 5)", false},
+        {"CPLOT(X, 3, -3, 61, Y, 3, -3, 61, X+0*Y, -2, 2, 5)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cplot);
+        RunAndShow(c.cplot);
+        const CxPlot& plot = Plot();
+        // A quarter of the way from the first sample of each range.
+        const double x = plot.xAxis.min + 0.25 * (plot.xAxis.max - plot.xAxis.min);
+        const double y = plot.y1Axis.min + 0.25 * (plot.y1Axis.max - plot.y1Axis.min);
+        const Point p{static_cast<int>(Column(x) + 0.5), static_cast<int>(Row(y) + 0.5)};
+        PressMouse(Win(), p.x, p.y);
+        EXPECT_EQ(plot.cursorColumn, p.x) << "the crosshair is shown";
+        EXPECT_NEAR(plot.CursorX(nullptr), x, 0.05);
+        EXPECT_NEAR(plot.CursorY(), y, 0.05);
+        const double z = c.zIsX ? plot.CursorX(nullptr) : plot.CursorY();
+        EXPECT_NEAR(plot.GridValueAt(), z, 1e-9);
+        EXPECT_EQ(TextBox(1), FormatReadoutNumber(plot.CursorX(nullptr)));
+        EXPECT_EQ(TextBox(3), FormatReadoutNumber(plot.CursorY()));
+        EXPECT_EQ(TextBox(5), FormatReadoutNumber(plot.GridValueAt()));
+        ReleaseMouse(Win(), p.x, p.y);
+    }
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// What a zoomed plot shows, measured on the pixels of its picture: the
+// segments that leave the window are drawn to its edges, and data with a
+// single x value (a vertical line) are drawn zoomed or not.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "PlotTestSupport.h"
+#include "forms/PlotZoomWindow.h"
+#include "platform/Application.h"
+#include "platform/Image.h"
+
+namespace {
+
+constexpr double Missing = std::numeric_limits<double>::infinity();
+constexpr COLORREF CurveColour = 0x0000FF;  // curve 0's
+constexpr double NoPan = std::numeric_limits<double>::quiet_NaN();  // the window at the centre
+
+// The plot's picture on an off-screen surface, zoomed by factor about the
+// centre of the window given by pan (the distance from the X minimum).
+Image ZoomedPicture(CxPlot& plot, double factor, double pan)
+{
+    EnsurePlatformApplication();
+    plot.memorySurface = 1;  // the zoom works only with it
+    plot.zoomFactor = factor;
+    plot.panOffset = pan;
+    Image image(plot.x2 + 10, plot.y2 + 10);
+    auto dc = image.CreateDC();
+    FormTransform t;
+    plot.lastPixelBox = t.MapBox(plot.x1, plot.y1, plot.x2, plot.y2);
+    EXPECT_TRUE(plot.DrawPlot(dc.get(), &t));
+    dc.reset();
+    return image;
+}
+
+// The rows of the curve's pixels in one column.
+std::vector<int> CurveRows(const Image& image, int column)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < image.Height(); ++y)
+        if (image.GetPixel(column, y) == CurveColour)
+            rows.push_back(y);
+    return rows;
+}
+
+// y = x over 0 .. 10 in 11 points, zoomed: the line crosses the whole
+// window, in every column of the data rectangle at its own row, whether
+// or not samples lie inside the window; nothing is drawn beyond the edges.
+TEST(PlotZoom, ALineCoveringTheWindowIsDrawnFromEdgeToEdge)
+{
+    const struct {
+        const char* name;
+        double factor, pan;
+    } cases[] = {
+        {"3 times at the centre (samples 4 to 6 inside)", 3, 5},
+        {"11.6 times at the centre (sample 5 alone inside)", 11.6, 5},
+        {"40 times between samples 2 and 3", 40, 2.3},
+        {"5 times panned against the right end", 5, 9.5},
+        {"2 times panned to the left", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto plot = LoadedPlot();
+        std::vector<double> x(11);
+        for (int i = 0; i < 11; ++i)
+            x[i] = i;
+        SetCurves(*plot, {x}, {x});
+        const Image picture = ZoomedPicture(*plot, c.factor, c.pan);
+        ASSERT_EQ(plot->zoomActive, 1);
+        const Rect I = plot->dataRect;
+        const PlotRanges r{plot->visibleXMin, plot->visibleXMax, plot->y1Axis.min, plot->y1Axis.max};
+        for (int column = I.left + 1; column < I.right; ++column) {
+            const double xAt = r.xmin + (column - I.left) * (r.xmax - r.xmin) / (I.right - I.left);
+            const int row = MapYToPixel(I, r, false, xAt);
+            const std::vector<int> rows = CurveRows(picture, column);
+            if (rows.empty()) {
+                ADD_FAILURE() << "nothing drawn in column " << column << " (x " << xAt << ")";
+                break;
+            }
+            EXPECT_LE(std::abs(rows.front() - row), 2) << "column " << column;
+        }
+        for (int column : {I.left - 3, I.right + 3})
+            EXPECT_TRUE(CurveRows(picture, column).empty()) << "column " << column;
+    }
+}
+
+// PLOT(T, 1, T, 0, 1, 11): every x is 1. Unzoomed (a factor of 1 is no
+// zoom) and zoomed about x = 1 the line stands in the column of 1 from
+// the row of 0 to the row of 1.
+TEST(PlotZoom, DataWithASingleXValueDrawAVerticalLine)
+{
+    for (double factor : {1.0, 2.0}) {
+        SCOPED_TRACE(factor);
+        auto plot = LoadedPlot();
+        std::vector<double> t(11);
+        for (int i = 0; i < 11; ++i)
+            t[i] = i * 0.1;
+        SetCurves(*plot, {std::vector<double>(11, 1.0)}, {t});
+        const Image picture = ZoomedPicture(*plot, factor, NoPan);
+        const Rect I = plot->dataRect;
+        const PlotRanges r{plot->visibleXMin, plot->visibleXMax, plot->y1Axis.min, plot->y1Axis.max};
+        const std::vector<int> rows = CurveRows(picture, MapXToPixel(I, r, false, 1.0));
+        ASSERT_FALSE(rows.empty());
+        EXPECT_LE(rows.front(), MapYToPixel(I, r, false, 1.0) + 1);
+        EXPECT_GE(rows.back(), MapYToPixel(I, r, false, 0.0) - 1);
+    }
+}
+
+// The points the window draws over x = 0, 1, ..., 5 (y = 10^(x / 5) where
+// given), as index range and cut ends.
+TEST(PlotZoom, WindowCutsOnlySegmentsOfALineBetweenPresentPoints)
+{
+    const struct {
+        const char* name;
+        double low, high;
+        bool logY, line, missingAt1;
+        int first, count;
+        double cutLow, cutHigh;  // the y at the edges, or NaN without a cut
+    } cases[] = {
+        {"samples inside, both segments cut", 1.5, 3.5, false, true, false, 1, 4, 1.5, 3.5},
+        {"no sample inside: one segment cut twice", 2.25, 2.75, false, true, false, 2, 2, 2.25, 2.75},
+        {"a straight line on a logarithmic scale", 1.5, 3.5, true, true, false, 1, 4, 1.5, 3.5},
+        {"markers: no cuts", 1.5, 3.5, false, false, false, 2, 2, NAN, NAN},
+        {"a missing neighbour breaks the line", 1.5, 3.5, false, true, true, 2, 3, NAN, 3.5},
+        {"the window at the data's end", 3.5, 5, false, true, false, 3, 3, 3.5, NAN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> x(6), y(6);
+        for (int i = 0; i < 6; ++i) {
+            x[i] = i;
+            y[i] = c.logY ? std::pow(10.0, i / 5.0) : i;
+        }
+        if (c.missingAt1)
+            y[1] = Missing;
+        const CurveWindow w = ZoomedCurveWindow(x.data(), y.data(), 6, c.low, c.high, c.logY, c.line);
+        EXPECT_EQ(w.first, c.first);
+        ASSERT_EQ(w.count, c.count);
+        const bool cut = !std::isnan(c.cutLow) || !std::isnan(c.cutHigh);
+        ASSERT_EQ(w.x.size(), cut ? static_cast<size_t>(c.count) : 0u);
+        auto expected = [&](double edge) { return c.logY ? std::pow(10.0, edge / 5.0) : edge; };
+        if (!std::isnan(c.cutLow)) {
+            EXPECT_EQ(w.x.front(), c.low);
+            EXPECT_NEAR(w.y.front(), expected(c.cutLow), 1e-12);
+        }
+        if (!std::isnan(c.cutHigh)) {
+            EXPECT_EQ(w.x.back(), c.high);
+            EXPECT_NEAR(w.y.back(), expected(c.cutHigh), 1e-12);
+        }
+    }
+}
+
+} // namespace
