@@ -12,6 +12,7 @@
 #include "forms/EditBox.h"
 #include "forms/PathHelpers.h"
 #include "forms/TextBox.h"
+#include "forms/TextEncoding.h"
 #include "platform/Services.h"
 #include "values/Settings.h"
 
@@ -69,7 +70,7 @@ void CQuorvantisApp::ReadSettingsFromForm()
         if (auto* debug = dynamic_cast<ButtonRole*>(buttons[MainRole::DebugCheckBox]))
             DebugMode = debug->GetCheckState();
     if (CxEditBox* editor = EditBoxAt(*form, MainRole::Editor))
-        programText = editor->GetText();
+        programText = editor->GetTextUtf8();
 }
 
 void CQuorvantisApp::WriteSettingsToForm()
@@ -96,7 +97,7 @@ void CQuorvantisApp::WriteSettingsToForm()
         path->Redraw(false);
     }
     if (CxEditBox* editor = EditBoxAt(*form, MainRole::Editor)) {
-        editor->SetText(programText.c_str());
+        editor->SetTextUtf8(programText);
         editor->Redraw(false);
     }
 }
@@ -111,7 +112,7 @@ bool CQuorvantisApp::LoadProgramFile(const std::string& path)
     // The script path follows only a file that held a program: after a
     // file without one, the next Save must not overwrite it with the old
     // program.
-    if (ApplyProgramFile(contents, programText))
+    if (ApplyProgramFile(TextFromFileBytes(contents), programText))
         scriptPath = path;
     WriteSettingsToForm();
     // An open plot window shows the script's axis kinds, subdivisions and

@@ -23,20 +23,20 @@ std::vector<int> VoicesForLanguage(const std::vector<SpeechVoice>& voices, const
 
 // ---- recording back end -------------------------------------------------------
 
-std::vector<SpeechVoice> RecordingSpeechEngine::Voices()
+std::vector<SpeechVoice> RecordingSpeechBackEnd::Voices()
 {
     std::lock_guard lock(log->mutex);
     return log->voices;
 }
 
-bool RecordingSpeechEngine::SetVoice(const std::string& identifier)
+bool RecordingSpeechBackEnd::SetVoice(const std::string& identifier)
 {
     std::lock_guard lock(log->mutex);
     log->voice = identifier;
     return true;
 }
 
-bool RecordingSpeechEngine::SpeakNow(const std::string& text)
+bool RecordingSpeechBackEnd::SpeakNow(const std::string& text)
 {
     std::unique_lock lock(log->mutex);
     log->spoken.push_back(text);
@@ -52,14 +52,14 @@ bool RecordingSpeechEngine::SpeakNow(const std::string& text)
     return true;
 }
 
-void RecordingSpeechEngine::Cancel()
+void RecordingSpeechBackEnd::Cancel()
 {
     std::lock_guard lock(log->mutex);
     log->cancelled = true;
     log->changed.notify_all();
 }
 
-void RecordingSpeechEngine::Release(Log& log)
+void RecordingSpeechBackEnd::Release(Log& log)
 {
     std::lock_guard lock(log.mutex);
     ++log.releases;
@@ -68,14 +68,14 @@ void RecordingSpeechEngine::Release(Log& log)
 
 // ---- the speech object --------------------------------------------------------
 
-CSpeech::CSpeech() : factory(CreateEspeakEngine) {}
+CSpeech::CSpeech() : factory(CreateEspeakBackEnd) {}
 
 CSpeech::~CSpeech()
 {
     Shutdown();
 }
 
-void CSpeech::SetEngineFactory(EngineFactory f)
+void CSpeech::SetBackEndFactory(BackEndFactory f)
 {
     factory = std::move(f);
 }
@@ -85,12 +85,12 @@ bool CSpeech::CreateVoice()
     if (enabled == 0 || voiceIndex < 0)
         return false;
     Shutdown();
-    std::unique_ptr<SpeechEngine> e = factory ? factory() : nullptr;
+    std::unique_ptr<SpeechBackEnd> e = factory ? factory() : nullptr;
     if (!e || !e->Open())
         return false;
     {
-        std::lock_guard lock(engineMutex);
-        engine = std::move(e);
+        std::lock_guard lock(backEndMutex);
+        backEnd = std::move(e);
     }
     if (language.empty())
         language = UserLanguageCode();
@@ -118,11 +118,11 @@ void CSpeech::Shutdown()
         queue.clear();
     }
     queueChanged.notify_all();
-    if (engine)
-        engine->Cancel();
+    if (backEnd)
+        backEnd->Cancel();
     worker.join();
-    std::lock_guard lock(engineMutex);
-    engine.reset();
+    std::lock_guard lock(backEndMutex);
+    backEnd.reset();
 }
 
 void CSpeech::ThreadMain()
@@ -137,8 +137,8 @@ void CSpeech::ThreadMain()
         speaking = true;
         lock.unlock();
         {
-            std::lock_guard engineLock(engineMutex);
-            engine->SpeakNow(next);
+            std::lock_guard backEndLock(backEndMutex);
+            backEnd->SpeakNow(next);
         }
         lock.lock();
         speaking = false;
@@ -159,8 +159,8 @@ bool CSpeech::Speak(const std::string& t, bool purge)
             return true;
         if (purge) {
             queue.clear();
-            if (speaking && engine)
-                engine->Cancel();
+            if (speaking && backEnd)
+                backEnd->Cancel();
         }
         queue.push_back(t);
     }
@@ -191,22 +191,22 @@ void CSpeech::WaitUntilIdle()
 bool CSpeech::SetRate(int newRate)
 {
     rate = newRate;
-    std::lock_guard lock(engineMutex);
-    return engine && engine->SetRate(rate);
+    std::lock_guard lock(backEndMutex);
+    return backEnd && backEnd->SetRate(rate);
 }
 
 bool CSpeech::SelectVoice(int index)
 {
-    std::lock_guard lock(engineMutex);
-    if (!engine) {
+    std::lock_guard lock(backEndMutex);
+    if (!backEnd) {
         text = "Voice Selection Failed";
         return false;
     }
-    const std::vector<SpeechVoice> all = engine->Voices();
+    const std::vector<SpeechVoice> all = backEnd->Voices();
     const std::vector<int> mine = VoicesForLanguage(all, language.empty() ? UserLanguageCode() : language);
     if (index < 0 || static_cast<size_t>(index) >= mine.size())
         return false;
-    if (!engine->SetVoice(all[mine[index]].identifier))
+    if (!backEnd->SetVoice(all[mine[index]].identifier))
         return false;
     voiceIndex = index;
     return true;
@@ -214,16 +214,17 @@ bool CSpeech::SelectVoice(int index)
 
 bool CSpeech::SetVolume(int volume)
 {
-    std::lock_guard lock(engineMutex);
-    return engine && engine->SetVolume(volume);
+    std::lock_guard lock(backEndMutex);
+    return backEnd && backEnd->SetVolume(volume);
 }
 
 int CSpeech::GetVoiceCount()
 {
-    std::lock_guard lock(engineMutex);
-    if (!engine)
+    std::lock_guard lock(backEndMutex);
+    if (!backEnd)
         return 0;
-    return static_cast<int>(VoicesForLanguage(engine->Voices(), language.empty() ? UserLanguageCode() : language).size());
+    const std::string code = language.empty() ? UserLanguageCode() : language;
+    return static_cast<int>(VoicesForLanguage(backEnd->Voices(), code).size());
 }
 
 void CSpeech::Disable()

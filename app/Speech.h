@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Speech.h"
+#include "platform/SpeechBackEnd.h"
 #include "values/Output.h"
 
 // Positions in `voices` of the voices that speak `language` (its code, or the
@@ -26,7 +26,7 @@ std::vector<int> VoicesForLanguage(const std::vector<SpeechVoice>& voices, const
 
 // A back end that speaks nothing and keeps what it was asked, for tests.
 // With holdEach set, every SpeakNow waits until Release or Cancel.
-class RecordingSpeechEngine : public SpeechEngine {
+class RecordingSpeechBackEnd : public SpeechBackEnd {
 public:
     struct Log {
         std::mutex mutex;
@@ -39,7 +39,7 @@ public:
         int releases = 0;
         bool cancelled = false;
     };
-    explicit RecordingSpeechEngine(std::shared_ptr<Log> log) : log(std::move(log)) {}
+    explicit RecordingSpeechBackEnd(std::shared_ptr<Log> log) : log(std::move(log)) {}
     bool Open() override { return true; }
     std::vector<SpeechVoice> Voices() override;
     bool SetVoice(const std::string& identifier) override;
@@ -56,15 +56,15 @@ private:
 
 class CSpeech : public SpeechSink {
 public:
-    using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
+    using BackEndFactory = std::function<std::unique_ptr<SpeechBackEnd>()>;
 
     CSpeech();
     ~CSpeech() override;
     CSpeech(const CSpeech&) = delete;
     CSpeech& operator=(const CSpeech&) = delete;
 
-    // Creates the engine, sets rate and voice and speaks the stored text;
-    // false when speech is off or no engine could be opened.
+    // Creates the back end, sets rate and voice and speaks the stored text;
+    // false when speech is off or no back end could be opened.
     bool CreateVoice();
     // Queues the text; with purge, queued and current speech go first.
     bool Speak(const std::string& text, bool purge) override;
@@ -78,13 +78,13 @@ public:
     int GetVoiceCount();
     void Disable();
 
-    // Where the engine comes from (the espeak-ng engine unless replaced);
+    // Where the back end comes from (the espeak-ng back end unless replaced);
     // set before CreateVoice. The language defaults to the user's.
-    void SetEngineFactory(EngineFactory factory);
+    void SetBackEndFactory(BackEndFactory factory);
     void SetLanguage(const std::string& code) { language = code; }
     // Waits until the queue is empty and nothing is being spoken.
     void WaitUntilIdle();
-    // Ends the speech thread and the engine; speech is off afterwards until
+    // Ends the speech thread and the back end; speech is off afterwards until
     // the next CreateVoice.
     void Shutdown();
 
@@ -97,10 +97,10 @@ private:
     void ThreadMain();
     void StartThread();
 
-    EngineFactory factory;
+    BackEndFactory factory;
     std::string language;
-    std::unique_ptr<SpeechEngine> engine;  // the voice; none until created
-    std::mutex engineMutex;                // engine calls other than Cancel
+    std::unique_ptr<SpeechBackEnd> backEnd;  // the voice; none until created
+    std::mutex backEndMutex;                 // back-end calls other than Cancel
     std::mutex queueMutex;
     std::condition_variable queueChanged;
     std::deque<std::string> queue;

@@ -254,9 +254,21 @@ void CxButton::PaintMark(DeviceContext& dc, const FormTransform& transform, cons
     if (!visible)
         return;
     const bool checked = control.Query<int>([](Control& c) { return c.GetCheck(); }, checkState) != 0;
-    const int side = static_cast<int>(15 * transform.fontScale);
+    // Mark and label stand where the platform's own button puts them on
+    // screen, scaled with the font on a printer, and the label lies on the
+    // form's background as it does on screen: a copy of the window shows
+    // what the window shows.
+    const double scale = transform.fontScale > 0 ? transform.fontScale : 1.0;
+    const auto unscaled = [&](int pixels) { return static_cast<int>(pixels / scale + 0.5); };
+    FontSpec screenFont = mainFont;
+    screenFont.height = unscaled(mainFont.height);
+    const CheckMarkLayout layout = CheckMarkLayoutOf(round, unscaled(box.Width()), unscaled(box.Height()), screenFont);
+    const auto place = [&](const Rect& r) {
+        return Rect{box.left + static_cast<int>(r.left * scale), box.top + static_cast<int>(r.top * scale),
+                    box.left + static_cast<int>(r.right * scale), box.top + static_cast<int>(r.bottom * scale)};
+    };
+    const Rect mark = place(layout.mark);
     const int inset = static_cast<int>(4 * transform.fontScale);
-    const Rect mark{box.left, (box.top + box.bottom - side) / 2, box.left + side, (box.top + box.bottom + side) / 2};
     const Pen oldPen = dc.SelectPen(BlackPen());
     const Brush oldBrush = dc.SelectBrush(WhiteBrush());
     auto shape = [&](const Rect& r) {
@@ -272,7 +284,8 @@ void CxButton::PaintMark(DeviceContext& dc, const FormTransform& transform, cons
     }
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
-    const int x = box.left + 2 * side;
-    const int y = static_cast<int>(0.85 * box.top + 0.15 * box.bottom);
-    dc.ExtTextOut(x, y, ETO_OPAQUE | ETO_CLIPPED, {x, box.top, box.right, box.bottom}, caption);
+    const Rect label = place(layout.label);
+    const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Transparent);
+    dc.ExtTextOut(label.left, box.top + static_cast<int>(layout.labelTop * scale), ETO_CLIPPED, label, caption);
+    dc.SetBkMode(oldMode);
 }

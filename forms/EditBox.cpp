@@ -5,6 +5,7 @@
 #include "forms/CaptionMarkup.h"
 #include "forms/ChildControl.h"
 #include "forms/FontTable.h"
+#include "forms/TextEncoding.h"
 #include "platform/ControlOptions.h"
 #include "platform/SystemColours.h"
 
@@ -153,6 +154,21 @@ void CxEditBox::SetText(const char* newText)
             c.SetText(value);
         }))
         text = value;
+}
+
+std::string CxEditBox::GetTextUtf8()
+{
+    std::string result;
+    if (!control.Run([&](Control& c) { result = c.TextUtf8(); }))
+        return Utf8FromLatin1(text);
+    text = Latin1FromUtf8(result);
+    return result;
+}
+
+void CxEditBox::SetTextUtf8(const std::string& newText)
+{
+    text = Latin1FromUtf8(newText);
+    control.Run([&](Control& c) { c.SetTextUtf8(newText); });
 }
 
 void CxEditBox::AppendText(const std::string& newText)

@@ -51,6 +51,10 @@ public:
     // Stores and shows a text; a null text empties the box.
     void SetText(const char* newText);
     void SetText(const std::string& newText) { SetText(newText.c_str()); }
+    // The same as UTF-8, with every character the user typed (text keeps
+    // the 8-bit form).
+    std::string GetTextUtf8();
+    void SetTextUtf8(const std::string& newText);
     // Replaces the selection (or inserts at the caret) with text, undoably.
     void AppendText(const std::string& newText);
     // Appends text at the end in one step and shows the end; the user's

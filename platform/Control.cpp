@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -48,32 +50,46 @@ private:
 };
 
 // Multi-line text crosses as CR LF; the editor holds LF.
-std::string ToCrLf(const QString& s)
+QString ToCrLf(QString s)
 {
-    std::string in = FromQString(s), out;
-    out.reserve(in.size() + in.size() / 16);
-    for (char c : in) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
+    return s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-QString FromCrLf(const std::string& s)
+QString FromCrLf(QString s)
 {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r') {
-            out += '\n';
-            if (i + 1 < s.size() && s[i + 1] == '\n')
-                ++i;
-        } else {
-            out += s[i];
-        }
+    return s.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+void SetWidgetText(QWidget* w, const QString& text)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->setText(text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(text);  // notifies
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        const QSignalBlocker block(m);  // code does not notify
+        m->setPlainText(FromCrLf(text));
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(text);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        const QSignalBlocker block(c);
+        c->setCurrentText(text);
     }
-    return ToQString(out);
+}
+
+QString WidgetText(QWidget* w)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        return ToCrLf(m->toPlainText());
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    return {};
 }
 
 } // namespace
@@ -91,36 +107,22 @@ ControlKind Control::Kind() const { return d->kind; }
 
 void Control::SetText(const std::string& text)
 {
-    QWidget* w = d->widget;
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        b->setText(ToQString(text));
-    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        e->setText(ToQString(text));  // notifies
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-        const QSignalBlocker block(m);  // code does not notify
-        m->setPlainText(FromCrLf(text));
-    } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        l->setText(ToQString(text));
-    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        const QSignalBlocker block(c);
-        c->setCurrentText(ToQString(text));
-    }
+    SetWidgetText(d->widget, ToQString(text));
 }
 
 std::string Control::Text() const
 {
-    QWidget* w = d->widget;
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return FromQString(b->text());
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return FromQString(e->text());
-    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
-        return ToCrLf(m->toPlainText());
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return FromQString(l->text());
-    if (auto* c = qobject_cast<QComboBox*>(w))
-        return FromQString(c->currentText());
-    return {};
+    return FromQString(WidgetText(d->widget));
+}
+
+void Control::SetTextUtf8(const std::string& text)
+{
+    SetWidgetText(d->widget, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::string Control::TextUtf8() const
+{
+    return WidgetText(d->widget).toUtf8().toStdString();
 }
 
 void Control::SetGeometry(const Rect& r)
@@ -279,7 +281,7 @@ void Control::ReplaceSelection(const std::string& text)
     if (auto* e = qobject_cast<QLineEdit*>(d->widget.data()))
         e->insert(ToQString(text));
     else if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data()))
-        m->insertPlainText(FromCrLf(text));
+        m->insertPlainText(FromCrLf(ToQString(text)));
 }
 
 namespace {
@@ -313,7 +315,7 @@ void Control::AppendText(const std::string& text)
     // cursor and selection where they are.
     QTextCursor c(m->document());
     c.movePosition(QTextCursor::End);
-    c.insertText(FromCrLf(text));
+    c.insertText(FromCrLf(ToQString(text)));
     ScrollToEnd();
 }
 
@@ -393,6 +395,35 @@ void Control::SetCurSel(int index)
 
 namespace {
 
+// Drop-down lists open below their box, at most the rows they are given,
+// and scroll. The style's own look for lists the user can only pick from
+// opens the list over the box with the current entry under the pointer, as
+// tall as the screen allows, so the same click picked a different entry
+// each time.
+class DropListProxyStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
+// One style for every list, over the application's style, gone with the
+// application.
+QStyle* DropListStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new DropListProxyStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 QWidget* MakeWidget(ControlKind kind, ControlData* data, const QString& text, QWidget* parent)
 {
     WindowData* w = data->window;
@@ -417,13 +448,14 @@ QWidget* MakeWidget(ControlKind kind, ControlData* data, const QString& text, QW
     case ControlKind::Edit: return new QLineEdit(text, parent);
     case ControlKind::MultiLineEdit: {
         auto* m = new QPlainTextEdit(parent);
-        m->setPlainText(FromCrLf(FromQString(text)));
+        m->setPlainText(FromCrLf(text));
         m->setTabChangesFocus(false);
         return m;
     }
     case ControlKind::ComboList: {
         auto* c = new QComboBox(parent);
         c->setEditable(false);
+        c->setStyle(DropListStyle());
         return c;
     }
     case ControlKind::Label: return new QLabel(text, parent);

@@ -67,8 +67,13 @@ public:
     int Id() const;
     ControlKind Kind() const;
 
+    // Text as 8-bit Latin-1 (characters beyond it read as '?').
     void SetText(const std::string& text);
     std::string Text() const;
+    // The same text as UTF-8, every character kept (the program editor's
+    // text on its way to and from files).
+    void SetTextUtf8(const std::string& text);
+    std::string TextUtf8() const;
     void SetGeometry(const Rect& r);
     Rect Geometry() const;
     void SetVisible(bool visible);

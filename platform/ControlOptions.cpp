@@ -3,14 +3,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QValidator>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/CrLfPositions.h"
+#include "platform/QtInternal.h"
 #include "platform/QtWindow.h"
 
 namespace {
@@ -140,11 +145,33 @@ void SetCheckBoxTriState(Control& checkBox, bool triState)
         b->setTristate(triState);
 }
 
+CheckMarkLayout CheckMarkLayoutOf(bool round, int width, int height, const FontSpec& font)
+{
+    EnsureQtApplication();
+    QStyleOptionButton option;
+    option.rect = QRect(0, 0, width, height);
+    QStyle* style = QApplication::style();
+    const QRect mark = style->subElementRect(round ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                             &option);
+    const QRect label = style->subElementRect(round ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                              &option);
+    const auto toRect = [](const QRect& r) {
+        return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    };
+    // The style centres the text line with the font's fractional metrics and
+    // the raster engine puts the glyphs on the nearest pixel row.
+    const QFont f = ResolveFont(font);
+    const QFontMetricsF exact(f);
+    const double baseline = label.top() + (label.height() - (exact.ascent() + exact.descent())) / 2 + exact.ascent();
+    const int labelTop = static_cast<int>(std::floor(baseline + 0.5)) - QFontMetrics(f).ascent();
+    return {toRect(mark), toRect(label), labelTop};
+}
+
 void SetListDropHeight(Control& list, int pixels)
 {
     if (auto* c = qobject_cast<QComboBox*>(list.Data()->widget.data())) {
         const int row = std::max(1, c->fontMetrics().height() + 4);
-        c->setMaxVisibleItems(std::max(1, pixels / row));
+        c->setMaxVisibleItems(std::clamp(pixels / row, 1, kMostListRows));
     }
 }
 

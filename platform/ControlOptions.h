@@ -35,8 +35,20 @@ void ScrollEditCaret(Control& edit);
 
 // Check boxes: a third, indeterminate state the user can click to.
 void SetCheckBoxTriState(Control& checkBox, bool triState);
+// Where the platform's own check box (a radio button when round) of this size
+// and font puts its mark and its label, in the control's coordinates; the
+// label's text cell starts at labelTop. Copies of a form draw such buttons
+// the way the screen shows them.
+struct CheckMarkLayout {
+    Rect mark;
+    Rect label;
+    int labelTop = 0;
+};
+CheckMarkLayout CheckMarkLayoutOf(bool round, int width, int height, const FontSpec& font);
 
-// Drop-down lists: the opened list is about this many pixels high.
+// Drop-down lists: the opened list, below the box, is about this many pixels
+// high, but shows at most kMostListRows rows; longer lists scroll.
+constexpr int kMostListRows = 20;
 void SetListDropHeight(Control& list, int pixels);
 int ListVisibleItems(const Control& list);
 

@@ -1,6 +1,7 @@
 #include "platform/IconResources.h"
 
 #include <cmath>
+#include <numbers>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -25,7 +26,7 @@ QImage ProgramIcon(int size)
     const int steps = 24;
     for (int i = 0; i <= steps; ++i) {
         const double x = s * (0.18 + 0.64 * i / steps);
-        const double y = s * (0.5 - 0.25 * std::sin(6.283185307179586 * i / steps));
+        const double y = s * (0.5 - 0.25 * std::sin(2 * std::numbers::pi * i / steps));
         if (i == 0)
             wave.moveTo(x, y);
         else

@@ -1,4 +1,4 @@
-#include "platform/Speech.h"
+#include "platform/SpeechBackEnd.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-// espeak-ng has one global synthesiser; its callback reaches the engine
+// espeak-ng has one global synthesiser; its callback reaches the back end
 // through this flag.
 std::atomic<int> cancelRequested{0};
 
@@ -28,7 +28,7 @@ bool Exists(const std::string& path)
 }
 
 // A sound server or a sound card the playback could reach. Without one,
-// playback would only print errors, so the engine synthesises silently.
+// playback would only print errors, so the back end synthesises silently.
 bool HasAudioDevice()
 {
     if (const char* server = std::getenv("PULSE_SERVER"); server && *server)
@@ -57,9 +57,9 @@ int WordsPerMinute(int rate)
     return espeakRATE_NORMAL + rate * (espeakRATE_NORMAL - espeakRATE_MINIMUM) / 10;
 }
 
-class EspeakEngine : public SpeechEngine {
+class EspeakBackEnd : public SpeechBackEnd {
 public:
-    ~EspeakEngine() override
+    ~EspeakBackEnd() override
     {
         if (opened)
             espeak_Terminate();
@@ -125,9 +125,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<SpeechEngine> CreateEspeakEngine()
+std::unique_ptr<SpeechBackEnd> CreateEspeakBackEnd()
 {
-    return std::make_unique<EspeakEngine>();
+    return std::make_unique<EspeakBackEnd>();
 }
 
 std::string UserLanguageCode()

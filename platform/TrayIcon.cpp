@@ -46,7 +46,7 @@ bool PlatformWindow::AddTrayIcon(int iconId, unsigned callbackMessage, int iconR
     // receiver may end by removing the icon: deliver it afterwards.
     WindowData* data = d.get();
     std::weak_ptr<bool> token = d->lifeToken;
-    QObject::connect(icon, &QSystemTrayIcon::activated, d->top, [data, token, iconId, callbackMessage](QSystemTrayIcon::ActivationReason r) {
+    const auto onActivated = [data, token, iconId, callbackMessage](QSystemTrayIcon::ActivationReason r) {
         const unsigned mouse = MouseMessageOf(r);
         if (mouse == 0)
             return;
@@ -54,7 +54,8 @@ bool PlatformWindow::AddTrayIcon(int iconId, unsigned callbackMessage, int iconR
             if (!token.expired() && *token.lock() && data->alive && data->events)
                 data->events->OnMessage(callbackMessage, iconId, static_cast<long>(mouse));
         });
-    });
+    };
+    QObject::connect(icon, &QSystemTrayIcon::activated, d->top, onActivated);
     icon->show();
     return true;
 }

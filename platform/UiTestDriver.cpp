@@ -1,5 +1,6 @@
 #include "platform/UiTestDriver.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "platform/Image.h"
 #include "platform/PlatformWindow.h"
 #include "platform/QtInternal.h"
 #include "platform/QtWindow.h"
@@ -98,8 +100,15 @@ void ClickControl(Control& control)
 
 void TypeText(Control& control, const std::string& text)
 {
+    // QTest types only Latin-1; other characters come as key events that
+    // carry their text, as an input method delivers them.
     if (QWidget* w = control.Data()->widget)
-        QTest::keyClicks(w, ToQString(text));
+        for (const char32_t c : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4()) {
+            if (c < 0x80)
+                QTest::keyClick(w, static_cast<char>(c));
+            else
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+        }
     Settle();
 }
 
@@ -109,6 +118,45 @@ void ChooseListItem(Control& control, int index)
         c->setCurrentIndex(index);
         emit c->activated(index);
     }
+    Settle();
+}
+
+OpenedList OpenDropDownList(Control& list)
+{
+    OpenedList opened;
+    auto* c = qobject_cast<QComboBox*>(list.Data()->widget.data());
+    if (!c)
+        return opened;
+    QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    Settle();
+    QAbstractItemView* view = c->view();
+    if (!view->isVisible())
+        return opened;
+    QWidget* rows = view->viewport();
+    const QPoint topLeft = c->parentWidget()->mapFromGlobal(rows->mapToGlobal(QPoint(0, 0)));
+    opened.area = {topLeft.x(), topLeft.y(), topLeft.x() + rows->width(), topLeft.y() + rows->height()};
+    opened.rowHeight = std::max(1, view->sizeHintForRow(0));
+    opened.rows = rows->height() / opened.rowHeight;
+    opened.firstEntry = view->indexAt(QPoint(1, 1)).row();
+    opened.scrolls = view->verticalScrollBar()->isVisible() && view->verticalScrollBar()->maximum() > 0;
+    return opened;
+}
+
+void ClickOpenedList(Control& list, int x, int y)
+{
+    auto* c = qobject_cast<QComboBox*>(list.Data()->widget.data());
+    if (!c || !c->view()->isVisible())
+        return;
+    QWidget* rows = c->view()->viewport();
+    const QPointF global = c->parentWidget()->mapToGlobal(QPointF(x, y));
+    const QPointF at = rows->mapFromGlobal(global);
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, global, button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(rows, &e);
+    };
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     Settle();
 }
 
@@ -245,4 +293,15 @@ int CountPaints(Control& control, const std::function<void()>& action)
     for (QWidget* part : parts)
         part->removeEventFilter(&counter);
     return counter.paints;
+}
+
+Image GrabClientArea(PlatformWindow& window)
+{
+    Image shot;
+    if (QWidget* client = window.Data()->canvasParent) {
+        const QImage grabbed = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shot = Image(grabbed.width(), grabbed.height());
+        shot.Data()->image = grabbed;
+    }
+    return shot;
 }

@@ -7,16 +7,35 @@
 #include <functional>
 #include <string>
 
+#include "platform/DeviceContext.h"
+
 class Control;
+class Image;
 class PlatformWindow;
 
 // A key press (virtual key code) sent to a control, or to the client area
 // when target is null.
 void SimulateKey(PlatformWindow& window, int virtualKey, Control* target = nullptr);
 void ClickControl(Control& control);
+// Types text (UTF-8) into the control key by key.
 void TypeText(Control& control, const std::string& text);
 // Picks an entry of a drop-down list as the user would.
 void ChooseListItem(Control& control, int index);
+// Opens a drop-down list with a click on its box and tells where the opened
+// list shows its entries (client coordinates of the list's window), how many
+// rows of what height it shows, the entry in its first row and whether it
+// scrolls.
+struct OpenedList {
+    Rect area;
+    int rows = 0;
+    int rowHeight = 0;
+    int firstEntry = -1;
+    bool scrolls = false;
+};
+OpenedList OpenDropDownList(Control& list);
+// The mouse moved over the opened list to a point (client coordinates) and
+// clicked there.
+void ClickOpenedList(Control& list, int x, int y);
 void PressCloseBox(PlatformWindow& window);
 void ChooseMenuCommand(PlatformWindow& window, int command);
 void ClickClientArea(PlatformWindow& window, int x, int y, bool right = false);
@@ -44,6 +63,9 @@ void WithoutSettling(const std::function<void()>& action);
 // A click on the window's notification-area icon, as the window system
 // reports it (a left click activates the icon).
 void ClickTrayIcon(PlatformWindow& window, MouseButtonKind button = MouseButtonKind::Left);
+
+// What the client area shows: the canvas with the child controls on it.
+Image GrabClientArea(PlatformWindow& window);
 
 // The paint events that a control and its parts (a pane's text area and
 // scroll bars) receive while action runs.

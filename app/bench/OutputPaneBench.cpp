@@ -56,8 +56,8 @@ void BM_MainWindowWrite(benchmark::State& state)
 {
     EnsurePlatformApplication();
     // Speech stays out of the measurement (and off the sound device).
-    theSpeech.SetEngineFactory(
-        [] { return std::make_unique<RecordingSpeechEngine>(std::make_shared<RecordingSpeechEngine::Log>()); });
+    theSpeech.SetBackEndFactory(
+        [] { return std::make_unique<RecordingSpeechBackEnd>(std::make_shared<RecordingSpeechBackEnd::Log>()); });
     const fs::path folder = ProgramFolder();
     auto app = std::make_unique<CQuorvantisApp>();
     app->programFolder = folder.string() + "/";

@@ -67,9 +67,9 @@ protected:
         app->programFolder = folder.string() + "/";
         app->versionText = "3.141592654 - October 28, 2024";
 
-        speech = std::make_shared<RecordingSpeechEngine::Log>();
+        speech = std::make_shared<RecordingSpeechBackEnd::Log>();
         theSpeech.SetLanguage("en");
-        theSpeech.SetEngineFactory([log = speech] { return std::make_unique<RecordingSpeechEngine>(log); });
+        theSpeech.SetBackEndFactory([log = speech] { return std::make_unique<RecordingSpeechBackEnd>(log); });
         Services().messageBox = [this](const std::string& text, const std::string&, MessageBoxKind kind) {
             messages.push_back(text);
             if (answers.empty())
@@ -196,7 +196,7 @@ protected:
 
     fs::path folder;
     std::unique_ptr<CQuorvantisApp> app;
-    std::shared_ptr<RecordingSpeechEngine::Log> speech;
+    std::shared_ptr<RecordingSpeechBackEnd::Log> speech;
     std::vector<std::string> messages;
     std::deque<int> answers;
     std::deque<std::string> chosenPaths;

@@ -1,3 +1,4 @@
+#include "CopyAgainstScreen.h"
 #include "MainWindowFixture.h"
 
 #include "app/PlotWindow.h"
@@ -407,6 +408,49 @@ TEST_F(MainWindowTest, FailedSaveAsKeepsTheScriptPathThePathBoxAndTheLastPath)
     });
     EXPECT_NE(ReadFile("kept.QVX").find("PROGRAM\r\nA = 2"), std::string::npos);
     EXPECT_EQ(ReadFile("Quorvantis.cfg"), "LAST_PATH " + PathOf("kept.QVX") + "\r\nDEBUG_MODE 0\r\nEND\r\n");
+}
+
+// Script files hold UTF-8: what the user types survives Save and Open, and
+// an older 8-bit script opens with its letters. A run still gets the 8-bit
+// text the editor gave it before.
+TEST_F(MainWindowTest, TypedCharactersSurviveSaveAndOpen)
+{
+    const std::string first = "// L\xC3\xA4nge in m, R in \xCE\xA9";
+    const std::string second = "// \xC2\xB5" "F \xE2\x88\x92" "5 V, 90\xC2\xB0";
+    WriteFile("old.QVX", "PROGRAM\r\n// L\xE4nge 90\xB0\r\n");
+    RunWindow([&](CxDialog& form) {
+        CxEditBox* editor = EditBoxAt(form, MainRole::Editor);
+        TypeProgram(form, first + "\r" + second);
+        chosenPaths = {PathOf("typed.QVX")};
+        Click(form, MainRole::SaveButton);
+        editor->SetText("");
+        app->modified = 0;
+        chosenPaths = {PathOf("typed.QVX")};
+        Click(form, MainRole::OpenButton);
+        EXPECT_EQ(editor->GetTextUtf8(), first + "\r\n" + second + "\r\n");
+        Click(form, MainRole::RunButton);
+        WaitForRunEnd();
+        EXPECT_EQ(app->program.programText, "// L\xE4nge in m, R in ?\r\n// \xB5" "F ?5 V, 90\xB0\r\n");
+
+        chosenPaths = {PathOf("old.QVX")};
+        Click(form, MainRole::OpenButton);
+        EXPECT_EQ(editor->GetTextUtf8(), "// L\xC3\xA4nge 90\xC2\xB0\r\n");
+    });
+    const std::string saved = ReadFile("typed.QVX");
+    EXPECT_EQ(saved.substr(saved.find("PROGRAM")), "PROGRAM\r\n" + first + "\r\n" + second);
+}
+
+// The settings' radio buttons and the debug check box: labels where the
+// screen has them, on the form's background.
+TEST_F(MainWindowTest, CopyShowsTheButtonLabelsAsTheScreenDoes)
+{
+    Image copy;
+    Services().setClipboardImage = [&](const Image& image) { copy = image; };
+    RunWindow([&](CxDialog& form) {
+        ProcessEventsFor(100);
+        ChooseMenuCommand(*form.Window(), ID_COPY_FORM);
+        ExpectMarkButtonsAsOnScreen(form, copy, GrabClientArea(*form.Window()));
+    });
 }
 
 TEST_F(MainWindowTest, HelpOpensTheDocumentBesideTheProgramAndUndoTakesBackTyping)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "CopyAgainstScreen.h"
 #include "PlotWindowFixture.h"
 #include "forms/AxisNumberFormat.h"
 #include "platform/PlatformWindow.h"
@@ -347,6 +348,21 @@ TEST_F(PlotInteractionTest, CopyPutsTheFramedClientAreaOnTheClipboard)
     EXPECT_EQ(clipboard.GetPixel(w - 10, h / 2), GetSysColor(SysColour::ButtonFace));
     const Point d = DataPoint(0.5, 0.1);
     EXPECT_EQ(clipboard.GetPixel(d.x, d.y), Win().Snapshot().GetPixel(d.x, d.y)) << "the plot as on screen";
+}
+
+// The axis kinds' radio buttons: whole labels on the form's background, in
+// the window's first size and in the size it has on a large screen.
+TEST_F(PlotInteractionTest, CopyShowsTheButtonLabelsAsTheScreenDoes)
+{
+    ShowLine();
+    const Rect first = window.plotForm->clientRect;
+    for (Size size : {Size{first.Width(), first.Height()}, Size{1000, 727}}) {
+        SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+        Win().PlaceWindow(0, 0, size.cx, size.cy);
+        ProcessEventsFor(100);
+        ChooseMenuCommand(Win(), ID_COPY_FORM);
+        ExpectMarkButtonsAsOnScreen(*window.plotForm, clipboard, GrabClientArea(Win()));
+    }
 }
 
 TEST_F(PlotInteractionTest, CopyKeepsAKeyCursorThatIsOnScreen)

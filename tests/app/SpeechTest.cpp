@@ -10,13 +10,13 @@
 
 namespace {
 
-using Log = RecordingSpeechEngine::Log;
+using Log = RecordingSpeechBackEnd::Log;
 
 std::unique_ptr<CSpeech> MakeSpeech(const std::shared_ptr<Log>& log, const std::string& language = "en")
 {
     auto speech = std::make_unique<CSpeech>();
     speech->SetLanguage(language);
-    speech->SetEngineFactory([log] { return std::make_unique<RecordingSpeechEngine>(log); });
+    speech->SetBackEndFactory([log] { return std::make_unique<RecordingSpeechBackEnd>(log); });
     return speech;
 }
 
@@ -26,7 +26,7 @@ std::vector<std::string> SpokenOf(Log& log)
     return log.spoken;
 }
 
-// Waits until the engine has begun speaking n texts.
+// Waits until the back end has begun speaking n texts.
 bool WaitSpoken(Log& log, size_t n)
 {
     std::unique_lock lock(log.mutex);
@@ -82,14 +82,14 @@ TEST(Speech, MissingVoicePositionKeepsTheDefaultVoiceAndStillSpeaks)
     speech->text = "Eureka";
     EXPECT_TRUE(speech->CreateVoice());
     speech->WaitUntilIdle();
-    EXPECT_EQ(log->voice, "");  // nothing selected: the engine's default
+    EXPECT_EQ(log->voice, "");  // nothing selected: the back end's default
     EXPECT_EQ(SpokenOf(*log), std::vector<std::string>{"Eureka"});
 }
 
 TEST(Speech, NoEngineIsSilentButReportsSuccess)
 {
     CSpeech speech;
-    speech.SetEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
+    speech.SetBackEndFactory([] { return std::unique_ptr<SpeechBackEnd>(); });
     speech.voiceIndex = 1;
     speech.text = "Eureka";
     EXPECT_FALSE(speech.CreateVoice());
@@ -111,7 +111,7 @@ TEST(Speech, QueueSpeaksInOrderAndPurgeCutsCurrentAndDropsQueued)
     EXPECT_TRUE(speech->Speak("queued", false));  // returns at once
     EXPECT_TRUE(speech->Speak("Error?", true));   // cuts "first", drops "queued"
     ASSERT_TRUE(WaitSpoken(*log, 2));
-    RecordingSpeechEngine::Release(*log);
+    RecordingSpeechBackEnd::Release(*log);
     speech->WaitUntilIdle();
     EXPECT_EQ(SpokenOf(*log), (std::vector<std::string>{"first", "Error?"}));
     EXPECT_EQ(log->cut, std::vector<std::string>{"first"});
@@ -144,15 +144,15 @@ TEST(Speech, CallsFromTwoThreadsAllArrive)
     EXPECT_TRUE(speech->Speak("after", false));  // no voice any more: silent
 }
 
-TEST(Speech, EspeakEngineWithoutSoundDeviceIsHarmless)
+TEST(Speech, EspeakBackEndWithoutSoundDeviceIsHarmless)
 {
     // The real synthesiser: on a machine without sound it synthesises into
     // nothing; either way a short text returns promptly.
-    auto engine = CreateEspeakEngine();
-    if (!engine->Open())
+    auto backEnd = CreateEspeakBackEnd();
+    if (!backEnd->Open())
         GTEST_SKIP() << "no espeak-ng data on this machine";
-    EXPECT_FALSE(engine->Voices().empty());
+    EXPECT_FALSE(backEnd->Voices().empty());
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(engine->SpeakNow("Eureka"));
+    EXPECT_TRUE(backEnd->SpeakNow("Eureka"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }

@@ -6,6 +6,7 @@
 
 #include "FormControlTestSupport.h"
 #include "forms/Button.h"
+#include "platform/ControlOptions.h"
 #include "platform/SystemColours.h"
 #include "platform/UiTestDriver.h"
 
@@ -105,22 +106,41 @@ TEST(ButtonFace, EdgeAlignmentPressAndMarkedCaptions)
     }
 }
 
-TEST(ButtonPrint, CheckMarksScaleWithTheFont)
+TEST(ButtonPrint, CheckMarksStandWhereTheScreenHasThemScaledWithTheFont)
 {
-    // Printed at font scale 2: the mark's side is 30 and the inner mark is
-    // inset by 8; without a window the stored check state counts.
+    // Printed at font scale 2, the box (10, 20)-(110, 60) is the screen's
+    // 50 x 20 box doubled: mark and label stand where the platform's own
+    // button of that box puts them, doubled; the inner mark is inset by 8;
+    // the label has no background of its own. Without a window the stored
+    // check state counts.
     struct Case {
         int kind, check;
-        std::vector<std::string> shapes;
+        const char* shape;
+        int shapes;
     } cases[] = {
-        {kCheckBox, 0, {"Rectangle 10,25,40,55"}},
-        {kCheckBox, 1, {"Rectangle 10,25,40,55", "Rectangle 18,33,32,47"}},
-        {kRadioButton, 1, {"Ellipse 10,25,40,55", "Ellipse 18,33,32,47"}},
+        {kCheckBox, 0, "Rectangle", 1},
+        {kCheckBox, 1, "Rectangle", 2},
+        {kRadioButton, 1, "Ellipse", 2},
     };
     for (const Case& c : cases) {
         CxButton b;
         LoadOrFail(b, ButtonRecord(0, c.kind, {10, 20, 110, 60}, "Cap"));
         b.checkState = c.check;
+        FontSpec screenFont = b.mainFont;
+        screenFont.height /= 2;
+        const CheckMarkLayout screen = CheckMarkLayoutOf(c.kind != kCheckBox, 50, 20, screenFont);
+        const auto doubled = [](const Rect& r) {
+            return Rect{10 + 2 * r.left, 20 + 2 * r.top, 10 + 2 * r.right, 20 + 2 * r.bottom};
+        };
+        const Rect mark = doubled(screen.mark);
+        const Rect label = doubled(screen.label);
+        auto corners = [](const Rect& r) {
+            return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                   std::to_string(r.bottom);
+        };
+        std::vector<std::string> shapes{c.shape + (" " + corners(mark))};
+        if (c.shapes == 2)
+            shapes.push_back(c.shape + (" " + corners(mark.Deflated(8))));
         RecordingDC dc(Size{1000, 1000}, true);
         FormTransform t;
         t.printing = 1;
@@ -129,9 +149,11 @@ TEST(ButtonPrint, CheckMarksScaleWithTheFont)
             b.PaintCheckBox(dc, t, {10, 20, 110, 60});
         else
             b.PaintRadioButton(dc, t, {10, 20, 110, 60});
-        std::vector<std::string> shapes = dc.Calls(c.kind == kCheckBox ? "Rectangle" : "Ellipse");
-        EXPECT_EQ(shapes, c.shapes);
-        EXPECT_EQ(dc.Calls("ExtTextOut"), (std::vector<std::string>{"ExtTextOut 70,26 6 70,20,110,60 Cap"}));
+        EXPECT_EQ(dc.Calls(c.shape), shapes);
+        const std::string text =
+            "ExtTextOut " + std::to_string(label.left) + "," + std::to_string(20 + 2 * screen.labelTop) + " 4 ";
+        EXPECT_EQ(dc.Calls("ExtTextOut"), std::vector<std::string>{text + corners(label) + " Cap"});
+        EXPECT_EQ(dc.Calls("SetBkMode").front(), "SetBkMode Transparent");
     }
 }
 

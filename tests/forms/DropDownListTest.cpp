@@ -144,6 +144,36 @@ TEST_F(ListWindow, UserChoicesNotifyByIdAndAreReadBack)
     EXPECT_EQ(first.GetSelection(), -1);
 }
 
+// The main window's functions list has 51 entries: the opened list stays
+// below the box wherever the current entry is, shows at most 20 rows and
+// scrolls, and a click picks the entry shown under the pointer.
+TEST_F(ListWindow, OpensBelowTheBoxAndAClickPicksTheEntryUnderThePointer)
+{
+    CxListBox& list = Add(0);
+    std::vector<std::string> names;
+    for (int i = 0; i < 51; ++i)
+        names.push_back("F" + std::to_string(i));
+    list.SetEntriesByIndex(names, 0);
+    RecordingDC dc;
+    FormTransform t;
+    ASSERT_TRUE(list.Draw(&dc, &t));
+    for (int current : {0, 30, 50}) {
+        SCOPED_TRACE("current entry " + std::to_string(current));
+        list.SetSelection(current);
+        win.Take();
+        const OpenedList opened = OpenDropDownList(*list.GetControl());
+        EXPECT_GE(opened.area.top, 30) << "below the box";
+        EXPECT_LE(opened.area.top, 34);
+        EXPECT_GE(opened.rows, 10);
+        EXPECT_LE(opened.rows, 20);
+        EXPECT_TRUE(opened.scrolls);
+        ASSERT_GE(opened.firstEntry, 0);
+        ClickOpenedList(*list.GetControl(), 60, opened.area.top + 2 * opened.rowHeight + opened.rowHeight / 2);
+        EXPECT_EQ(win.Take(), (std::vector<std::pair<int, Notification>>{{1024, Notification::SelChange}}));
+        EXPECT_EQ(list.GetSelection(), opened.firstEntry + 2);
+    }
+}
+
 TEST_F(ListWindow, PlacedOnceAndPrintedAsAPicture)
 {
     CxListBox& list = Add(0);

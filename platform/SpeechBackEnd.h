@@ -1,7 +1,7 @@
-// The platform's speech synthesiser, seen as a simple synchronous engine:
-// the speech object of the application (CSpeech) drives it from one speech
-// thread of its own, so the engine never sees two threads at once except for
-// Cancel, which any thread may call.
+// The speech back end: the platform's speech synthesiser, seen as a simple
+// synchronous engine. The speech object of the application (CSpeech) drives
+// it from one speech thread of its own, so the back end never sees two
+// threads at once except for Cancel, which any thread may call.
 #pragma once
 
 #include <memory>
@@ -14,9 +14,9 @@ struct SpeechVoice {
     std::string identifier;  // what SetVoice takes
 };
 
-class SpeechEngine {
+class SpeechBackEnd {
 public:
-    virtual ~SpeechEngine() = default;
+    virtual ~SpeechBackEnd() = default;
     // Prepares the synthesiser; false when there is none.
     virtual bool Open() = 0;
     // Every installed voice, in the synthesiser's own order.
@@ -35,9 +35,9 @@ public:
     virtual void Cancel() = 0;
 };
 
-// The libespeak-ng engine. With no sound device it synthesises without
+// The libespeak-ng back end. With no sound device it synthesises without
 // playing anything, so speech stays silent and harmless.
-std::unique_ptr<SpeechEngine> CreateEspeakEngine();
+std::unique_ptr<SpeechBackEnd> CreateEspeakBackEnd();
 
 // The language of the user's locale as a lower-case code ("de", "en", ...),
 // from LC_ALL, LC_MESSAGES or LANG; "en" when none names a language.
