@@ -8,7 +8,6 @@
 #include "forms/DropDownList.h"
 #include "forms/EditBox.h"
 #include "forms/TextBox.h"
-#include "forms/TextEncoding.h"
 #include "numeric/RunFlags.h"
 #include "platform/Services.h"
 #include "values/ConstantTable.h"
@@ -101,7 +100,7 @@ void OnRun(CxDialog* form, void* context)
     // A run already going keeps its settings and its program text.
     if (RunningFlag == 0) {
         app.ReadSettingsFromForm();
-        app.program.programText = Latin1FromUtf8(app.programText);
+        app.program.programText = app.programText;
     }
     if (app.program.Run()) {
         // The window stays open from the moment the run is accepted, before

@@ -12,7 +12,7 @@
 #include "forms/EditBox.h"
 #include "forms/PathHelpers.h"
 #include "forms/TextBox.h"
-#include "forms/TextEncoding.h"
+#include "script/TextEncoding.h"
 #include "platform/Services.h"
 #include "values/Settings.h"
 

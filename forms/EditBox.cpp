@@ -5,7 +5,7 @@
 #include "forms/CaptionMarkup.h"
 #include "forms/ChildControl.h"
 #include "forms/FontTable.h"
-#include "forms/TextEncoding.h"
+#include "script/TextEncoding.h"
 #include "platform/ControlOptions.h"
 #include "platform/SystemColours.h"
 
@@ -180,8 +180,8 @@ void CxEditBox::AppendAtEnd(const std::string& newText)
 {
     // The stored text is not read back here: that would copy the whole pane
     // for every line; GetText reads it when it is needed.
-    if (!control.Run([&](Control& c) { c.AppendText(newText); }))
-        text += newText;
+    if (!control.Run([&](Control& c) { c.AppendTextUtf8(newText); }))
+        text += Latin1FromUtf8(newText);
 }
 
 int CxEditBox::GetCaretCharIndex()

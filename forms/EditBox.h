@@ -57,8 +57,8 @@ public:
     void SetTextUtf8(const std::string& newText);
     // Replaces the selection (or inserts at the caret) with text, undoably.
     void AppendText(const std::string& newText);
-    // Appends text at the end in one step and shows the end; the user's
-    // caret and selection stay where they are.
+    // Appends UTF-8 text at the end in one step and shows the end; the
+    // user's caret and selection stay where they are.
     void AppendAtEnd(const std::string& newText);
     // The character index of the caret in the low 16 bits and its line in
     // the high 16 bits.

@@ -302,11 +302,12 @@ void PauseRepaints(QWidget* w)
 
 } // namespace
 
-void Control::AppendText(const std::string& text)
+void Control::AppendTextUtf8(const std::string& text)
 {
+    const QString added = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data());
     if (!m) {
-        SetText(Text() + text);
+        SetWidgetText(d->widget, WidgetText(d->widget) + added);
         return;
     }
     PauseRepaints(m);
@@ -315,7 +316,7 @@ void Control::AppendText(const std::string& text)
     // cursor and selection where they are.
     QTextCursor c(m->document());
     c.movePosition(QTextCursor::End);
-    c.insertText(FromCrLf(ToQString(text)));
+    c.insertText(FromCrLf(added));
     ScrollToEnd();
 }
 

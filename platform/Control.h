@@ -98,8 +98,8 @@ public:
     void SetSelection(int start, int end);
     void GetSelection(int& start, int& end) const;
     void ReplaceSelection(const std::string& text);
-    // Appends at the end as one step and shows the end.
-    void AppendText(const std::string& text);
+    // Appends UTF-8 text at the end as one step and shows the end.
+    void AppendTextUtf8(const std::string& text);
     int LineCount() const;
     // Character position of the start of a 0-based line; -1 past the end.
     int LineIndex(int line) const;

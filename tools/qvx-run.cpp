@@ -23,6 +23,7 @@
 #include "numeric/RunFlags.h"
 #include "script/Program.h"
 #include "script/ScriptFileReader.h"
+#include "script/TextEncoding.h"
 #include "script/WholeFile.h"
 #include "values/ConstantTable.h"
 #include "values/KeywordTable.h"
@@ -98,10 +99,13 @@ bool ParseInteger(const char* text, int& value)
 
 // A script file gives its settings and its program, as the main window
 // opens it; any other text is the program itself and changes no setting.
+// Either is read as the main window reads files: UTF-8, or else 8-bit
+// Windows-1252 text.
 bool ReadProgram(const std::string& path, std::string& text)
 {
-    std::string contents;
-    if (!(path == "-" ? ReadWholeStream(std::cin, contents) : ReadWholeFile(path, contents))) return false;
+    std::string bytes;
+    if (!(path == "-" ? ReadWholeStream(std::cin, bytes) : ReadWholeFile(path, bytes))) return false;
+    std::string contents = TextFromFileBytes(bytes);
     if (!HasProgramLine(contents)) {
         text = std::move(contents);
         return true;

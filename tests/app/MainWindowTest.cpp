@@ -411,8 +411,8 @@ TEST_F(MainWindowTest, FailedSaveAsKeepsTheScriptPathThePathBoxAndTheLastPath)
 }
 
 // Script files hold UTF-8: what the user types survives Save and Open, and
-// an older 8-bit script opens with its letters. A run still gets the 8-bit
-// text the editor gave it before.
+// an older 8-bit script opens with its letters. A run gets the same UTF-8
+// text, and a character it refuses shows in the output pane as typed.
 TEST_F(MainWindowTest, TypedCharactersSurviveSaveAndOpen)
 {
     const std::string first = "// L\xC3\xA4nge in m, R in \xCE\xA9";
@@ -430,7 +430,15 @@ TEST_F(MainWindowTest, TypedCharactersSurviveSaveAndOpen)
         EXPECT_EQ(editor->GetTextUtf8(), first + "\r\n" + second + "\r\n");
         Click(form, MainRole::RunButton);
         WaitForRunEnd();
-        EXPECT_EQ(app->program.programText, "// L\xE4nge in m, R in ?\r\n// \xB5" "F ?5 V, 90\xB0\r\n");
+        EXPECT_EQ(app->program.programText, first + "\r\n" + second + "\r\n");
+
+        editor->SetTextUtf8("X = 5\xE2\x88\x92" "2 // \xCE\xA9\r\n");
+        Click(form, MainRole::RunButton);
+        WaitForRunEnd();
+        EXPECT_TRUE(WaitFor([&] {
+            const std::string pane = EditBoxAt(form, MainRole::OutputPane)->GetTextUtf8();
+            return pane.find("Character \"\xE2\x88\x92\" (U+2212) in command X = 5\xE2\x88\x92" "2") != std::string::npos;
+        }));
 
         chosenPaths = {PathOf("old.QVX")};
         Click(form, MainRole::OpenButton);

@@ -1,8 +1,9 @@
 // Character codes between files, the editor and the 8-bit texts of the
 // forms and the interpreter. Script files hold UTF-8, so every character
 // typed in the editor survives Save and Open; scripts written before were
-// 8-bit text in the Windows-1252 code page. Form texts and the interpreter
-// stay 8-bit, where a byte is the Latin-1 character of its code.
+// 8-bit text in the Windows-1252 code page. The interpreter takes the UTF-8
+// text; form texts stay 8-bit, where a byte is the Latin-1 character of its
+// code.
 #pragma once
 
 #include <string>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/TextEncoding.h"
+#include "script/TextEncoding.h"
 
 namespace {
 

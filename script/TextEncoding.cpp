@@ -1,4 +1,6 @@
-#include "forms/TextEncoding.h"
+#include "script/TextEncoding.h"
+
+#include "script/Utf8Character.h"
 
 namespace {
 
@@ -14,41 +16,9 @@ constexpr char32_t kWindows1252High[32] = {
 // ill-formed sequence gives -1 and moves i by one byte.
 long NextCharacter(const std::string& bytes, size_t& i)
 {
-    const unsigned lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-        ++i;
-        return static_cast<long>(lead);
-    }
-    // Continuation bytes, the lead byte's bits, and the smallest character
-    // of that length (a smaller one would be an overlong form).
-    int more = 0;
-    long code = 0;
-    long smallest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        more = 1;
-        code = lead & 0x1F;
-        smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        more = 2;
-        code = lead & 0x0F;
-        smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        more = 3;
-        code = lead & 0x07;
-        smallest = 0x10000;
-    }
-    bool wellFormed = more > 0 && i + more < bytes.size();
-    for (int k = 1; wellFormed && k <= more; ++k) {
-        const unsigned next = static_cast<unsigned char>(bytes[i + k]);
-        wellFormed = (next & 0xC0) == 0x80;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (!wellFormed || code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        ++i;
-        return -1;
-    }
-    i += static_cast<size_t>(more) + 1;
-    return code;
+    const Utf8Character c = ReadUtf8Character(bytes, i);
+    i += c.length;
+    return c.valid ? static_cast<long>(c.code) : -1;
 }
 
 void AppendUtf8(std::string& out, char32_t c)
