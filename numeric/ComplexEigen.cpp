@@ -33,13 +33,14 @@ void SwapRows(RealMatrix ar, RealMatrix ai, int32_t j, int32_t m, int32_t colFro
 
 // One scaling sweep; 1 when a row changed, 0 when none did, -1 to end the
 // stage (a sum that is not finite would keep the loops running for ever).
+// The sums include the diagonal element, as in the real balancing (which
+// says why).
 int ComplexSweep(RealMatrix ar, RealMatrix ai, double* scale, int32_t n, int32_t k, int32_t l)
 {
     int changed = 0;
     for (int32_t i = k; i <= l; ++i) {
         double c = 0.0, r = 0.0;
         for (int32_t j = k; j <= l; ++j) {
-            if (j == i) continue;
             c += std::fabs(ar[j][i]) + std::fabs(ai[j][i]);
             r += std::fabs(ar[i][j]) + std::fabs(ai[i][j]);
         }

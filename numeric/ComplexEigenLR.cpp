@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numeric/ComplexEigen.h"
+#include "numeric/EigenDeflation.h"
 #include "numeric/RealEigen.h"
 #include "numeric/RunFlags.h"
 
@@ -121,11 +122,32 @@ void LrStep(const LrState& st, int32_t l, int32_t m, int32_t en)
     }
 }
 
+// The start l of the active block ending at en: the last row above which
+// the subdiagonal is negligible (low when there is none). (tr, ti) is the
+// shift taken off the diagonal so far; magnitudes are |re| + |im|.
+int32_t BlockStart(const LrState& st, int32_t en, double tr, double ti, double smallest)
+{
+    RealMatrix hr = st.hr, hi = st.hi;
+    for (int32_t l = en; l >= st.low + 1; --l) {
+        const double pr = hr[l - 1][l - 1], pi = hi[l - 1][l - 1];
+        const double cr = hr[l][l], ci = hi[l][l];
+        double neighbours = 0.0;
+        if (l - 2 >= st.low) neighbours += Abs1(hr[l - 1][l - 2], hi[l - 1][l - 2]);
+        if (l + 1 <= st.igh) neighbours += Abs1(hr[l + 1][l], hi[l + 1][l]);
+        if (NegligibleSubdiagonal(Abs1(hr[l][l - 1], hi[l][l - 1]), Abs1(hr[l - 1][l], hi[l - 1][l]),
+                                  Abs1(pr + tr, pi + ti), Abs1(cr + tr, ci + ti),
+                                  Abs1(pr - cr, pi - ci), neighbours, smallest))
+            return l;
+    }
+    return st.low;
+}
+
 // The iteration shared by both routines; 0 when it gave up.
 int Iterate(const LrState& st, int32_t* ierr)
 {
     RealMatrix hr = st.hr, hi = st.hi;
-    const double eps = EigenEpsilon;
+    const double eps = EigenRoundoff;  // two small subdiagonals, as small as the deflation's
+    const double smallest = EigenUnderflowLevel(std::max(st.igh - st.low + 1, 1));
     *ierr = 0;
     for (int32_t i = 1; i <= st.n; ++i)
         if (i < st.low || i > st.igh) st.values[i] = Complex(hr[i][i], hi[i][i]);
@@ -140,15 +162,7 @@ int Iterate(const LrState& st, int32_t* ierr)
                 *ierr = en;
                 return 0;
             }
-            int32_t l = st.low;
-            for (int32_t ll = en; ll >= st.low + 1; --ll) {
-                if (Abs1(hr[ll][ll - 1], hi[ll][ll - 1]) <=
-                    eps * (Abs1(hr[ll - 1][ll - 1], hi[ll - 1][ll - 1]) +
-                           Abs1(hr[ll][ll], hi[ll][ll]))) {
-                    l = ll;
-                    break;
-                }
-            }
+            const int32_t l = BlockStart(st, en, tr, ti, smallest);
             if (l == en) {
                 st.values[en] = Complex(hr[en][en] + tr, hi[en][en] + ti);
                 break;

@@ -16,9 +16,9 @@ using namespace eigentest;
 
 namespace {
 
-// The solvers deflate at the fixed relative precision EigenEpsilon
-// (about 2^-40), so their residuals are measured against it rather than
-// against the machine epsilon.
+// Residuals are measured against EigenEpsilon (about 2^-40): the complex
+// solver checks its vectors to that precision and recomputes only those
+// above it (ComplexVectorResidualLimit).
 constexpr double ResidualLimit = 20.0;
 
 struct KindCase {
