@@ -3,6 +3,7 @@
 #include "numeric/BalanceFactor.h"
 #include "numeric/ComplexEigen.h"
 #include "numeric/RunFlags.h"
+#include "numeric/SafeScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,12 +240,36 @@ int32_t ComplexEigenStages(ComplexEigenProblem problem, ComplexReduction* kept)
     return ierr;
 }
 
-int32_t ComplexEigenanalysis(ComplexEigenProblem problem)
+namespace {
+
+int32_t SolveAndRepair(ComplexEigenProblem problem)
 {
     if (problem.vectors == nullptr) return ComplexEigenStages(problem, nullptr);
     ComplexReduction reduction;
     const int32_t ierr = ComplexEigenStages(problem, &reduction);
     if (ierr == 0 && reduction.hr != nullptr && !StopRequested()) RepairComplexEigenvectors(problem, reduction);
+    return ierr;
+}
+
+}  // namespace
+
+int32_t ComplexEigenanalysis(ComplexEigenProblem problem)
+{
+    const int32_t n = problem.n;
+    const int e = n > 0 ? SafeScaleExponent(LargestMagnitude(problem.A, n, n)) : 0;
+    if (e == 0) return SolveAndRepair(problem);
+    // A is the caller's and stays as it is: the solver works on a scaled
+    // copy. The eigenvectors do not change with the scale, the eigenvalues
+    // are scaled back.
+    ComplexMatrix scaled = CopyComplexMatrix(n, n, problem.A);
+    ScaleByPowerOfTwo(scaled, n, n, e);
+    ComplexEigenProblem inner = problem;
+    inner.A = scaled;
+    const int32_t ierr = SolveAndRepair(inner);
+    DeleteComplexMatrix(scaled);
+    for (int32_t i = 0; i < n; ++i)
+        problem.values[i] = Complex(std::ldexp(problem.values[i].real(), -e),
+                                    std::ldexp(problem.values[i].imag(), -e));
     return ierr;
 }
 
