@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "numeric/RealEigen.h"
+
 // The rounding unit at which subdiagonal elements are negligible.
 inline constexpr double EigenRoundoff = DBL_EPSILON;
 
@@ -38,4 +40,19 @@ inline bool NegligibleSubdiagonal(double sub, double super, double previous, dou
     const double aa = std::max(current, difference), bb = std::min(current, difference);
     const double s = aa + ab;
     return ba * (ab / s) <= std::max(smallest, EigenRoundoff * (bb * (aa / s)));
+}
+
+// A defective or tightly clustered eigenvalue is determined only to a root of
+// the rounding level, and the subdiagonal next to it can fall too slowly to
+// pass the test above within the iteration limit. After this many iterations
+// on one eigenvalue the iterations therefore also accept the published
+// tolerance (|h(k, k-1)| <= EigenEpsilon times the sum of the two diagonal
+// elements), and look for the start of a step as the published iterations do.
+inline constexpr int EigenStrictIterations = 10;
+
+// The relative precision of the test for two consecutive small subdiagonal
+// elements, where a step may start, in iteration its on one eigenvalue.
+inline double EigenStepPrecision(int its)
+{
+    return its >= EigenStrictIterations ? EigenEpsilon : EigenRoundoff;
 }

@@ -167,19 +167,26 @@ void TwoRoots(QrState& st, int32_t na, int32_t en, double x, double y, double w,
 
 // The start l of the active block ending at en: the last row above which
 // the subdiagonal is negligible (low when there is none). t is the shift
-// taken off the diagonal so far.
-int32_t BlockStart(const QrState& st, int32_t en, double t)
+// taken off the diagonal so far; its counts the iterations on en.
+int32_t BlockStart(const QrState& st, int32_t en, double t, int its)
 {
     RealMatrix h = st.h;
+    const bool published = its >= EigenStrictIterations;
     for (int32_t l = en; l >= st.low + 1; --l) {
         const double previous = h[l - 1][l - 1], current = h[l][l];
+        const double sub = std::fabs(h[l][l - 1]);
         double neighbours = 0.0;
         if (l - 2 >= st.low) neighbours += std::fabs(h[l - 1][l - 2]);
         if (l + 1 <= st.igh) neighbours += std::fabs(h[l + 1][l]);
-        if (NegligibleSubdiagonal(std::fabs(h[l][l - 1]), std::fabs(h[l - 1][l]),
-                                  std::fabs(previous + t), std::fabs(current + t),
-                                  std::fabs(previous - current), neighbours, st.smallest))
+        if (NegligibleSubdiagonal(sub, std::fabs(h[l - 1][l]), std::fabs(previous + t),
+                                  std::fabs(current + t), std::fabs(previous - current),
+                                  neighbours, st.smallest))
             return l;
+        if (published) {
+            double s = std::fabs(previous) + std::fabs(current);
+            if (s == 0.0) s = st.norm;
+            if (sub <= EigenEpsilon * s) return l;
+        }
     }
     return st.low;
 }
@@ -189,11 +196,10 @@ int32_t BlockStart(const QrState& st, int32_t en, double t)
 int32_t Deflate(QrState& st, int32_t en, double& t)
 {
     RealMatrix h = st.h;
-    const double eps = EigenRoundoff;  // two small subdiagonals, as small as the deflation's
     const int32_t na = en - 1;
     const int32_t enm2 = na - 1;
     for (int32_t its = 0;; ++its) {
-        const int32_t l = BlockStart(st, en, t);
+        const int32_t l = BlockStart(st, en, t, its);
         double x = h[en][en];
         if (l == en) {
             h[en][en] = x + t;
@@ -230,7 +236,7 @@ int32_t Deflate(QrState& st, int32_t en, double& t)
             r /= s;
             if (m == l) break;
             if (std::fabs(h[m][m - 1]) * (std::fabs(q) + std::fabs(r)) <=
-                eps * std::fabs(p) *
+                EigenStepPrecision(its) * std::fabs(p) *
                     (std::fabs(h[m - 1][m - 1]) + std::fabs(zz) + std::fabs(h[m + 1][m + 1])))
                 break;
         }

@@ -206,6 +206,35 @@ TEST(RealEigen, DiagonalKeepsOrderAndIdentityVectors)
     DeleteComplexMatrix(v);
 }
 
+// Nilpotent and defective matrices: their eigenvalues are determined only
+// to a root of the rounding level, and their subdiagonals fall slowly. Both
+// solvers must still converge within their iteration limit (a split only
+// at the rounding level would not).
+TEST(Eigen, DefectiveMatricesConverge)
+{
+    const std::vector<std::vector<double>> cases[] = {
+        {{-1, -1, -1}, {1, 1, 1}, {-1, -1, 0}},
+        {{1, 1, 1}, {-1, 0, 0}, {0, -1, -1}},
+        {{1, 0, -1, 0}, {-1, -1, 1, -1}, {0, -1, 0, 0}, {0, 0, 0, -1}},
+        {{0, -1, -1, 0}, {-2, 0, 0, 0}, {2, 0, 0, 0}, {0, 0, 1, 0}},
+    };
+    for (const auto& rows : cases) {
+        const int32_t n = static_cast<int32_t>(rows.size());
+        Dense d(n, std::vector<Complex>(n));
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j) d[i][j] = rows[i][j];
+        RealMatrix a = ToReal(d, n, n);
+        ComplexMatrix z = ToComplex(d, n, n);
+        std::vector<Complex> values(n);
+        ComplexMatrix v = NewComplexMatrix(n, n);
+        EXPECT_EQ(RealEigenanalysis(RealEigenProblem{a, values.data(), v, n}), 0) << "order " << n;
+        EXPECT_EQ(ComplexEigenanalysis(ComplexEigenProblem{z, values.data(), v, n}), 0) << "order " << n;
+        DeleteRealMatrix(a);
+        DeleteComplexMatrix(z);
+        DeleteComplexMatrix(v);
+    }
+}
+
 // Input that is not a number cannot converge: the solvers give up with an
 // index instead of looping or reporting success.
 TEST(Eigen, NotANumberGivesUp)
