@@ -3,6 +3,7 @@
 #include "numeric/BalanceFactor.h"
 #include "numeric/ComplexEigen.h"
 #include "numeric/RunFlags.h"
+#include "numeric/SafeScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,13 +34,14 @@ void SwapRows(RealMatrix ar, RealMatrix ai, int32_t j, int32_t m, int32_t colFro
 
 // One scaling sweep; 1 when a row changed, 0 when none did, -1 to end the
 // stage (a sum that is not finite would keep the loops running for ever).
+// The sums include the diagonal element, as in the real balancing (which
+// says why).
 int ComplexSweep(RealMatrix ar, RealMatrix ai, double* scale, int32_t n, int32_t k, int32_t l)
 {
     int changed = 0;
     for (int32_t i = k; i <= l; ++i) {
         double c = 0.0, r = 0.0;
         for (int32_t j = k; j <= l; ++j) {
-            if (j == i) continue;
             c += std::fabs(ar[j][i]) + std::fabs(ai[j][i]);
             r += std::fabs(ar[i][j]) + std::fabs(ai[i][j]);
         }
@@ -238,12 +240,36 @@ int32_t ComplexEigenStages(ComplexEigenProblem problem, ComplexReduction* kept)
     return ierr;
 }
 
-int32_t ComplexEigenanalysis(ComplexEigenProblem problem)
+namespace {
+
+int32_t SolveAndRepair(ComplexEigenProblem problem)
 {
     if (problem.vectors == nullptr) return ComplexEigenStages(problem, nullptr);
     ComplexReduction reduction;
     const int32_t ierr = ComplexEigenStages(problem, &reduction);
     if (ierr == 0 && reduction.hr != nullptr && !StopRequested()) RepairComplexEigenvectors(problem, reduction);
+    return ierr;
+}
+
+}  // namespace
+
+int32_t ComplexEigenanalysis(ComplexEigenProblem problem)
+{
+    const int32_t n = problem.n;
+    const int e = n > 0 ? SafeScaleExponent(LargestMagnitude(problem.A, n, n)) : 0;
+    if (e == 0) return SolveAndRepair(problem);
+    // A is the caller's and stays as it is: the solver works on a scaled
+    // copy. The eigenvectors do not change with the scale, the eigenvalues
+    // are scaled back.
+    ComplexMatrix scaled = CopyComplexMatrix(n, n, problem.A);
+    ScaleByPowerOfTwo(scaled, n, n, e);
+    ComplexEigenProblem inner = problem;
+    inner.A = scaled;
+    const int32_t ierr = SolveAndRepair(inner);
+    DeleteComplexMatrix(scaled);
+    for (int32_t i = 0; i < n; ++i)
+        problem.values[i] = Complex(std::ldexp(problem.values[i].real(), -e),
+                                    std::ldexp(problem.values[i].imag(), -e));
     return ierr;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numeric/ComplexEigen.h"
+#include "numeric/EigenDeflation.h"
 #include "numeric/RealEigen.h"
 #include "numeric/RunFlags.h"
 
@@ -121,11 +122,36 @@ void LrStep(const LrState& st, int32_t l, int32_t m, int32_t en)
     }
 }
 
+// The start l of the active block ending at en: the last row above which
+// the subdiagonal is negligible (low when there is none). (tr, ti) is the
+// shift taken off the diagonal so far; its counts the iterations on en;
+// magnitudes are |re| + |im|.
+int32_t BlockStart(const LrState& st, int32_t en, double tr, double ti, int its,
+                   double smallest)
+{
+    RealMatrix hr = st.hr, hi = st.hi;
+    const bool published = its >= EigenStrictIterations;
+    for (int32_t l = en; l >= st.low + 1; --l) {
+        const double pr = hr[l - 1][l - 1], pi = hi[l - 1][l - 1];
+        const double cr = hr[l][l], ci = hi[l][l];
+        const double sub = Abs1(hr[l][l - 1], hi[l][l - 1]);
+        double neighbours = 0.0;
+        if (l - 2 >= st.low) neighbours += Abs1(hr[l - 1][l - 2], hi[l - 1][l - 2]);
+        if (l + 1 <= st.igh) neighbours += Abs1(hr[l + 1][l], hi[l + 1][l]);
+        if (NegligibleSubdiagonal(sub, Abs1(hr[l - 1][l], hi[l - 1][l]), Abs1(pr + tr, pi + ti),
+                                  Abs1(cr + tr, ci + ti), Abs1(pr - cr, pi - ci), neighbours,
+                                  smallest))
+            return l;
+        if (published && sub <= EigenEpsilon * (Abs1(pr, pi) + Abs1(cr, ci))) return l;
+    }
+    return st.low;
+}
+
 // The iteration shared by both routines; 0 when it gave up.
 int Iterate(const LrState& st, int32_t* ierr)
 {
     RealMatrix hr = st.hr, hi = st.hi;
-    const double eps = EigenEpsilon;
+    const double smallest = EigenUnderflowLevel(std::max(st.igh - st.low + 1, 1));
     *ierr = 0;
     for (int32_t i = 1; i <= st.n; ++i)
         if (i < st.low || i > st.igh) st.values[i] = Complex(hr[i][i], hi[i][i]);
@@ -140,15 +166,7 @@ int Iterate(const LrState& st, int32_t* ierr)
                 *ierr = en;
                 return 0;
             }
-            int32_t l = st.low;
-            for (int32_t ll = en; ll >= st.low + 1; --ll) {
-                if (Abs1(hr[ll][ll - 1], hi[ll][ll - 1]) <=
-                    eps * (Abs1(hr[ll - 1][ll - 1], hi[ll - 1][ll - 1]) +
-                           Abs1(hr[ll][ll], hi[ll][ll]))) {
-                    l = ll;
-                    break;
-                }
-            }
+            const int32_t l = BlockStart(st, en, tr, ti, its, smallest);
             if (l == en) {
                 st.values[en] = Complex(hr[en][en] + tr, hi[en][en] + ti);
                 break;
@@ -177,7 +195,7 @@ int Iterate(const LrState& st, int32_t* ierr)
                 const double xi = zzr;
                 zzr = xr;
                 xr = Abs1(hr[m - 1][m - 1], hi[m - 1][m - 1]);
-                if (yr <= eps * zzr / yi * (zzr + xr + xi)) break;
+                if (yr <= EigenStepPrecision(its) * zzr / yi * (zzr + xr + xi)) break;
             }
             LrStep(st, l, m, en);
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numeric/Matrix.h"
+#include "numeric/SafeScale.h"
 #include "values/Output.h"
 
 namespace {
@@ -85,6 +86,21 @@ bool PerformanceIndex(const GeneralizedEigenProblem& p, double* index)
     return true;
 }
 
+// A and B are scaled apart (alpha scales with A, beta with B) when either
+// lies outside the safe range, and also when the ratio of their sizes does:
+// the shifts of the iteration square quotients of A's entries by B's.
+void PencilScaleExponents(RealMatrix a, RealMatrix b, int32_t n, int* scaleA, int* scaleB)
+{
+    const double largestA = LargestMagnitude(a, n, n), largestB = LargestMagnitude(b, n, n);
+    *scaleA = SafeScaleExponent(largestA);
+    *scaleB = SafeScaleExponent(largestB);
+    if (*scaleA == 0 && *scaleB == 0 && largestA > 0.0 && largestB > 0.0 &&
+        !InSafeRange(largestA / largestB)) {
+        *scaleA = UnitExponent(largestA);
+        *scaleB = UnitExponent(largestB);
+    }
+}
+
 void CopyInto(RealMatrix target, RealMatrix source, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i) std::copy(source[i], source[i] + n, target[i]);
@@ -108,6 +124,10 @@ int32_t GeneralizedEigenanalysis(GeneralizedEigenProblem p)
     std::vector<double> alphaI(alphaR.size()), beta(alphaR.size());
     RealMatrix z = vectors ? NewRealMatrix(n, n) : nullptr;
 
+    int scaleA = 0, scaleB = 0;
+    PencilScaleExponents(p.A, p.B, n, &scaleA, &scaleB);
+    ScaleByPowerOfTwo(p.A, n, n, scaleA);
+    ScaleByPowerOfTwo(p.B, n, n, scaleB);
     RealMatrix a = p.A, b = p.B;
     ToOneBased(&a);
     ToOneBased(&b);
@@ -124,6 +144,15 @@ int32_t GeneralizedEigenanalysis(GeneralizedEigenProblem p)
     if (keep) {
         CopyInto(p.A, copyA, n);
         CopyInto(p.B, copyB, n);
+    } else {
+        // The quasi-triangular and triangular forms of the caller's pencil.
+        ScaleByPowerOfTwo(p.A, n, n, -scaleA);
+        ScaleByPowerOfTwo(p.B, n, n, -scaleB);
+    }
+    for (int32_t j = 1; j <= n; ++j) {
+        alphaR[j] = std::ldexp(alphaR[j], -scaleA);
+        alphaI[j] = std::ldexp(alphaI[j], -scaleA);
+        beta[j] = std::ldexp(beta[j], -scaleB);
     }
     int32_t result = -1;
     if (finished) {

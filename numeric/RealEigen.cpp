@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numeric/RunFlags.h"
+#include "numeric/SafeScale.h"
 
 int32_t EigenProgressStep = 0;
 int32_t EigenProgressTotal = 0;
@@ -104,12 +105,19 @@ int32_t RealEigenanalysis(RealEigenProblem problem)
     std::vector<double> z(problem.vectors != nullptr ? static_cast<size_t>(n) * n + 1 : 2);
     RealMatrix a = problem.A;
     ComplexMatrix vectors = problem.vectors;
+    // A is the solver's to overwrite; the eigenvectors do not change with
+    // the scale, the eigenvalues are scaled back.
+    const int e = ScaleIntoSafeRange(a, n, n);
     ToOneBased(&a);
     if (vectors != nullptr) ComplexToOneBased(&vectors);
     int32_t result = 0;
     RunStages(a, problem.values - 1, vectors, n, scale.data(), ort.data(), z.data(), &result);
     FromOneBased(&a);
     if (vectors != nullptr) ComplexFromOneBased(&vectors);
+    if (e != 0)
+        for (int32_t i = 0; i < n; ++i)
+            problem.values[i] = Complex(std::ldexp(problem.values[i].real(), -e),
+                                        std::ldexp(problem.values[i].imag(), -e));
     return result;
 }
 

@@ -25,7 +25,10 @@ struct RealEigenProblem {
     int32_t n;
 };
 
-// Relative precision used by the QR iteration and the back-substitution.
+// Relative size of the perturbation that the back-substitutions put in place
+// of a zero denominator (equal eigenvalues), and the unit of the performance
+// indices. The iterations themselves split at the rounding level
+// (EigenDeflation.h).
 inline constexpr double EigenEpsilon = 9.53674e-13;
 // Iterations allowed for one eigenvalue (or pair) after the last deflation.
 inline constexpr int EigenIterationLimit = 30;

@@ -26,13 +26,19 @@ void Exchange(RealMatrix a, int32_t j, int32_t m, int32_t l, int32_t first, int3
 
 // One scaling sweep over rows k..l. Returns 1 when a row was scaled, 0 when
 // nothing changed and -1 when a sum was not finite (the stage then ends).
+// The column and row sums include the diagonal element (as LAPACK's
+// balancing does since version 3.5). Without it a tiny off-diagonal element
+// opposite a large one is scaled until the two are equal: in
+// [1, 1e-30; 2, 3] both become about 1e-15, the rounding level at which the
+// iteration drops them, and undoing the balancing multiplies the error this
+// makes by 1e15 in the eigenvectors, which lose every digit. A row whose
+// diagonal element outweighs its off-diagonal ones is now left as it is.
 int Sweep(RealMatrix a, double* scale, int32_t n, int32_t k, int32_t l)
 {
     int changed = 0;
     for (int32_t i = k; i <= l; ++i) {
         double c = 0.0, r = 0.0;
         for (int32_t j = k; j <= l; ++j) {
-            if (j == i) continue;
             c += std::fabs(a[j][i]);
             r += std::fabs(a[i][j]);
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "numeric/EigenDeflation.h"
 #include "numeric/RealEigen.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct QrState {
     int32_t n, low, igh, ld;
     bool vectors;
     double norm;
+    double smallest;  // EigenUnderflowLevel of the active block
 
     double& Z(int32_t i, int32_t j) const { return z[static_cast<size_t>(j - 1) * ld + i]; }
     double* Column(int32_t j) const { return z + static_cast<size_t>(j - 1) * ld; }
@@ -163,24 +165,41 @@ void TwoRoots(QrState& st, int32_t na, int32_t en, double x, double y, double w,
     RotatePair(st, na, en, p, q);
 }
 
+// The start l of the active block ending at en: the last row above which
+// the subdiagonal is negligible (low when there is none). t is the shift
+// taken off the diagonal so far; its counts the iterations on en.
+int32_t BlockStart(const QrState& st, int32_t en, double t, int its)
+{
+    RealMatrix h = st.h;
+    const bool published = its >= EigenStrictIterations;
+    for (int32_t l = en; l >= st.low + 1; --l) {
+        const double previous = h[l - 1][l - 1], current = h[l][l];
+        const double sub = std::fabs(h[l][l - 1]);
+        double neighbours = 0.0;
+        if (l - 2 >= st.low) neighbours += std::fabs(h[l - 1][l - 2]);
+        if (l + 1 <= st.igh) neighbours += std::fabs(h[l + 1][l]);
+        if (NegligibleSubdiagonal(sub, std::fabs(h[l - 1][l]), std::fabs(previous + t),
+                                  std::fabs(current + t), std::fabs(previous - current),
+                                  neighbours, st.smallest))
+            return l;
+        if (published) {
+            double s = std::fabs(previous) + std::fabs(current);
+            if (s == 0.0) s = st.norm;
+            if (sub <= EigenEpsilon * s) return l;
+        }
+    }
+    return st.low;
+}
+
 // Iterates on the block ending at en until one or two eigenvalues split off.
 // Returns how many did (1 or 2), or 0 when the iteration limit was reached.
 int32_t Deflate(QrState& st, int32_t en, double& t)
 {
     RealMatrix h = st.h;
-    const double eps = EigenEpsilon;
     const int32_t na = en - 1;
     const int32_t enm2 = na - 1;
     for (int32_t its = 0;; ++its) {
-        int32_t l = st.low;
-        for (int32_t ll = en; ll >= st.low + 1; --ll) {
-            double s = std::fabs(h[ll - 1][ll - 1]) + std::fabs(h[ll][ll]);
-            if (s == 0.0) s = st.norm;
-            if (std::fabs(h[ll][ll - 1]) <= eps * s) {
-                l = ll;
-                break;
-            }
-        }
+        const int32_t l = BlockStart(st, en, t, its);
         double x = h[en][en];
         if (l == en) {
             h[en][en] = x + t;
@@ -217,7 +236,7 @@ int32_t Deflate(QrState& st, int32_t en, double& t)
             r /= s;
             if (m == l) break;
             if (std::fabs(h[m][m - 1]) * (std::fabs(q) + std::fabs(r)) <=
-                eps * std::fabs(p) *
+                EigenStepPrecision(its) * std::fabs(p) *
                     (std::fabs(h[m - 1][m - 1]) + std::fabs(zz) + std::fabs(h[m + 1][m + 1])))
                 break;
         }
@@ -373,7 +392,8 @@ void BackSubstitute(QrState& st)
 bool HessenbergQR(RealMatrix h, Complex* values, double* z, int32_t n, int32_t low, int32_t igh,
                   int32_t ld, int32_t* ierr)
 {
-    QrState st{h, values, z, n, low, igh, ld, ld >= n, 0.0};
+    QrState st{h, values, z, n, low, igh, ld, ld >= n, 0.0,
+               EigenUnderflowLevel(std::max(igh - low + 1, 1))};
     for (int32_t i = 1; i <= n; ++i)
         for (int32_t j = std::max(1, i - 1); j <= n; ++j) st.norm += std::fabs(h[i][j]);
     for (int32_t i = 1; i <= n; ++i)

@@ -9,6 +9,7 @@
 
 #include "numeric/Matrix.h"
 #include "numeric/RunFlags.h"
+#include "numeric/SafeScale.h"
 
 double TransferSign(double x, double y) { return y >= 0.0 ? x : -x; }
 
@@ -257,6 +258,13 @@ int Diagonalise(RealMatrix a, double* w, double* rv1, RealMatrix v, int32_t m, i
 }
 
 // The 2m x 2n real embedding [[X, Y], [-Y, X]] of z = X + iY.
+// w[j] * 2^-e for the n values of a matrix that was scaled by 2^e.
+void ScaleValuesBack(double* w, int32_t n, int e)
+{
+    if (e == 0) return;
+    for (int32_t j = 0; j < n; ++j) w[j] = std::ldexp(w[j], -e);
+}
+
 RealMatrix RealEmbedding(const ComplexMatrix z, int32_t m, int32_t n)
 {
     RealMatrix e = NewRealMatrix(2 * m, 2 * n);
@@ -279,12 +287,16 @@ int SvdDecompose(RealMatrix a, double* w, RealMatrix v, int32_t m, int32_t n)
     if (n <= 0) return 1;
     std::vector<double> rv1(static_cast<size_t>(n));
     double g = 0.0;
+    // U and V do not change with the scale of a; the values are scaled back.
+    const int e = ScaleIntoSafeRange(a, m, n);
     const double anorm = Bidiagonalise(a, w, rv1.data(), m, n, g);
     AccumulateRight(a, v, rv1.data(), n, g);
     AccumulateLeft(a, w, m, n);
     if (StopRequested())
         return 0;
-    return Diagonalise(a, w, rv1.data(), v, m, n, anorm, 60);
+    const int result = Diagonalise(a, w, rv1.data(), v, m, n, anorm, 60);
+    ScaleValuesBack(w, n, e);
+    return result;
 }
 
 int SingularValues(RealMatrix a, double* w, int32_t m, int32_t n)
@@ -292,10 +304,13 @@ int SingularValues(RealMatrix a, double* w, int32_t m, int32_t n)
     if (n <= 0) return 1;
     std::vector<double> rv1(static_cast<size_t>(n));
     double g = 0.0;
+    const int e = ScaleIntoSafeRange(a, m, n);
     const double anorm = Bidiagonalise(a, w, rv1.data(), m, n, g);
     if (StopRequested())
         return 0;
-    return Diagonalise(nullptr, w, rv1.data(), nullptr, m, n, anorm, 30);
+    const int result = Diagonalise(nullptr, w, rv1.data(), nullptr, m, n, anorm, 30);
+    ScaleValuesBack(w, n, e);
+    return result;
 }
 
 int SvdBackSubstitute(const RealMatrix u, const double* w, const RealMatrix v, int32_t m,

@@ -16,9 +16,9 @@ using namespace eigentest;
 
 namespace {
 
-// The solvers deflate at the fixed relative precision EigenEpsilon
-// (about 2^-40), so their residuals are measured against it rather than
-// against the machine epsilon.
+// Residuals are measured against EigenEpsilon (about 2^-40): the complex
+// solver checks its vectors to that precision and recomputes only those
+// above it (ComplexVectorResidualLimit).
 constexpr double ResidualLimit = 20.0;
 
 struct KindCase {
@@ -204,6 +204,35 @@ TEST(RealEigen, DiagonalKeepsOrderAndIdentityVectors)
     EXPECT_EQ(RealEigenanalysis(RealEigenProblem{a, nullptr, nullptr, 0}), 0);
     DeleteRealMatrix(a);
     DeleteComplexMatrix(v);
+}
+
+// Nilpotent and defective matrices: their eigenvalues are determined only
+// to a root of the rounding level, and their subdiagonals fall slowly. Both
+// solvers must still converge within their iteration limit (a split only
+// at the rounding level would not).
+TEST(Eigen, DefectiveMatricesConverge)
+{
+    const std::vector<std::vector<double>> cases[] = {
+        {{-1, -1, -1}, {1, 1, 1}, {-1, -1, 0}},
+        {{1, 1, 1}, {-1, 0, 0}, {0, -1, -1}},
+        {{1, 0, -1, 0}, {-1, -1, 1, -1}, {0, -1, 0, 0}, {0, 0, 0, -1}},
+        {{0, -1, -1, 0}, {-2, 0, 0, 0}, {2, 0, 0, 0}, {0, 0, 1, 0}},
+    };
+    for (const auto& rows : cases) {
+        const int32_t n = static_cast<int32_t>(rows.size());
+        Dense d(n, std::vector<Complex>(n));
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j) d[i][j] = rows[i][j];
+        RealMatrix a = ToReal(d, n, n);
+        ComplexMatrix z = ToComplex(d, n, n);
+        std::vector<Complex> values(n);
+        ComplexMatrix v = NewComplexMatrix(n, n);
+        EXPECT_EQ(RealEigenanalysis(RealEigenProblem{a, values.data(), v, n}), 0) << "order " << n;
+        EXPECT_EQ(ComplexEigenanalysis(ComplexEigenProblem{z, values.data(), v, n}), 0) << "order " << n;
+        DeleteRealMatrix(a);
+        DeleteComplexMatrix(z);
+        DeleteComplexMatrix(v);
+    }
 }
 
 // Input that is not a number cannot converge: the solvers give up with an

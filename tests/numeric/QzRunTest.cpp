@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/CommandOutput.h"
 #include "tests/ScratchFolder.h"
@@ -67,6 +69,45 @@ TEST(QzRun, ExtremeScaleGivesFiniteVectors)
     EXPECT_EQ(out.find("nan"), std::string::npos) << out;
     EXPECT_EQ(out.find("inf"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1 + 3 + 3 + 1) << out;
+}
+
+// A = [1, 2, 3; 4, 5, 6; 7, 8, 10] and B = I, scaled: the iteration
+// overflowed and printed every alpha and beta as not a number under result 3.
+// Now each alpha / beta is an eigenvalue of A times the ratio of the scales
+// (NumPy: -0.9057401795217577, 0.1982468633970094, 16.707493316124747).
+TEST(QzRun, ExtremeScalesGiveEigenvalues)
+{
+    const struct {
+        const char* scaleA;
+        const char* scaleB;
+        double ratio;
+    } cases[] = {{"e153", "", 1e153}, {"e160", "", 1e160}, {"e78", "e-78", 1e156}};
+    const double expected[] = {-0.9057401795217577, 0.1982468633970094, 16.707493316124747};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("A * 1") + c.scaleA + ", B * 1" + c.scaleB);
+        std::string input = "3\n";
+        for (const char* x : {"1", "2", "3", "4", "5", "6", "7", "8", "10"})
+            input += std::string(x) + c.scaleA + " ";
+        for (const char* x : {"1", "0", "0", "0", "1", "0", "0", "0", "1"})
+            input += std::string(x) + (x[0] == '1' ? c.scaleB : "") + " ";
+        std::string out;
+        ASSERT_EQ(RunDriver("", input, out), 0);
+        std::istringstream lines(out);
+        std::string word;
+        int result = -1;
+        lines >> word >> result;
+        EXPECT_EQ(result, 0) << out;
+        std::vector<double> ratios;
+        for (int j = 0; j < 3; ++j) {
+            double re = 0, im = 0, beta = 0;
+            lines >> re >> im >> beta;
+            EXPECT_EQ(im, 0.0) << out;
+            ratios.push_back(re / beta);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(ratios[j] / c.ratio, expected[j], 1e-13) << out;
+    }
 }
 
 TEST(QzRun, MissingFileIsAFileError)

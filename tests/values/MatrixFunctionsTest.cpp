@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ExpressionTables.h"
 #include "VariableTestSupport.h"
@@ -187,6 +189,81 @@ TEST(MatrixFunctions, EigenvectorsAreUnitColumns)
             }
         }
     }
+}
+
+// Graded matrices, whose tiny elements the balancing scaled up to the
+// rounding level of the iteration: the eigensolvers decoupled them there, and
+// undoing the balancing turned that rounding into eigenvectors with residuals
+// of order 1, so SQRT (built on the eigenvectors) failed its check. Now EVEC
+// satisfies |A V - V L| <= 1e-12 |A| |V| (Frobenius norms) for real and
+// complex input alike, and SQRT gives the principal square root.
+TEST(MatrixFunctions, GradedMatricesGiveAccurateVectorsAndSquareRoots)
+{
+    using Rows = std::vector<std::vector<double>>;
+    struct Case {
+        const char* name;
+        Rows a;
+        Rows root;  // scipy.linalg.sqrtm (mpmath's sqrtm agrees to 16 digits)
+    };
+    const Case cases[] = {
+        {"2x2 1e-25", {{1, 1e-25}, {2, 3}},
+         {{1, 3.6602540378443866e-26}, {0.73205080756887729, 1.7320508075688773}}},
+        {"2x2 1e-30", {{1, 1e-30}, {2, 3}},
+         {{1, 3.6602540378443868e-31}, {0.73205080756887729, 1.7320508075688773}}},
+        {"3x3 1e-15", {{1, 1e-15, 0}, {1, 2, 1e-15}, {0, 1, 3}},
+         {{1, 4.1421356237309512e-16, -4.8188158588656419e-32},
+          {0.41421356237309509, 1.4142135623730950, 3.1783724519578229e-16},
+          {-0.048188158588656411, 0.31783724519578226, 1.7320508075688773}}},
+        {"3x3 1e-25", {{1, 1e-25, 0}, {1, 2, 1e-25}, {0, 1, 3}},
+         {{1, 4.1421356237309506e-26, -4.8188158588656406e-52},
+          {0.41421356237309505, 1.4142135623730950, 3.1783724519578226e-26},
+          {-0.048188158588656402, 0.31783724519578224, 1.7320508075688773}}},
+    };
+    auto make = [](const Rows& rows, double scale, bool complex) {
+        const int32_t n = static_cast<int32_t>(rows.size());
+        CVariable v;
+        if (complex) v.SetComplexMatrix(NewComplexMatrix(n, n), n, n);
+        else v.SetRealMatrix(NewRealMatrix(n, n), n, n);
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j)
+                if (complex) v.complexMatrix[i][j] = rows[i][j] * scale;
+                else v.realMatrix[i][j] = rows[i][j] * scale;
+        return v;
+    };
+    auto at = [](const CVariable& x, int i, int j) {
+        return x.type == TypeRealMatrix ? Complex(x.realMatrix[i][j]) : x.complexMatrix[i][j];
+    };
+    for (const Case& c : cases)
+        for (const double scale : {1.0, 1e6})
+            for (const bool complex : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (scale == 1.0 ? "" : " times 1e6") +
+                             (complex ? ", complex input" : ", real input"));
+                const int n = static_cast<int>(c.a.size());
+                const CVariable a = make(c.a, scale, complex);
+                CVariable vectors = a, values = a, root = a;
+                std::string error;
+                ASSERT_TRUE(vectors.GetEigenVec(error)) << error;
+                ASSERT_TRUE(values.GetEigenVal(error)) << error;
+                double residual = 0.0, normA = 0.0, normV = 0.0;
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j) {
+                        Complex s = 0.0;
+                        for (int k = 0; k < n; ++k) s += at(a, i, k) * at(vectors, k, j);
+                        residual += std::norm(s - at(values, j, 0) * at(vectors, i, j));
+                        normA += std::norm(at(a, i, j));
+                        normV += std::norm(at(vectors, i, j));
+                    }
+                EXPECT_LE(std::sqrt(residual), 1e-12 * std::sqrt(normA * normV));
+                if (!root.SquareRoot(error)) {
+                    ADD_FAILURE() << error;
+                    continue;
+                }
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j)
+                        EXPECT_LT(std::abs(at(root, i, j) - c.root[i][j] * std::sqrt(scale)),
+                                  1e-12 * std::sqrt(scale))
+                            << i << "," << j;
+            }
 }
 
 // A stop request while EVAL, EVEC or a matrix SQRT runs is no failure: they
