@@ -71,7 +71,7 @@ void CxDrawBox::DrawContent(DeviceContext& dc, const Rect& pictureBox)
 void CxDrawBox::DrawBackgroundBitmap(DeviceContext& dc, const Rect& box) const
 {
     const StretchMode oldMode = dc.SetStretchBltMode(StretchMode::Halftone);
-    const Rect dst{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+    const Rect dst = box.Deflated(pictureInset);
     dc.StretchBlt(dst, bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
     dc.SetStretchBltMode(oldMode);
 }

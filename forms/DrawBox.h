@@ -73,6 +73,10 @@ public:
     int doubleBuffered = 1;
     IndicatorStyle indicatorStyle = IndicatorStyle::Bar;
     Rect innerBox{};
+    // How far inside its box the background picture is stretched: 1 pixel
+    // a side, or 3 to fill the inner box exactly, where the indicator's
+    // scale lies (a meter's dial, whose marks must meet the slider).
+    int pictureInset = 1;
     // Where the picture goes when double-buffered and mapped: the pixel box
     // through x * mapScale + mapOffsetX, y * mapScale + mapOffsetY.
     int mapBackground = 0;

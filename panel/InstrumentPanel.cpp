@@ -27,6 +27,7 @@ bool InstrumentPanel::LoadForm(const std::string& path)
     bound = false;
     gauges.clear();
     variables = {};
+    declaredNames.clear();
     estimators.clear();
     form.formPath = path;
     const bool loaded = form.LoadForm();
@@ -56,6 +57,7 @@ bool InstrumentPanel::BindFormVariables(int samplesPerCycle, double f0)
     bound = false;
     if (form.tmsFileName.empty())
         return false;
+    declaredNames.clear();
     std::vector<std::string> names;
     ReadVariableList(VariableListPath(), names);
 
@@ -79,6 +81,7 @@ bool InstrumentPanel::BindFormVariables(int samplesPerCycle, double f0)
         }
     }
     variables.names = names;
+    declaredNames = names;
 
     std::string reports;
     bool compiled = true;

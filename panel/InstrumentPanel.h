@@ -74,6 +74,9 @@ public:
     int stepBudget = 0;
     int sampleCycles = 0;
     PanelVariables variables;
+    // Every name the variable list declared at the last binding, trimmed, in
+    // file order; `variables` keeps only those the gauges use.
+    std::vector<std::string> declaredNames;
     std::vector<PhasorEstimator> estimators;
 
 private:

@@ -1,6 +1,8 @@
 #include "panel/MeterDisplay.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "forms/DrawBox.h"
 
@@ -39,6 +41,15 @@ void MoveMeterIndicator(CxDrawBox& box, const MeterDisplayRow& row, double v)
 
 double MeterDialPosition(const MeterDisplayRow& row, double v)
 {
+    // The slider shows a reading at the bottom of the logarithmic scale
+    // (0.1) as an underflow, but readings just above it at the scale's
+    // start; that is where the dial marks it. Inside the scale this is the
+    // slider's own position.
+    if (row.mapping == MeterMapping::Logarithmic) {
+        const double p = std::pow(10.0, row.decades), x = v * 0.01;
+        const double position = x < 1 / p ? -0.02 : std::min(std::log(p * x) / std::log(p), 1.02);
+        return position * row.scale + row.offset;
+    }
     CxDrawBox probe;
     MoveMeterIndicator(probe, row, v);
     return probe.value;

@@ -40,5 +40,7 @@ class CxDrawBox;
 // Moves a meter's indicator to the value v by the row's mapping.
 void MoveMeterIndicator(CxDrawBox& box, const MeterDisplayRow& row, double v);
 // Where on the dial (0 at the start of the slider's scale, 1 at its end) a
-// meter shows the value v; the dial pictures put their marks there.
+// meter shows the value v; the dial pictures put their marks there. The
+// bottom of the logarithmic scale (0.1) is marked where readings just above
+// it go: the slider shows 0.1 itself as an underflow.
 double MeterDialPosition(const MeterDisplayRow& row, double v);

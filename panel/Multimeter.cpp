@@ -99,6 +99,9 @@ bool CxMultimeter::Load(const FormWord* record)
                 drawBox->indicatorShown = 1;
                 drawBox->SetBitmapFile((GetMeterBitmapFolder() + row->picture).c_str());
                 drawBox->indicatorStyle = IndicatorStyle::Slider;
+                // The dial spans the box the slider's scale is laid out in,
+                // so each mark meets the slider at its value at any size.
+                drawBox->pictureInset = 3;
             }
             break;
         case MeterChild::None:

@@ -71,11 +71,6 @@ int RunPanelWindow(const std::string& formPath, const std::string& samplesPath, 
     auto run = std::make_unique<PanelRun>();
     run->options = options;
     run->say = say;
-    std::string error;
-    if (!ReadRecordedSamples(samplesPath, run->samples, error)) {
-        say("cannot use the samples: " + error);
-        return 2;
-    }
     if (!run->panel.LoadForm(formPath)) {
         say("cannot load the form " + formPath);
         return 2;
@@ -83,6 +78,11 @@ int RunPanelWindow(const std::string& formPath, const std::string& samplesPath, 
     if (!run->panel.BindFormVariables(options.samplesPerCycle, options.f0)) {
         say("binding refused");
         return 1;
+    }
+    std::string error;
+    if (!ReadRecordingForPanel(samplesPath, run->panel, run->samples, error)) {
+        say("cannot use the samples: " + error);
+        return 2;
     }
     if (!run->panel.StartSimulation(options.f0, InstrumentPanel::SampleSpacing(options.samplesPerCycle, options.f0),
                                     options.windowCycles)) {

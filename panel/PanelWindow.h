@@ -19,6 +19,7 @@ struct PanelWindowOptions {
 // window's title, its menu bar's height and each gauge's pixel box and what
 // it shows (see PanelWindow.cpp), then "samples done". Returns 0 when the
 // window was closed, 1 when binding or starting is refused, 2 for files
-// that cannot be read.
+// that cannot be read and recordings that ReadRecordingForPanel refuses
+// (said as "cannot use the samples: " and its message).
 int RunPanelWindow(const std::string& formPath, const std::string& samplesPath, const PanelWindowOptions& options,
                    const std::function<void(const std::string&)>& say);

@@ -10,6 +10,7 @@
 #include <complex>
 #include <cstdint>
 #include <deque>
+#include <limits>
 
 class PhasorEstimator {
 public:
@@ -18,6 +19,14 @@ public:
     static constexpr int kMinWindowLength = 16;
     // The longest window accepted (three windows of doubles, 24 MiB).
     static constexpr double kMaxWindowSpan = 1 << 20;
+    // The largest sample size the sums take without overflowing. Every
+    // coefficient lies in [-1, 0] and a sample enters a sum with weight 1
+    // and leaves it with weight 1, so a sum, and each partial sum of an
+    // Update, stays within (L + 2) samples' worth: below 2^21 samples for
+    // the longest window. 1e301 * 2^21 is about 2.1e307, eight times below
+    // the largest double, which also covers the drift of rounding over a
+    // long run. The phasor (sum * sqrt(2) / N) and the mean are smaller.
+    static constexpr double kLargestSample = 1e301;
 
     // N = cycles / (samplePeriod * frequency), the window span in samples,
     // or 0 when the arguments do not give a usable window: a period or
@@ -54,6 +63,9 @@ public:
     double span = 0.0;       // N
     int variableIndex = -1;  // the relay variable whose samples it receives
 };
+
+static_assert(PhasorEstimator::kLargestSample * 2 * (PhasorEstimator::kMaxWindowSpan + 4) * 8 <
+              std::numeric_limits<double>::max());
 
 // Ticks of the sample clock per second.
 constexpr double kTicksPerSecond = 536870912.0;  // 2^29

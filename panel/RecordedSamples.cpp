@@ -6,10 +6,12 @@
 #include "forms/PathHelpers.h"
 #include "panel/InstrumentPanel.h"
 #include "panel/PanelNumbers.h"
+#include "panel/PhasorEstimator.h"
 
 bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error)
 {
     samples = {};
+    samples.path = path;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read " + path;
@@ -41,6 +43,14 @@ bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std:
                 error = path + " line " + std::to_string(lineNumber) + ": not a number: " + fields[i];
                 return false;
             }
+            // Larger samples can overflow the estimator's running sums, and
+            // what is left of them after the window has moved on shows on
+            // every gauge for the rest of the run.
+            if (std::fabs(values[i]) > PhasorEstimator::kLargestSample) {
+                error = path + " line " + std::to_string(lineNumber) +
+                        ": too large for the phasor estimator (more than 1e301 in size): " + fields[i];
+                return false;
+            }
         }
         samples.instants.push_back(std::move(values));
     }
@@ -48,7 +58,55 @@ bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std:
         error = path + ": no line naming the variables";
         return false;
     }
+    // Without a step nothing is estimated and the gauges would show the
+    // empty sums as readings.
+    if (samples.instants.empty()) {
+        error = path + ": no samples after the line naming the variables";
+        return false;
+    }
+    if (samples.instants.size() == 1) {
+        error = path + ": only one sample; a step takes two";
+        return false;
+    }
     return true;
+}
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) { return UpperCase(a) == UpperCase(b); }
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    for (const std::string& n : names)
+        if (SameName(n, name))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool CheckRecordingFitsPanel(const RecordedSamples& samples, const InstrumentPanel& panel, std::string& error)
+{
+    // A misspelt column would be ignored and its variable read as 0.
+    for (const std::string& column : samples.names) {
+        if (!Contains(panel.declaredNames, column)) {
+            error = samples.path + ": the column " + column + " names no variable of the form";
+            return false;
+        }
+    }
+    for (const RelayVariable& v : panel.variables.variables) {
+        if (!Contains(samples.names, v.name)) {
+            error = samples.path + ": no column for the measured variable " + v.name;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadRecordingForPanel(const std::string& path, const InstrumentPanel& panel, RecordedSamples& samples,
+                           std::string& error)
+{
+    return ReadRecordedSamples(path, samples, error) && CheckRecordingFitsPanel(samples, panel, error);
 }
 
 SampleFeeder::SampleFeeder(InstrumentPanel& p, const RecordedSamples& s) : panel(p), samples(s)
@@ -56,7 +114,7 @@ SampleFeeder::SampleFeeder(InstrumentPanel& p, const RecordedSamples& s) : panel
     for (const RelayVariable& v : panel.variables.variables) {
         int column = -1;
         for (std::size_t i = 0; i < samples.names.size(); ++i)
-            if (UpperCase(samples.names[i]) == UpperCase(v.name))
+            if (SameName(samples.names[i], v.name))
                 column = static_cast<int>(i);
         columnOfVariable.push_back(column);
     }

@@ -11,19 +11,35 @@
 class InstrumentPanel;
 
 struct RecordedSamples {
+    std::string path;  // the file read, for messages
     std::vector<std::string> names;
     std::vector<std::vector<double>> instants;  // one value per name each
 };
 
 // False with a message naming the line when the file cannot be read, has no
-// header, or a line has the wrong number of fields or a field that is not a
+// header, or a line has the wrong number of fields, a field that is not a
 // finite number (nan, inf and values beyond the range of a double are
-// refused).
+// refused) or a value larger in size than the phasor estimator takes
+// (PhasorEstimator::kLargestSample); and when fewer than two samples follow
+// the header (a step takes two).
 bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error);
+
+// False with a message when the recording does not fit the bound panel:
+// a column names no variable that the form's variable list declares, or a
+// variable that the gauges use (the panel's variables after binding) has no
+// column. Names are matched ignoring case.
+bool CheckRecordingFitsPanel(const RecordedSamples& samples, const InstrumentPanel& panel, std::string& error);
+
+// What a run of a bound panel reads from a recording: ReadRecordedSamples,
+// then CheckRecordingFitsPanel. Every driver of a panel takes its
+// recordings through this.
+bool ReadRecordingForPanel(const std::string& path, const InstrumentPanel& panel, RecordedSamples& samples,
+                           std::string& error);
 
 // The sample source of a running panel: each step writes two instants into
 // the variables as their previous and newest samples (matched by name,
-// ignoring case; variables the recording lacks stay 0), advances the tick
+// ignoring case; variables the recording lacks, which
+// CheckRecordingFitsPanel refuses, stay 0), advances the tick
 // count by two sample periods, then runs the panel's SimulationStep and
 // SampleMeters.
 class SampleFeeder {

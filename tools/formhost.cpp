@@ -31,8 +31,9 @@
 // mode.
 //
 // Exit status: 0 when the window was closed, 1 when a panel's binding or
-// start is refused, 2 for usage errors or a form
-// file that cannot be read.
+// start is refused, 2 for usage errors, a form file that cannot be read or
+// a panel recording that is refused (panel-run run --help says what a
+// recording must hold).
 #include <cstdio>
 #include <cstring>
 #include <fstream>

@@ -15,7 +15,7 @@
 //       --help).
 //
 // Exit status: 0 done, 1 refused (evaluation, binding or starting), 2 usage
-// or file errors.
+// or file errors and refused recordings.
 #include "panel/MeterEquation.h"
 #include "panel/PanelNumbers.h"
 #include "panel/InstrumentPanel.h"
@@ -46,8 +46,19 @@ const char kRunHelp[] =
     "usage: panel-run run [options] FORM.DFE SAMPLES\n"
     "Loads the panel form without a window, binds its variables, starts the\n"
     "estimators and feeds the recorded samples two at a time.\n"
-    "SAMPLES: a line naming the variables (M_V_A M_C_A ...), then one line of\n"
-    "values per sample instant, one sample period apart ('#' lines skipped).\n"
+    "SAMPLES, a text file: blank lines and lines starting with '#' are skipped;\n"
+    "the first other line names the columns, the following lines hold one\n"
+    "sample of every column each, one sample period apart. Fields are\n"
+    "separated by blanks, tabs or commas; numbers are written with a point.\n"
+    "  - Every column names a variable that the form's variable list declares\n"
+    "    (letter case aside), and every variable the gauges use has a column.\n"
+    "  - Every line has as many values as there are columns.\n"
+    "  - Every value is a finite number at most 1e301 in size (larger ones\n"
+    "    would overflow the phasor estimator).\n"
+    "  - At least two samples follow: each step takes two; an odd last one is\n"
+    "    left over.\n"
+    "A recording that breaks any of these is refused before the run starts,\n"
+    "with a message naming the column, the variable or the line.\n"
     "Options:\n"
     "  --f0 HZ                 nominal frequency (60)\n"
     "  --samples-per-cycle S   samples per nominal cycle (80); the sample\n"
@@ -63,7 +74,8 @@ const char kRunHelp[] =
     "and per bound variable\n"
     "  variable NAME phasor RE IM frequency F\n"
     "Message boxes are printed as 'message: TEXT' lines.\n"
-    "Exit status: 0 done, 1 binding or starting refused, 2 usage or file errors.\n";
+    "Exit status: 0 done, 1 binding or starting refused, 2 usage or file\n"
+    "errors or a recording refused.\n";
 
 int Usage()
 {
@@ -298,12 +310,6 @@ int Run(int argc, char** argv)
         std::printf("message: %s\n", PlainText(text).c_str());
         return IDOK;
     };
-    RecordedSamples samples;
-    std::string error;
-    if (!ReadRecordedSamples(o.samplesPath, samples, error)) {
-        std::fprintf(stderr, "panel-run: %s\n", error.c_str());
-        return 2;
-    }
     InstrumentPanel panel;
     if (!panel.LoadForm(o.formPath)) {
         std::fprintf(stderr, "panel-run: cannot load the form %s\n", o.formPath.c_str());
@@ -313,6 +319,14 @@ int Run(int argc, char** argv)
     if (!panel.BindFormVariables(perCycle, o.f0)) {
         std::printf("binding refused\n");
         return 1;
+    }
+    // The recording is checked against the bound variables before anything
+    // runs.
+    RecordedSamples samples;
+    std::string error;
+    if (!ReadRecordingForPanel(o.samplesPath, panel, samples, error)) {
+        std::fprintf(stderr, "panel-run: %s\n", error.c_str());
+        return 2;
     }
     if (!panel.StartSimulation(o.f0, InstrumentPanel::SampleSpacing(o.samplesPerCycle, o.f0), o.windowCycles)) {
         std::printf("start refused\n");

@@ -6,6 +6,7 @@
 
 #include "forms/TextBox.h"
 #include "panel/Multimeter.h"
+#include "panel/PanelNumbers.h"
 #include "panel/RecordedSamples.h"
 #include "platform/Services.h"
 #include "tests/panel/PanelRunSupport.h"
@@ -294,9 +295,12 @@ TEST(RecordedSamples, Reading)
     };
     const std::vector<Row> rows = {
         {"header and values", "# recorded\nM_V_A, M_C_A\n1 2\n3.5,-4e-1\n\n", true, 2, ""},
-        {"header only", "M_V_A\n", true, 0, ""},
         {"large and tiny numbers", "A B\n1e300 -1e-300\n+2.5E+3 0\n", true, 2, ""},
+        {"largest samples the estimator takes", "A B\n1e301 -1e301\n0 0\n", true, 2, ""},
         {"no header", "# nothing\n\n", false, 0, ": no line naming the variables"},
+        // Without a step the gauges would show empty sums as readings.
+        {"header only", "M_V_A\n# end\n", false, 0, ": no samples after the line naming the variables"},
+        {"one sample", "M_V_A\n1\n", false, 0, ": only one sample; a step takes two"},
         {"short line", "A B\n1\n", false, 0, " line 2: 1 values for 2 variables"},
         {"comma decimal", "A\n1,5\n", false, 0, " line 2: 2 values for 1 variables"},
         {"word", "A\nx\n", false, 0, " line 2: not a number: x"},
@@ -308,6 +312,11 @@ TEST(RecordedSamples, Reading)
         {"-inf", "A\n-inf\n", false, 0, " line 2: not a number: -inf"},
         {"overflow", "A B\n0 1e999\n", false, 0, " line 2: not a number: 1e999"},
         {"negative overflow", "A\n-2e308\n", false, 0, " line 2: not a number: -2e308"},
+        // Finite, but beyond what the estimator's running sums hold.
+        {"too large", "A B\n1 2\n3 1e308\n", false, 0,
+         " line 3: too large for the phasor estimator (more than 1e301 in size): 1e308"},
+        {"too large negative", "A\n0\n-1.0000001e301\n", false, 0,
+         " line 3: too large for the phasor estimator (more than 1e301 in size): -1.0000001e301"},
     };
     for (const Row& row : rows) {
         const std::string path = TestFilePath("samples.txt");
@@ -319,6 +328,42 @@ TEST(RecordedSamples, Reading)
             EXPECT_EQ(samples.instants.size(), row.instants) << row.name;
         else
             EXPECT_EQ(error, path + row.error) << row.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A recording fits a bound panel when every column names a declared
+// variable and every variable the gauges use has a column.
+TEST_F(PanelFixture, RecordingMustFitTheBoundVariables)
+{
+    ASSERT_TRUE(Load("MEASUREMENT V_A\nMEASUREMENT C_A\nSTATE TRIP\nVARIABLE NCYCLES\n",
+                     {Numeric("ABS(M_V_A)"), Numeric("ABS(M_C_A)")}));
+    ASSERT_TRUE(panel.BindFormVariables(80, 60));
+    struct Row {
+        const char* name;
+        std::string header;
+        std::string error;  // after the path; empty: accepted
+    };
+    const std::vector<Row> rows = {
+        {"the used variables", "M_V_A M_C_A", ""},
+        {"letter case aside", "m_v_a M_c_A", ""},
+        {"declared but unused columns", "NCYCLES M_C_A S_TRIP M_V_A", ""},
+        {"misspelt column", "M_V_A M_V_X M_C_A", ": the column M_V_X names no variable of the form"},
+        {"missing used variable", "M_V_A S_TRIP", ": no column for the measured variable M_C_A"},
+    };
+    for (const Row& row : rows) {
+        const std::string path = TestFilePath("fit.txt");
+        std::string values;
+        for (std::size_t i = 0; i < SplitPanelFields(row.header).size(); ++i)
+            values += "1 ";
+        WriteText(path, row.header + "\n" + values + "\n" + values + "\n");
+        RecordedSamples samples;
+        std::string error;
+        EXPECT_EQ(ReadRecordingForPanel(path, panel, samples, error), row.error.empty()) << row.name;
+        EXPECT_EQ(error, row.error.empty() ? "" : path + row.error) << row.name;
     }
 }
 

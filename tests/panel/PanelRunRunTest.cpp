@@ -143,4 +143,62 @@ TEST(PanelRunRun, Refusals)
     EXPECT_EQ(RunPanelRun({"run", "--help"}).status, 0);
 }
 
+// Damaged recordings for the test panel, whose gauges use M_V_A, M_V_B,
+// M_V_C and M_C_A (S_TRIP and NCYCLES are declared but unused): panel-run
+// and formhost --panel refuse each before the run starts, with the same
+// message; the rows without a message run.
+TEST(PanelRunRun, DamagedRecordingsAreRefusedBeforeTheRun)
+{
+    const std::string header = "M_V_A M_V_B M_V_C M_C_A\n";
+    const std::string two = "1 2 3 4\n5 6 7 8\n";
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string message;  // after the path; empty: the run goes ahead
+    };
+    const std::vector<Row> rows = {
+        {"misspelt column", "M_V_A M_V_B M_V_X M_C_A\n" + two, ": the column M_V_X names no variable of the form"},
+        {"missing measured variable", "M_V_A M_V_B M_V_C\n1 2 3\n4 5 6\n",
+         ": no column for the measured variable M_C_A"},
+        {"header and no samples", "# recorded\n" + header, ": no samples after the line naming the variables"},
+        {"one sample", header + "1 2 3 4\n", ": only one sample; a step takes two"},
+        {"too large for the estimator", header + two + "1e308 1e308 1e308 1e308\n" + two,
+         " line 4: too large for the phasor estimator (more than 1e301 in size): 1e308"},
+        {"not a number", header + "1 2 nan 4\n" + two, " line 2: not a number: nan"},
+        {"largest samples, other letter case, an unused declared column",
+         "m_v_a M_V_B S_TRIP M_V_C M_C_A\n1e301 -1e301 1 0 1e301\n1 2 0 3 4\n5 6 0 7 8\n", ""},
+    };
+    for (const Row& row : rows) {
+        const std::string path = TestFilePath("damaged.txt");
+        WriteText(path, row.text);
+        const CommandResult run = RunPanelRun({"run", kPanelForm, path});
+        if (row.message.empty()) {
+            EXPECT_EQ(run.status, 0) << row.name << ": " << run.errors;
+            EXPECT_EQ(run.output.find("nan"), std::string::npos) << row.name << ": " << run.output;
+            continue;
+        }
+        EXPECT_EQ(run.status, 2) << row.name;
+        EXPECT_EQ(run.output, "") << row.name;
+        EXPECT_EQ(run.errors, "panel-run: " + path + row.message + "\n") << row.name;
+        const CommandResult host = RunBuiltTool("formhost", {"--panel", kPanelForm, path});
+        EXPECT_EQ(host.status, 2) << row.name;
+        EXPECT_EQ(host.output, "cannot use the samples: " + path + row.message + "\n") << row.name;
+    }
+}
+
+// The recording that the README's instrument panel example runs: 0.2 s of
+// the test panel at 80 samples a cycle, phase A dropping to 70 % halfway.
+TEST(PanelRunRun, ShippedRecordingRunsTheTestPanel)
+{
+    const std::string samples = std::string(QUOR_SOURCE_DIR) + "/tests/panel/data/Panel.samples";
+    const CommandResult r = RunPanelRun({"run", "--print-every", "240", kPanelForm, samples});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    auto steps = ParseSteps(r.output);
+    ASSERT_EQ(steps.size(), 2u) << r.output;
+    EXPECT_NE(steps[240]["gauge 7"].find("shown \"BALANCED\""), std::string::npos) << r.output;
+    EXPECT_NE(steps[480]["gauge 7"].find("shown \"UNBALANCE\""), std::string::npos) << r.output;
+    EXPECT_NEAR(After(steps[480]["gauge 3"], "value"), 0.7, 1e-3);
+    EXPECT_NEAR(After(steps[480]["gauge 8"], "value"), 60, 1e-3);
+}
+
 }  // namespace

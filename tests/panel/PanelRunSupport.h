@@ -1,4 +1,4 @@
-// Running the panel-run driver from a test.
+// Running the panel's command-line tools from a test.
 #pragma once
 
 #include <string>
@@ -7,8 +7,15 @@
 struct CommandResult {
     int status = -1;
     std::string output;  // standard output
+    std::string errors;  // standard error
 };
 
-// Runs <build>/tools/panel-run with the arguments (each quoted for the
-// shell), standard input from the file when one is given.
-CommandResult RunPanelRun(const std::vector<std::string>& args, const std::string& inputFile = "");
+// Runs <build>/tools/TOOL with the arguments (each quoted for the shell),
+// standard input from the file when one is given.
+CommandResult RunBuiltTool(const std::string& tool, const std::vector<std::string>& args,
+                           const std::string& inputFile = "");
+
+inline CommandResult RunPanelRun(const std::vector<std::string>& args, const std::string& inputFile = "")
+{
+    return RunBuiltTool("panel-run", args, inputFile);
+}

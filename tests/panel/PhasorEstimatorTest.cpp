@@ -181,6 +181,25 @@ TEST(PhasorEstimator, ClearRestartsTheSums)
     EXPECT_NEAR(std::abs(e.GetPhasor()), 1 / std::sqrt(2.0), 1e-12);
 }
 
+// The largest sample a recording may hold, fed at full weight (its
+// products all of one sign) through the longest window, then dropped:
+// every sum stays finite, and so do the phasor and the mean.
+TEST(PhasorEstimator, LargestSamplesKeepTheSumsFinite)
+{
+    PhasorEstimator e;
+    ASSERT_TRUE(e.Init(1.0, 1.0, static_cast<int>(PhasorEstimator::kMaxWindowSpan)));
+    const double x = PhasorEstimator::kLargestSample;
+    for (int n = 0; n < e.windowLength + 4; ++n) {
+        const double sign = n % 2 ? -1.0 : 1.0;
+        e.Update(sign * x, sign, sign);
+    }
+    EXPECT_NEAR(e.R, PhasorEstimator::kMaxWindowSpan * x, 1e-9 * e.R);
+    for (int n = 0; n < e.windowLength; ++n)
+        e.Update(0.0, 1.0, 1.0);
+    for (double v : {e.R, e.I, e.M, e.GetPhasor().real(), e.GetPhasor().imag(), e.GetMean()})
+        EXPECT_TRUE(std::isfinite(v)) << v;
+}
+
 TEST(ReferencePhase, Values)
 {
     const double f = 60;
