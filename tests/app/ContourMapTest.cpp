@@ -18,50 +18,8 @@ namespace {
 
 constexpr COLORREF ContourColour = 0x0000C0;
 
-class ContourMapTest : public PlotWindowTest {
+class ContourMapTest : public ScriptPlotWindowTest {
 protected:
-    void SetUp() override
-    {
-        PlotWindowTest::SetUp();
-        if (ConstantTable.empty())
-            InitReservedConstants();
-        if (KeywordTable.empty() || SortedKeywordTable.empty())
-            InitKeywordTable();
-    }
-    // Runs the program as the worker would and hands its results over as
-    // the main window's timer does; the window paints them.
-    void RunAndShow(const std::string& text)
-    {
-        program.programText = text;
-        ASSERT_TRUE(program.Execute()) << text;
-        window.Show(program);
-        window.Update();
-        ASSERT_NE(window.plotForm, nullptr);
-        ProcessPendingEvents();
-    }
-    // The points each level's pen draws to, by level in the order drawn.
-    std::vector<std::vector<Point>> ContourPoints()
-    {
-        RecordingDC dc;
-        FormTransform t = window.plotForm->transform;
-        EXPECT_TRUE(Plot().DrawPlot(&dc, &t));
-        std::vector<std::vector<Point>> levels;
-        bool inLevel = false;
-        for (const std::string& call : dc.log) {
-            if (call == "SelectPen Solid,2,0000C0") {
-                levels.emplace_back();
-                inLevel = true;
-                continue;
-            }
-            Point p{};
-            if (inLevel && (std::sscanf(call.c_str(), "MoveTo %d,%d", &p.x, &p.y) == 2 ||
-                            std::sscanf(call.c_str(), "LineTo %d,%d", &p.x, &p.y) == 2))
-                levels.back().push_back(p);
-            else if (call.rfind("SelectPen", 0) == 0)
-                inLevel = false;
-        }
-        return levels;
-    }
     // The unrounded pixel of a value on the map's axes.
     double Column(double x) const
     {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,9 +17,12 @@
 #include "forms/TextBox.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
+#include "platform/RecordingDC.h"
 #include "platform/Services.h"
 #include "script/Program.h"
 #include "tests/ScratchFolder.h"
+#include "values/ConstantTable.h"
+#include "values/KeywordTable.h"
 #include "values/Settings.h"
 
 inline int settingsChanges = 0;
@@ -125,3 +129,50 @@ protected:
     std::vector<std::string> messages;
 };
 
+// Plot windows fed by real PLOT and CPLOT runs of the interpreter.
+class ScriptPlotWindowTest : public PlotWindowTest {
+protected:
+    void SetUp() override
+    {
+        PlotWindowTest::SetUp();
+        if (ConstantTable.empty())
+            InitReservedConstants();
+        if (KeywordTable.empty() || SortedKeywordTable.empty())
+            InitKeywordTable();
+    }
+    // Runs the program as the worker would and hands its results over as
+    // the main window's timer does; the window paints them.
+    void RunAndShow(const std::string& text)
+    {
+        program.programText = text;
+        ASSERT_TRUE(program.Execute()) << text;
+        window.Show(program);
+        window.Update();
+        ASSERT_NE(window.plotForm, nullptr);
+        ProcessPendingEvents();
+    }
+    // The points each contour level's pen draws to, by level in the order
+    // drawn.
+    std::vector<std::vector<Point>> ContourPoints()
+    {
+        RecordingDC dc;
+        FormTransform t = window.plotForm->transform;
+        EXPECT_TRUE(Plot().DrawPlot(&dc, &t));
+        std::vector<std::vector<Point>> levels;
+        bool inLevel = false;
+        for (const std::string& call : dc.log) {
+            if (call == "SelectPen Solid,2,0000C0") {
+                levels.emplace_back();
+                inLevel = true;
+                continue;
+            }
+            Point p{};
+            if (inLevel && (std::sscanf(call.c_str(), "MoveTo %d,%d", &p.x, &p.y) == 2 ||
+                            std::sscanf(call.c_str(), "LineTo %d,%d", &p.x, &p.y) == 2))
+                levels.back().push_back(p);
+            else if (call.rfind("SelectPen", 0) == 0)
+                inLevel = false;
+        }
+        return levels;
+    }
+};

@@ -41,17 +41,29 @@ protected:
         if (!equation.Compile(text)) return nullptr;
         return equation.Evaluate() ? equation.Result : nullptr;
     }
+    // One row: an expression, the kind of its result and the exact value.
+    struct ScalarCase {
+        const char* text;
+        ValueType type;
+        double value;
+    };
+    template <std::size_t N>
+    void ExpectScalars(const ScalarCase (&cases)[N])
+    {
+        for (const ScalarCase& c : cases) {
+            const CVariable* result = Run(c.text);
+            ASSERT_NE(result, nullptr) << c.text << ": " << ErrorMessage;
+            EXPECT_EQ(result->type, c.type) << c.text;
+            double value = result->type == TypeInteger ? result->intValue : result->realValue;
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
     CEquation equation;
 };
 
 TEST_F(Evaluator, ScalarResults)
 {
-    struct Case {
-        const char* text;
-        ValueType type;
-        double value;
-    };
-    const Case cases[] = {
+    const ScalarCase cases[] = {
         {"1+2", TypeInteger, 3},
         {"7/2", TypeInteger, 3},
         {"7/2.0", TypeReal, 3.5},
@@ -78,25 +90,14 @@ TEST_F(Evaluator, ScalarResults)
         {"-M[2,2]", TypeReal, -22},
         {"NEW + 1", TypeInteger, 1},
     };
-    for (const Case& c : cases) {
-        const CVariable* result = Run(c.text);
-        ASSERT_NE(result, nullptr) << c.text << ": " << ErrorMessage;
-        EXPECT_EQ(result->type, c.type) << c.text;
-        double value = result->type == TypeInteger ? result->intValue : result->realValue;
-        EXPECT_EQ(value, c.value) << c.text;
-    }
+    ExpectScalars(cases);
 }
 
 // A sign after an operator negates only the operand that follows it (with
 // a power inside that operand); a leading sign keeps its place.
 TEST_F(Evaluator, SignAfterAnOperatorBelongsToTheNextOperand)
 {
-    struct Case {
-        const char* text;
-        ValueType type;
-        double value;
-    };
-    const Case cases[] = {
+    const ScalarCase cases[] = {
         {"10.0^-3*5", TypeReal, 0.005},
         {"2.0^-2*3", TypeReal, 0.75},
         {"8/-2*2", TypeInteger, -8},
@@ -112,13 +113,7 @@ TEST_F(Evaluator, SignAfterAnOperatorBelongsToTheNextOperand)
         {"-8/2*2", TypeInteger, -8},
         {"-(2)^2", TypeInteger, -4},
     };
-    for (const Case& c : cases) {
-        const CVariable* result = Run(c.text);
-        ASSERT_NE(result, nullptr) << c.text << ": " << ErrorMessage;
-        EXPECT_EQ(result->type, c.type) << c.text;
-        double value = result->type == TypeInteger ? result->intValue : result->realValue;
-        EXPECT_EQ(value, c.value) << c.text;
-    }
+    ExpectScalars(cases);
 }
 
 // Integer results that do not fit in 32 bits are reals, also where the
@@ -127,12 +122,7 @@ TEST_F(Evaluator, SignAfterAnOperatorBelongsToTheNextOperand)
 TEST_F(Evaluator, IntegerResultsPastThirtyTwoBits)
 {
     SetScalar("N", 100000);
-    struct Case {
-        const char* text;
-        ValueType type;
-        double value;
-    };
-    const Case cases[] = {
+    const ScalarCase cases[] = {
         {"100000*100000", TypeReal, 1e10},
         {"N*N", TypeReal, 1e10},
         {"N*100000", TypeReal, 1e10},
@@ -148,13 +138,7 @@ TEST_F(Evaluator, IntegerResultsPastThirtyTwoBits)
         {"7/2", TypeInteger, 3},
         {"INT(3.0E9)", TypeReal, 3e9},
     };
-    for (const Case& c : cases) {
-        const CVariable* result = Run(c.text);
-        ASSERT_NE(result, nullptr) << c.text << ": " << ErrorMessage;
-        EXPECT_EQ(result->type, c.type) << c.text;
-        double value = result->type == TypeInteger ? result->intValue : result->realValue;
-        EXPECT_EQ(value, c.value) << c.text;
-    }
+    ExpectScalars(cases);
 }
 
 TEST_F(Evaluator, FailureMessages)
