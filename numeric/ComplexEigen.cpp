@@ -256,7 +256,7 @@ int32_t SolveAndRepair(ComplexEigenProblem problem)
 int32_t ComplexEigenanalysis(ComplexEigenProblem problem)
 {
     const int32_t n = problem.n;
-    const int e = n > 0 ? SafeScaleExponent(LargestMagnitude(problem.A, n, n)) : 0;
+    const int e = SafeScaleExponent(LargestMagnitude(problem.A, n, n));
     if (e == 0) return SolveAndRepair(problem);
     // A is the caller's and stays as it is: the solver works on a scaled
     // copy. The eigenvectors do not change with the scale, the eigenvalues
@@ -267,9 +267,7 @@ int32_t ComplexEigenanalysis(ComplexEigenProblem problem)
     inner.A = scaled;
     const int32_t ierr = SolveAndRepair(inner);
     DeleteComplexMatrix(scaled);
-    for (int32_t i = 0; i < n; ++i)
-        problem.values[i] = Complex(std::ldexp(problem.values[i].real(), -e),
-                                    std::ldexp(problem.values[i].imag(), -e));
+    ScaleValuesBack(problem.values, n, e);
     return ierr;
 }
 

@@ -149,11 +149,9 @@ int32_t GeneralizedEigenanalysis(GeneralizedEigenProblem p)
         ScaleByPowerOfTwo(p.A, n, n, -scaleA);
         ScaleByPowerOfTwo(p.B, n, n, -scaleB);
     }
-    for (int32_t j = 1; j <= n; ++j) {
-        alphaR[j] = std::ldexp(alphaR[j], -scaleA);
-        alphaI[j] = std::ldexp(alphaI[j], -scaleA);
-        beta[j] = std::ldexp(beta[j], -scaleB);
-    }
+    ScaleValuesBack(alphaR.data() + 1, n, scaleA);
+    ScaleValuesBack(alphaI.data() + 1, n, scaleA);
+    ScaleValuesBack(beta.data() + 1, n, scaleB);
     int32_t result = -1;
     if (finished) {
         result = ierr;

@@ -50,7 +50,7 @@ void RealVector(const QZBlocks& q, const QZPencilExponents& p, int32_t en)
     RealMatrix a = q.a, b = q.b;
     const QZCoefficients c = QZScaleCoefficients(q, p, en);
     const double alfm = c.alphaR, betm = c.beta;
-    QZPartialVector v{b, en, en, en, en};
+    QZPartialVector v{b, en, en, en};
     int32_t m = en;
     b[en][en] = 1.0;
     double zz = 0.0, s = 0.0;
@@ -112,7 +112,7 @@ bool ComplexVector(const QZBlocks& q, const QZPencilExponents& p, int32_t en)
     b[na][en] = (almr * b[en][en] - betm * a[en][en]) / y0;
     b[en][na] = 0.0;
     b[en][en] = 1.0;
-    QZPartialVector v{b, na, en, en, na};
+    QZPartialVector v{b, na, en, na};
     double zz = 0.0, z1 = 0.0, r = 0.0, s = 0.0;
     bool inBlock = false;
     for (int32_t i = na - 1; i >= 1; --i) {

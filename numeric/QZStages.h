@@ -47,11 +47,11 @@ inline constexpr double QZGrowthLimit = 0x1p600;
 // which num (with the partial vector) is to be scaled down first.
 int QZGrowthExponent(double num, double den);
 
-// The rows top .. en already computed of one vector column of B (a complex
-// pair: columns first and second).
+// The rows top .. last already computed of one vector of B: column last,
+// or for a complex pair columns first and last.
 struct QZPartialVector {
     RealMatrix b;
-    int32_t first, second, en, top;
+    int32_t first, last, top;
     // Multiplies the computed rows and the pending values by 2^-e (e > 0).
     void ScaleDown(int e, std::initializer_list<double*> pending);
 };

@@ -84,9 +84,7 @@ int QZGrowthExponent(double num, double den)
 void QZPartialVector::ScaleDown(int e, std::initializer_list<double*> pending)
 {
     if (e <= 0) return;
-    for (int32_t i = top; i <= en; ++i) {
-        b[i][first] = std::ldexp(b[i][first], -e);
-        if (second != first) b[i][second] = std::ldexp(b[i][second], -e);
-    }
+    for (int32_t i = top; i <= last; ++i)
+        for (int32_t j = first; j <= last; ++j) b[i][j] = std::ldexp(b[i][j], -e);
     for (double* x : pending) *x = std::ldexp(*x, -e);
 }

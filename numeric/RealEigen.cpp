@@ -114,10 +114,7 @@ int32_t RealEigenanalysis(RealEigenProblem problem)
     RunStages(a, problem.values - 1, vectors, n, scale.data(), ort.data(), z.data(), &result);
     FromOneBased(&a);
     if (vectors != nullptr) ComplexFromOneBased(&vectors);
-    if (e != 0)
-        for (int32_t i = 0; i < n; ++i)
-            problem.values[i] = Complex(std::ldexp(problem.values[i].real(), -e),
-                                        std::ldexp(problem.values[i].imag(), -e));
+    ScaleValuesBack(problem.values, n, e);
     return result;
 }
 

@@ -49,9 +49,15 @@ int ScaleIntoSafeRange(RealMatrix a, int32_t rows, int32_t cols)
     return e;
 }
 
-int ScaleIntoSafeRange(ComplexMatrix z, int32_t rows, int32_t cols)
+void ScaleValuesBack(double* values, int32_t n, int e)
 {
-    const int e = SafeScaleExponent(LargestMagnitude(z, rows, cols));
-    ScaleByPowerOfTwo(z, rows, cols, e);
-    return e;
+    if (e == 0) return;
+    for (int32_t j = 0; j < n; ++j) values[j] = std::ldexp(values[j], -e);
+}
+
+void ScaleValuesBack(Complex* values, int32_t n, int e)
+{
+    if (e == 0) return;
+    for (int32_t j = 0; j < n; ++j)
+        values[j] = Complex(std::ldexp(values[j].real(), -e), std::ldexp(values[j].imag(), -e));
 }

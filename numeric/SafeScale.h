@@ -37,4 +37,8 @@ void ScaleByPowerOfTwo(ComplexMatrix z, int32_t rows, int32_t cols, int e);
 // exponent e it was multiplied by 2^e with (0: unchanged). A result computed
 // from the scaled matrix is scaled back by 2^-e.
 int ScaleIntoSafeRange(RealMatrix a, int32_t rows, int32_t cols);
-int ScaleIntoSafeRange(ComplexMatrix z, int32_t rows, int32_t cols);
+
+// values[j] * 2^-e for the n values computed from a matrix scaled by 2^e
+// (nothing changes for e = 0).
+void ScaleValuesBack(double* values, int32_t n, int e);
+void ScaleValuesBack(Complex* values, int32_t n, int e);

@@ -258,13 +258,6 @@ int Diagonalise(RealMatrix a, double* w, double* rv1, RealMatrix v, int32_t m, i
 }
 
 // The 2m x 2n real embedding [[X, Y], [-Y, X]] of z = X + iY.
-// w[j] * 2^-e for the n values of a matrix that was scaled by 2^e.
-void ScaleValuesBack(double* w, int32_t n, int e)
-{
-    if (e == 0) return;
-    for (int32_t j = 0; j < n; ++j) w[j] = std::ldexp(w[j], -e);
-}
-
 RealMatrix RealEmbedding(const ComplexMatrix z, int32_t m, int32_t n)
 {
     RealMatrix e = NewRealMatrix(2 * m, 2 * n);

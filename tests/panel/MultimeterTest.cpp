@@ -46,6 +46,18 @@ struct LoadedGauge {
     }
 };
 
+// A time plot of raw samples (value mode 2).
+GaugeFields RawSampleTrace(int samplesPerPoint, int cyclesShown, const char* equations)
+{
+    GaugeFields f;
+    f.displayType = 1;
+    f.valueMode = 2;
+    f.samplesPerPoint = samplesPerPoint;
+    f.cyclesShown = cyclesShown;
+    f.equations = equations;
+    return f;
+}
+
 TEST(Multimeter, LoadCreatesTheChildOfItsDisplay)
 {
     enum Kind { Text, Plot, Box, None };
@@ -428,13 +440,7 @@ TEST(Multimeter, SamplePhaseAlternatesForOddSamplesPerPoint)
 {
     for (auto [perPoint, phases] : {std::pair{3, std::vector<int>{1, 2, 1, 2}}, std::pair{4, std::vector<int>{1, 1, 1, 1}},
                                     std::pair{1, std::vector<int>{0, 0, 0, 0}}}) {
-        GaugeFields f;
-        f.displayType = 1;
-        f.valueMode = 2;
-        f.samplesPerPoint = perPoint;
-        f.cyclesShown = 4;
-        f.equations = "M_V_A";
-        LoadedGauge g(f);
+        LoadedGauge g(RawSampleTrace(perPoint, 4, "M_V_A"));
         std::string report;
         ASSERT_TRUE(g.gauge.CompileAndReport(report));
         ASSERT_TRUE(g.gauge.SetupTimePlot(80, 60));
@@ -461,13 +467,7 @@ TEST(Multimeter, RawSampleTraceSpansTheRealTimeOfItsPoints)
     const double f0 = 60;
     const double msPerSample = 1000 / (S * f0);
     for (int m = 1; m <= 4; ++m) {
-        GaugeFields f;
-        f.displayType = 1;
-        f.valueMode = 2;
-        f.samplesPerPoint = m;
-        f.cyclesShown = 2;
-        f.equations = "M_V_A;M_V_B";
-        LoadedGauge g(f);
+        LoadedGauge g(RawSampleTrace(m, 2, "M_V_A;M_V_B"));
         std::string report;
         ASSERT_TRUE(g.gauge.CompileAndReport(report)) << report;
         ASSERT_TRUE(g.gauge.SetupTimePlot(S, f0)) << m;
