@@ -194,6 +194,7 @@ void CPlotWindow::Update()
 {
     if (!plotForm || !owner)
         return;
+    const bool fresh = owner->HasContourGrid() || !owner->Curves().empty();
     if (owner->HasContourGrid()) {
         const CContourResult& c = owner->Contour();
         contour = c;
@@ -205,6 +206,15 @@ void CPlotWindow::Update()
             std::copy(c.grid[i], c.grid[i] + ny, gridValues.begin() + static_cast<std::ptrdiff_t>(i * ny));
             gridRows[i] = gridValues.data() + i * ny;
         }
+        // Logarithmic levels are the geometric series from z0 to z1, taken
+        // like the samples of a logarithmic sweep: both ends exact, and none
+        // when z0 and z1 differ in sign or one is 0. A single level is z0.
+        levels = c.logZ && c.nz > 1 ? SamplePositions(c.z0, c.z1, c.nz, true) : std::vector<double>();
+        // The rows and columns of a logarithmic sweep stand where their
+        // samples lie on the linear axis; even sweeps are spaced evenly
+        // across it.
+        xSamples = c.logX ? SamplePositions(c.x0, c.x1, c.nx, true) : std::vector<double>();
+        ySamples = c.logY ? SamplePositions(c.y0, c.y1, c.ny, true) : std::vector<double>();
         hasContour = true;
     } else if (!owner->Curves().empty()) {
         curves = owner->Curves();
@@ -213,7 +223,7 @@ void CPlotWindow::Update()
     Redisplay();
     // The read-outs showed values of the earlier results; they stay empty
     // until the cursor moves over the new ones.
-    if (owner->HasContourGrid() || !owner->Curves().empty())
+    if (fresh)
         if (CxPlot* plot = Plot())
             plot->EmptyReadouts(plotForm->Objects(FormListKind::TextBoxes));
 }
@@ -324,11 +334,6 @@ void CPlotWindow::UpdateContour()
     plot->levelCount = contour.nz;
     plot->firstLevel = contour.z0;
     plot->levelStep = contour.dz;
-    // Logarithmic levels are the geometric series from z0 to z1, taken
-    // like the samples of a logarithmic sweep: both ends exact, and none
-    // when z0 and z1 differ in sign or one is 0. A single level is z0.
-    levels = contour.logZ && contour.nz > 1 ? SamplePositions(contour.z0, contour.z1, contour.nz, true)
-                                            : std::vector<double>();
     plot->contourLevels = levels.empty() ? nullptr : levels.data();
     // A contour map is always drawn on linear axes over the ranges it was
     // sampled on; the axis choice stays in the radios and the setting for
@@ -346,10 +351,6 @@ void CPlotWindow::UpdateContour()
     plot->xDivisions = Subdivisions(0);
     plot->yDivisions = Subdivisions(1);
     plot->contourGrid = gridRows.data();
-    // The rows and columns of a logarithmic sweep stand where their samples
-    // lie on the linear axis; even sweeps are spaced evenly across it.
-    xSamples = contour.logX ? SamplePositions(contour.x0, contour.x1, contour.nx, true) : std::vector<double>();
-    ySamples = contour.logY ? SamplePositions(contour.y0, contour.y1, contour.ny, true) : std::vector<double>();
     plot->contourXValues = xSamples.empty() ? nullptr : xSamples.data();
     plot->contourYValues = ySamples.empty() ? nullptr : ySamples.data();
     plot->Redraw(false);

@@ -54,8 +54,8 @@ public:
     // The plot window of the main window while it runs (RunMainWindow owns
     // it); null otherwise.
     CPlotWindow* plotWindow = nullptr;
-    // The editor's text in UTF-8, as script files hold it; a run gets its
-    // 8-bit form.
+    // The editor's text in UTF-8, as script files hold it and a run takes
+    // it.
     std::string programText;
     std::string scriptPath;
     std::string configPath;

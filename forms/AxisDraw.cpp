@@ -207,10 +207,10 @@ void DrawLinearYAxis(DeviceContext& dc, const Rect& rect, const std::string& tit
         labelsFrom = std::min(labelsFrom, x);
         labelsTo = std::max(labelsTo, x + extent.cx);
     }
-    // Labels in the scientific form (from 100000 on) are wider than the
-    // room the title leaves them: the title (a cell u wide) then stands clear
-    // of them, at most out to the edge of the plot's box.
-    if (std::max(std::fabs(low), std::fabs(high)) >= 100000) {
+    // Labels in the scientific form are wider than the room the title
+    // leaves them: the title (a cell u wide) then stands clear of them, at
+    // most out to the edge of the plot's box.
+    if (std::max(std::fabs(low), std::fabs(high)) >= FixedLabelLimit) {
         const int edge = Truncate(5.5 * u);
         titleColumn = right ? std::clamp(labelsTo + 1, titleColumn, rect.right + edge - u)
                             : std::clamp(labelsFrom - 1 - u, rect.left - edge, titleColumn);

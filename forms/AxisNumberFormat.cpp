@@ -56,7 +56,7 @@ std::string FormatFixedNumber(double x)
 {
     static const FormatRow rows[] = {
         {F1e5, "0.00", 1},       {F1e4, "%9.6f", 1}, {F1e3, "%9.5f", 1},  {F1e2, "%9.4f", 1},
-        {F1e1, "%9.3f", 1},      {10, "%9.2f", 1},   {100, "%9.1f", 1},   {100000, "%9.0f", 1},
+        {F1e1, "%9.3f", 1},      {10, "%9.2f", 1},   {100, "%9.1f", 1},   {FixedLabelLimit, "%9.0f", 1},
         {Beyond, "%9.3e", 1},  // as on the x axis; a fixed form would not fit
     };
     return FormatByTable(x, rows);

@@ -5,8 +5,10 @@
 
 #include <string>
 
+// Where the labels of linear y axes leave the fixed form.
+inline constexpr double FixedLabelLimit = 100000;
 // Labels of linear y axes: fixed decimals, "0.00" for tiny values and the
-// scientific form of FormatAxisNumber (2.500e+05) from 100000 on.
+// scientific form of FormatAxisNumber (2.500e+05) from FixedLabelLimit on.
 std::string FormatFixedNumber(double x);
 // Labels of linear x axes.
 std::string FormatAxisNumber(double x);

@@ -28,7 +28,7 @@ bool CxDrawBox::Draw(DeviceContext* dc, const FormTransform* transform)
     const Point a = transform->Map(x1, y1), b = transform->Map(x2, y2);
     const Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     lastPixelBox = box;
-    innerBox = box.Deflated(3);
+    innerBox = box.Deflated(InnerBoxInset);
     if (borderStyle == 4)
         backgroundColour = GetSysColor(SysColour::ButtonFace);
     const COLORREF background = FormFillColor(backgroundColour);
@@ -105,25 +105,20 @@ void CxDrawBox::SetValueClamped(double x, double lo, double hi, double offset, d
     StoreValue(std::min(std::max(x, lo), hi) * scale + offset);
 }
 
-namespace {
-
-// Where x lies on a logarithmic scale of n decades ending at 1.
-double LogPosition(double x, double decades, double below, double cap)
+double LogScalePosition(double x, double decades, double below, double cap, bool bottomOnScale)
 {
     const double p = std::pow(10.0, decades);
-    if (x <= 1 / p)
+    if (bottomOnScale ? x < 1 / p : x <= 1 / p)
         return below;
     return std::min(std::log(p * x) / std::log(p), cap);
 }
 
-}  // namespace
-
 void CxDrawBox::SetLogValue(double x, double decades, double offset, double scale)
 {
-    StoreValue(LogPosition(x, decades, -0.02, 1.02) * scale + offset);
+    StoreValue(LogScalePosition(x, decades, -0.02, 1.02) * scale + offset);
 }
 
-void CxDrawBox::SetLogValueClamped(double x, double decades) { StoreValue(LogPosition(x, decades, 0.0, 1.03)); }
+void CxDrawBox::SetLogValueClamped(double x, double decades) { StoreValue(LogScalePosition(x, decades, 0.0, 1.03)); }
 
 bool CxDrawBox::InInnerBox(int x, int y) const
 {

@@ -13,6 +13,11 @@
 
 enum class IndicatorStyle { Bar = 0, Slider = 1, Pointer = 2, Needle = 3 };
 
+// Where x lies on a logarithmic scale of `decades` decades ending at 1: from
+// 0 at its bottom value to 1 at its end, at most cap; below for x under the
+// scale, and for its bottom value itself too unless bottomOnScale.
+double LogScalePosition(double x, double decades, double below, double cap, bool bottomOnScale = false);
+
 // The indicators, drawn into the inner box (L, T, R, B). The scale runs from
 // L + m to R - m with m = 0.06 (R - L); a value of 0 sits at its start and 1
 // at its end, and the needle turns from -1 (down) through 0 (right) to +1
@@ -72,9 +77,11 @@ public:
     double drawnValue = -1.0;
     int doubleBuffered = 1;
     IndicatorStyle indicatorStyle = IndicatorStyle::Bar;
+    // The box less InnerBoxInset pixels a side, inside the frame.
+    static constexpr int InnerBoxInset = 3;
     Rect innerBox{};
     // How far inside its box the background picture is stretched: 1 pixel
-    // a side, or 3 to fill the inner box exactly, where the indicator's
+    // a side, or InnerBoxInset to fill the inner box exactly, where the indicator's
     // scale lies (a meter's dial, whose marks must meet the slider).
     int pictureInset = 1;
     // Where the picture goes when double-buffered and mapped: the pixel box

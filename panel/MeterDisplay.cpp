@@ -1,8 +1,6 @@
 #include "panel/MeterDisplay.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "forms/DrawBox.h"
 
@@ -45,11 +43,8 @@ double MeterDialPosition(const MeterDisplayRow& row, double v)
     // (0.1) as an underflow, but readings just above it at the scale's
     // start; that is where the dial marks it. Inside the scale this is the
     // slider's own position.
-    if (row.mapping == MeterMapping::Logarithmic) {
-        const double p = std::pow(10.0, row.decades), x = v * 0.01;
-        const double position = x < 1 / p ? -0.02 : std::min(std::log(p * x) / std::log(p), 1.02);
-        return position * row.scale + row.offset;
-    }
+    if (row.mapping == MeterMapping::Logarithmic)
+        return LogScalePosition(v * 0.01, row.decades, -0.02, 1.02, true) * row.scale + row.offset;
     CxDrawBox probe;
     MoveMeterIndicator(probe, row, v);
     return probe.value;

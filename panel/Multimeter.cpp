@@ -101,7 +101,7 @@ bool CxMultimeter::Load(const FormWord* record)
                 drawBox->indicatorStyle = IndicatorStyle::Slider;
                 // The dial spans the box the slider's scale is laid out in,
                 // so each mark meets the slider at its value at any size.
-                drawBox->pictureInset = 3;
+                drawBox->pictureInset = CxDrawBox::InnerBoxInset;
             }
             break;
         case MeterChild::None:

@@ -11,7 +11,6 @@
 bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error)
 {
     samples = {};
-    samples.path = path;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read " + path;
@@ -83,30 +82,31 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
     return false;
 }
 
-}  // namespace
-
-bool CheckRecordingFitsPanel(const RecordedSamples& samples, const InstrumentPanel& panel, std::string& error)
+bool RecordingFitsPanel(const std::string& path, const RecordedSamples& samples, const InstrumentPanel& panel,
+                        std::string& error)
 {
     // A misspelt column would be ignored and its variable read as 0.
     for (const std::string& column : samples.names) {
         if (!Contains(panel.declaredNames, column)) {
-            error = samples.path + ": the column " + column + " names no variable of the form";
+            error = path + ": the column " + column + " names no variable of the form";
             return false;
         }
     }
     for (const RelayVariable& v : panel.variables.variables) {
         if (!Contains(samples.names, v.name)) {
-            error = samples.path + ": no column for the measured variable " + v.name;
+            error = path + ": no column for the measured variable " + v.name;
             return false;
         }
     }
     return true;
 }
 
+}  // namespace
+
 bool ReadRecordingForPanel(const std::string& path, const InstrumentPanel& panel, RecordedSamples& samples,
                            std::string& error)
 {
-    return ReadRecordedSamples(path, samples, error) && CheckRecordingFitsPanel(samples, panel, error);
+    return ReadRecordedSamples(path, samples, error) && RecordingFitsPanel(path, samples, panel, error);
 }
 
 SampleFeeder::SampleFeeder(InstrumentPanel& p, const RecordedSamples& s) : panel(p), samples(s)

@@ -11,7 +11,6 @@
 class InstrumentPanel;
 
 struct RecordedSamples {
-    std::string path;  // the file read, for messages
     std::vector<std::string> names;
     std::vector<std::vector<double>> instants;  // one value per name each
 };
@@ -24,22 +23,19 @@ struct RecordedSamples {
 // the header (a step takes two).
 bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error);
 
-// False with a message when the recording does not fit the bound panel:
-// a column names no variable that the form's variable list declares, or a
-// variable that the gauges use (the panel's variables after binding) has no
-// column. Names are matched ignoring case.
-bool CheckRecordingFitsPanel(const RecordedSamples& samples, const InstrumentPanel& panel, std::string& error);
-
 // What a run of a bound panel reads from a recording: ReadRecordedSamples,
-// then CheckRecordingFitsPanel. Every driver of a panel takes its
-// recordings through this.
+// then false with a message when the recording does not fit the panel: a
+// column names no variable that the form's variable list declares, or a
+// variable that the gauges use (the panel's variables after binding) has no
+// column. Names are matched ignoring case. Every driver of a panel takes
+// its recordings through this.
 bool ReadRecordingForPanel(const std::string& path, const InstrumentPanel& panel, RecordedSamples& samples,
                            std::string& error);
 
 // The sample source of a running panel: each step writes two instants into
 // the variables as their previous and newest samples (matched by name,
 // ignoring case; variables the recording lacks, which
-// CheckRecordingFitsPanel refuses, stay 0), advances the tick
+// ReadRecordingForPanel refuses, stay 0), advances the tick
 // count by two sample periods, then runs the panel's SimulationStep and
 // SampleMeters.
 class SampleFeeder {

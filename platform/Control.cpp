@@ -117,12 +117,12 @@ std::string Control::Text() const
 
 void Control::SetTextUtf8(const std::string& text)
 {
-    SetWidgetText(d->widget, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    SetWidgetText(d->widget, QString::fromStdString(text));
 }
 
 std::string Control::TextUtf8() const
 {
-    return WidgetText(d->widget).toUtf8().toStdString();
+    return WidgetText(d->widget).toStdString();
 }
 
 void Control::SetGeometry(const Rect& r)
@@ -304,7 +304,7 @@ void PauseRepaints(QWidget* w)
 
 void Control::AppendTextUtf8(const std::string& text)
 {
-    const QString added = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString added = QString::fromStdString(text);
     auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data());
     if (!m) {
         SetWidgetText(d->widget, WidgetText(d->widget) + added);

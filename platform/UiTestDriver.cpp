@@ -103,7 +103,7 @@ void TypeText(Control& control, const std::string& text)
     // QTest types only Latin-1; other characters come as key events that
     // carry their text, as an input method delivers them.
     if (QWidget* w = control.Data()->widget)
-        for (const char32_t c : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4()) {
+        for (const char32_t c : QString::fromStdString(text).toUcs4()) {
             if (c < 0x80)
                 QTest::keyClick(w, static_cast<char>(c));
             else

@@ -179,9 +179,8 @@ bool ControlValue(const CVariable& value, int32_t& result)
 
 bool IsRepeatCount(double count)
 {
-    // Rounded as the count is; a NaN fails both tests.
-    const double rounded = std::round(count);
-    return rounded >= static_cast<double>(INT32_MIN) && rounded <= static_cast<double>(INT32_MAX);
+    // Rounded as the count is; a NaN fails.
+    return FitsInt32(std::round(count));
 }
 
 bool CStatement::ExecuteRepeat(CStatement*& pointer)

@@ -113,10 +113,7 @@ bool IsVariableName(const std::string& name)
     for (char c : name) {
         if (!IsNameChar(c)) return false;
     }
-    for (const ReservedConstant& constant : ConstantTable) {
-        if (constant.name == name) return false;
-    }
-    return true;
+    return FindReservedConstant(name) == nullptr;
 }
 
 }  // namespace

@@ -23,3 +23,10 @@ void InitReservedConstants()
     };
     ConstantTable.insert(ConstantTable.end(), std::begin(rows), std::end(rows));
 }
+
+const ReservedConstant* FindReservedConstant(std::string_view name)
+{
+    for (const ReservedConstant& constant : ConstantTable)
+        if (constant.name == name) return &constant;
+    return nullptr;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ReservedConstant {
@@ -16,3 +17,6 @@ extern std::vector<ReservedConstant> ConstantTable;
 
 // Appends the eleven constants; called once.
 void InitReservedConstants();
+
+// The constant of that exact name, or nullptr.
+const ReservedConstant* FindReservedConstant(std::string_view name);

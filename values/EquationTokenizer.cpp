@@ -47,13 +47,6 @@ std::string_view WithoutTrailingBlanks(std::string_view text)
     return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
-const ReservedConstant* FindReservedConstant(std::string_view name)
-{
-    for (const ReservedConstant& constant : ConstantTable)
-        if (constant.name == name) return &constant;
-    return nullptr;
-}
-
 // A number token: real when it holds a point or an exponent, else integer.
 // Values beyond the double range read as infinity; an integer literal that
 // does not fit 32 bits becomes the real number it spells instead of being

@@ -59,9 +59,10 @@ bool InverseTrig(CVariable& v, RealFn fn, const char* complexText, const char* m
 // log(z + sqrt(z^2 +- 1)) cancel for large negative arguments and overflow
 // for large ones.
 //
-// On the cut of ATANH beyond 1 a real argument lies on the branch with a
-// negative imaginary part (ATANH(2) is 0.549 - 1.571j), and below -1 on the
-// positive one, whatever the sign of a zero imaginary part.
+// On the cut of ATANH beyond 1 an argument with a zero imaginary part, of
+// either sign, lies on the branch with a negative imaginary part (ATANH(2)
+// is 0.549 - 1.571j); below -1 a real argument lies on the positive one
+// (ATANH(-2) is -0.549 + 1.571j).
 Complex ComplexArcTanh(Complex z)
 {
     if (z.imag() == 0.0 && z.real() > 1.0)
@@ -329,7 +330,7 @@ bool CVariable::Int(std::string& error)
         // The rounded value stays a real when it does not fit in 32 bits
         // (and so does not a number).
         const double rounded = std::round(realValue);  // halves away from zero
-        if (rounded >= -2147483648.0 && rounded <= 2147483647.0)
+        if (FitsInt32(rounded))
             SetInteger(static_cast<int32_t>(rounded));
         else
             realValue = rounded;

@@ -10,12 +10,12 @@ namespace {
 
 constexpr int32_t IntegerOutOfRange = std::numeric_limits<int32_t>::min();
 
-bool FitsInt32(double truncated)
-{
-    return truncated >= -2147483648.0 && truncated <= 2147483647.0;
-}
-
 }  // namespace
+
+bool FitsInt32(double whole)
+{
+    return whole >= -2147483648.0 && whole <= 2147483647.0;
+}
 
 int32_t DoubleToInt32(double x)
 {

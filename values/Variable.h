@@ -47,6 +47,8 @@ enum ValueType : int32_t {
 // turned back into reals.
 inline constexpr double ZeroThreshold = 1e-100;
 
+// True when a whole number lies in the int32 range; false for not a number.
+bool FitsInt32(double whole);
 // Converts a double to a 32-bit integer by truncation toward zero; a value
 // outside the int32 range or not a number gives -2147483648.
 int32_t DoubleToInt32(double x);

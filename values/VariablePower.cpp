@@ -29,18 +29,19 @@ void RealBaseRealExponent(CVariable& base, double x, double e)
 void IntegerToInteger(CVariable& base, int32_t m, int32_t n)
 {
     const double p = IntPow(m, n);
-    if (n >= 0 && p >= -2147483648.0 && p <= 2147483647.0)
+    if (n >= 0 && FitsInt32(p))
         base.intValue = static_cast<int32_t>(p);  // a whole number here
     else
         base.SetReal(p);
 }
 
-bool IsZeroExponent(const CVariable& exponent)
+// A zero number of any kind (a base or an exponent).
+bool IsZeroNumber(const CVariable& v)
 {
-    switch (exponent.type) {
-    case TypeInteger: return exponent.intValue == 0;
-    case TypeReal: return exponent.realValue == 0.0;
-    default: return std::abs(exponent.complexValue) == 0.0;
+    switch (v.type) {
+    case TypeInteger: return v.intValue == 0;
+    case TypeReal: return v.realValue == 0.0;
+    default: return std::abs(v.complexValue) == 0.0;
     }
 }
 
@@ -59,7 +60,7 @@ bool IsNegativeExponent(const CVariable& exponent)
 // the division text of its kind for a negative one, else unchanged.
 bool ZeroBase(CVariable& base, const CVariable& exponent, std::string& error)
 {
-    if (IsZeroExponent(exponent)) {
+    if (IsZeroNumber(exponent)) {
         if (base.type == TypeInteger)
             base.intValue = 1;
         else if (base.type == TypeReal)
@@ -124,15 +125,6 @@ bool IsNumber(ValueType t)
     return t == TypeInteger || t == TypeReal || t == TypeComplex;
 }
 
-bool IsZeroBase(const CVariable& base)
-{
-    switch (base.type) {
-    case TypeInteger: return base.intValue == 0;
-    case TypeReal: return base.realValue == 0.0;
-    default: return std::abs(base.complexValue) == 0.0;
-    }
-}
-
 }  // namespace
 
 bool CVariable::Power(const CVariable& right, std::string& error)
@@ -141,7 +133,7 @@ bool CVariable::Power(const CVariable& right, std::string& error)
         error = "Incompatible exponentiation operands";
         return false;
     }
-    if (IsZeroBase(*this))
+    if (IsZeroNumber(*this))
         return ZeroBase(*this, right, error);
     if (type == TypeInteger)
         IntegerBase(*this, right);

@@ -11,8 +11,6 @@
 #include "forms/DrawMapping.h"
 #include "platform/RecordingDC.h"
 #include "platform/UiTestDriver.h"
-#include "values/ConstantTable.h"
-#include "values/KeywordTable.h"
 
 namespace {
 
@@ -31,7 +29,6 @@ protected:
         const CxPlot& p = *window.Plot();
         return AxisPlace(p.dataRect.bottom, p.dataRect.top, p.y1Axis.min, p.y1Axis.max, false, y);
     }
-    PlatformWindow& Win() { return *window.plotForm->Window(); }
 };
 
 // LOG(X*Y) is minus infinity on the axes and not a number where X*Y < 0.
@@ -121,9 +118,10 @@ TEST_F(ContourMapTest, LogarithmicLevelsRunFromZ0ToZ1)
                 continue;
             }
             EXPECT_NEAR(level, c.expected[k], 1e-12 * std::fabs(c.expected[k])) << k;
+            if (std::fabs(level) > 100)
+                continue;
             for (const Point& p : drawn[k])
-                if (std::fabs(level) <= 100)
-                    EXPECT_NEAR(p.x, Column(level), 1.5) << "level " << level;
+                EXPECT_NEAR(p.x, Column(level), 1.5) << "level " << level;
         }
     }
 }

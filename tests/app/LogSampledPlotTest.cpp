@@ -10,8 +10,6 @@
 #include "numeric/EarthPotential.h"
 #include "platform/RecordingDC.h"
 #include "platform/UiTestDriver.h"
-#include "values/ConstantTable.h"
-#include "values/KeywordTable.h"
 
 namespace {
 
@@ -27,7 +25,6 @@ protected:
         const CxPlot& p = Plot();
         return MapXToPixel(p.dataRect, {p.xAxis.min, p.xAxis.max, p.y1Axis.min, p.y1Axis.max}, false, x);
     }
-    PlatformWindow& Win() { return *window.plotForm->Window(); }
 };
 
 // z = y has horizontal contour lines at the level values, z = x vertical

@@ -103,6 +103,7 @@ protected:
         window.Update();
     }
     CxPlot& Plot() { return *window.Plot(); }
+    PlatformWindow& Win() { return *window.plotForm->Window(); }
     std::string TextBox(size_t i) { return static_cast<CxTextBox*>(window.plotForm->Objects(FormListKind::TextBoxes)[i])->text; }
     ButtonRole& Button(size_t i) { return *dynamic_cast<ButtonRole*>(window.plotForm->Objects(FormListKind::Buttons)[i]); }
     // A press as the form window delivers it: the state, then the callback.

@@ -114,7 +114,6 @@ protected:
         ShowCurves({Series("T", "Y", {0, 50, 100}, {0, 100, 200})});
         ProcessPendingEvents();
     }
-    PlatformWindow& Win() { return *window.plotForm->Window(); }
     Point DataPoint(double fx, double fy)
     {
         const Rect& I = Plot().dataRect;

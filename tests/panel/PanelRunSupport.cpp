@@ -1,12 +1,8 @@
 #include "tests/panel/PanelRunSupport.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
+#include "script/WholeFile.h"
 #include "tests/CommandOutput.h"
+#include "tests/ScratchFolder.h"
 
 namespace {
 
@@ -26,22 +22,15 @@ std::string ShellQuoted(const std::string& text)
 
 CommandResult RunBuiltTool(const std::string& tool, const std::vector<std::string>& args, const std::string& inputFile)
 {
-    char errorsPath[] = "/tmp/quor_panel_stderr_XXXXXX";
-    const int errorsFile = mkstemp(errorsPath);
-    if (errorsFile >= 0)
-        close(errorsFile);
+    const ScratchFolder folder("quor_panel_stderr_");
+    const std::string errorsPath = folder.File("errors");
     std::string command = ShellQuoted(std::string(QUOR_BINARY_DIR) + "/tools/" + tool);
     for (const std::string& arg : args)
         command += " " + ShellQuoted(arg);
     command += " < " + (inputFile.empty() ? std::string("/dev/null") : ShellQuoted(inputFile));
-    command += " 2>" + (errorsFile >= 0 ? ShellQuoted(errorsPath) : std::string("/dev/null"));
+    command += " 2>" + ShellQuoted(errorsPath);
     CommandResult result;
     result.status = RunCommand(command, result.output);
-    if (errorsFile >= 0) {
-        std::ostringstream text;
-        text << std::ifstream(errorsPath).rdbuf();
-        result.errors = text.str();
-        unlink(errorsPath);
-    }
+    ReadWholeFile(errorsPath, result.errors);
     return result;
 }
