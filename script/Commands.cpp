@@ -221,6 +221,13 @@ bool CStatement::ExecuteIf(CStatement*& pointer)
         ReportLineError(ScriptFormat("Line %d: Invalid Argument Type in command %s\r\n", lineNumber, text.c_str()));
         return false;
     }
+    if (value.type == TypeReal && std::isnan(value.realValue)) {
+        // No comparison with a NaN is true, so it would count as non-zero
+        // and run the body without a word.
+        ReportLineError(ScriptFormat("Line %d: Condition is not a number in command %s\r\n", lineNumber,
+                                     text.c_str()));
+        return false;
+    }
     // A real is false exactly when it rounds to 0, -0.5 < x < 0.5.
     const bool isFalse = value.type == TypeInteger ? condition == 0 : (value.realValue > -0.5 && value.realValue < 0.5);
     if (isFalse) pointer = jumpTarget;

@@ -1,4 +1,6 @@
 // Cutting the program text into statements.
+#include <string_view>
+
 #include "numeric/RunFlags.h"
 #include "script/Program.h"
 #include "script/TextFormat.h"
@@ -16,17 +18,18 @@ std::string& UpperCase(std::string& text)
     return text;
 }
 
-bool StartsWith(const std::string& text, const char* prefix)
+// The line starts with the word as a word of its own: the word is the whole
+// line or a blank follows it.
+bool StartsWithWord(const std::string& line, std::string_view word)
 {
-    return text.rfind(prefix, 0) == 0;
+    return line.rfind(word, 0) == 0 && (line.size() == word.size() || line[word.size()] == ' ');
 }
 
-// MATRIX opens a block only as a word of its own: "MATRIXN = 2" is an
-// assignment.
-bool OpensMatrixBlock(const std::string& line)
-{
-    return StartsWith(line, "MATRIX") && (line.size() == 6 || line[6] == ' ');
-}
+// MATRIX opens a block, and END closes it, only as a word of its own:
+// "MATRIXN = 2" is an assignment, and a row may start with a name such as
+// ENDX.
+bool OpensMatrixBlock(const std::string& line) { return StartsWithWord(line, "MATRIX"); }
+bool ClosesMatrixBlock(const std::string& line) { return StartsWithWord(line, "END"); }
 
 // The position of the first byte outside ASCII, or npos.
 size_t FindNonAscii(const std::string& line)
@@ -98,7 +101,7 @@ bool CProgram::Parse()
                 blockText += line;
                 blockText += ';';
             } else if (inBlock) {
-                if (StartsWith(line, "END")) {
+                if (ClosesMatrixBlock(line)) {
                     inBlock = false;
                     statements.push_back(templateStatement);
                     statements.back().text = std::move(blockText);

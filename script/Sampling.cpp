@@ -44,6 +44,17 @@ std::string ShortestText(double value)
     return std::string(buffer, written.ptr);
 }
 
+// Halfway between lo and hi. The sum of two ends near the largest double
+// overflows, and the midpoint would be infinite; halving each end first
+// cannot overflow. The sum is kept wherever it is finite, so that every
+// other bisection takes the same steps to the last bit.
+double Midpoint(double lo, double hi)
+{
+    const double middle = (lo + hi) * 0.5;
+    if (std::isinf(middle) && std::isfinite(lo) && std::isfinite(hi)) return lo * 0.5 + hi * 0.5;
+    return middle;
+}
+
 }  // namespace
 
 bool CStatement::ReportNotANumberAt(double position) const
@@ -279,7 +290,7 @@ bool CStatement::ExecuteSolve()
     if (fa > fb) std::swap(lo, hi);
     double middle = 0.0;
     for (int step = 0; step < 50; ++step) {
-        middle = (lo + hi) * 0.5;
+        middle = Midpoint(lo, hi);
         double f = 0.0;
         if (!StoreSample(0, middle) || !RunUpToHere() || !EvaluateRealArgument(1, f)) return false;
         // Taken as "not above 0", a NaN would steer the bisection away from

@@ -42,6 +42,11 @@ const ParseCase parseCases[] = {
     {"UnclosedMatrixBlockAlone", "MATRIX A\n1, 2\n", true, {}},
     {"IndentedMatrixIsNoBlock", " MATRIX A\n1\n", true, {{" MATRIX A", 1}, {"1", 2}}},
     {"MatrixOpensABlockOnlyAsAWord", "matrixn = 2\nMATRIX_A = 1\n", true, {{"MATRIXN = 2", 1}, {"MATRIX_A = 1", 2}}},
+    // END closes a block only as a word of its own: a row may start with a
+    // name such as ENDX, and a block that has no END stays open.
+    {"MatrixRowMayStartWithEnd", "ENDX = 5\nMATRIX A\n1, 2\nENDX, 2\nEND_ROW\nEND // done\n", true,
+     {{"ENDX = 5", 1}, {"MATRIX A;1, 2;ENDX, 2;END_ROW;", 6}}},
+    {"MatrixRowStartingWithEndClosesNothing", "MATRIX A\n1, 2\nENDX, 2\n", true, {}},
     {"TabDropped", "a\t= 1\r\nb = 2\r\n", true, {{"A= 1", 1}, {"B = 2", 2}}},
     {"CommentsHoldAnyText", "x = 3 // \xc2\xb5" "F\n// \xce\xa9 and \xc2\xb0, \xe9\n", true, {{"X = 3", 1}}},
     {"LastLineWithoutLineFeed", "a = 1\nb = 2", true, {{"A = 1", 1}, {"B = 2", 2}}},

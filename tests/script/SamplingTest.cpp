@@ -1,4 +1,5 @@
 // PLOT, CPLOT, INTEG and SOLVE: samples, results, run-ups and messages.
+#include <algorithm>
 #include <cmath>
 
 #include "tests/script/ScriptTestSupport.h"
@@ -170,6 +171,32 @@ TEST_F(SamplingTest, SolveBisectsToTheRoot)
     // Decreasing function: the ends are swapped.
     RunText("SOLVE(X, 2 - X*X, 0, 2, R)");
     EXPECT_NEAR(Real("R"), std::sqrt(2.0), 1e-14);
+}
+
+// Ends near the largest double, whose sum overflows: the root is found as
+// anywhere else, within the last bisection step (the interval halved 50
+// times) or one unit in the last place. Roots from scipy.optimize.brentq.
+TEST_F(SamplingTest, SolveNearTheLargestDouble)
+{
+    struct Case {
+        const char* function;
+        const char* a;
+        const char* b;
+        double width;  // b - a
+        double root;
+    } const cases[] = {
+        {"X - 1.6E308", "1.5E308", "1.7E308", 0.2e308, 1.6e308},
+        {"1.6E308 - X", "1.5E308", "1.7E308", 0.2e308, 1.6e308},
+        {"X + 1.6E308", "-1.7E308", "-1.5E308", 0.2e308, -1.6e308},
+        {"X - 1.79E308", "1.0E308", "1.797E308", 0.797e308, 1.79e308},
+        {"X - 1.797E308", "1.797E308", "1.797E308", 0.0, 1.797e308},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("SOLVE(X, ") + c.function + ", " + c.a + ", " + c.b + ", R)";
+        EXPECT_EQ(RunText(text), "") << text;
+        const double ulp = std::fabs(c.root - std::nextafter(c.root, 0.0));
+        EXPECT_NEAR(Real("R"), c.root, std::max(ulp, std::ldexp(c.width, -50))) << text;
+    }
 }
 
 struct MessageCase {

@@ -57,6 +57,11 @@ const RunCase runCases[] = {
     {"IfMinusOne", Branch("-1"), "B = 1\r\n"},
     {"IfMinusOneReal", Branch("-1.0"), "B = 1\r\n"},
     {"IfHalf", Branch("0.5"), "B = 1\r\n"},
+    // No comparison with a NaN is true: rounded, it would count as non-zero.
+    {"IfConditionNotANumber", "X = ASIN(2)\nIF(X)\nWRITE(1)\nEND",
+     "Line 2: Condition is not a number in command IF(X)\r\n"},
+    {"IfConditionNotANumberWithElse", Branch("ACOS(2)"), "Line 1: Condition is not a number in command IF(ACOS(2))\r\n"},
+    {"IfInfinite", Branch("-1.0E308*10"), "B = 1\r\n"},
     {"IfWithoutElse", "B = 0\nIF(0)\nB = 1\nEND\nWRITE(B)", "B = 0\r\n"},
     {"BreakLeavesOutermostRepeat",
      "N = 0\nREPEAT(3)\nREPEAT(3)\nN = N + 1\nIF(N == 2)\nBREAK\nEND\nEND\nEND\nWRITE(N)", "N = 2\r\n"},
@@ -75,6 +80,14 @@ const RunCase runCases[] = {
     // letter is a name of an assignment.
     {"MatrixNameBetweenBlanks", "MATRIX   B\n7\nEND\nWRITE(B[0,0])", "B[0,0] =  7.0000\r\n"},
     {"MatrixWordAssignment", "MATRIXN = 2\nWRITE(MATRIXN)", "MATRIXN = 2\r\n"},
+    // A row may start with a name that begins with END; so may statements
+    // inside REPEAT and IF blocks with names that begin with a block word.
+    {"MatrixRowStartsWithEndName", "ENDX = 5\nMATRIX A\n1, 2\nENDX, 2\nEND\nWRITE(A[1,0], A[1,1])",
+     "A[1,0] =  5.0000, A[1,1] =  2.0000\r\n"},
+    {"MatrixRowStartsWithEndNameLeftOpen", "ENDX = 5\nMATRIX A\n1, 2\nENDX, 2\nWRITE(A)", "Missing END statement\r\n"},
+    {"BlockWordsBeginNames",
+     "REPEAT(2)\nELSEY = 1\nBREAKZ = 2\nENDX = 3\nEND\nIF(1)\nELSEY = 4\nELSE\nENDX = 5\nEND\nWRITE(ELSEY, BREAKZ, ENDX)",
+     "ELSEY = 4, BREAKZ = 2, ENDX = 3\r\n"},
     {"StatementsAfterPlotNeverRun", "PLOT(X, X, 0, 1, 2)\nWRITE(1)", ""},
     {"WriteAfterIntegRunsOnce", "INTEG(X, 1, 0, 1, 3, R)\nN = 7\nWRITE(N)", "N = 7\r\n"},
     {"EmptyProgramDoesNothing", "// nothing\n", ""},
