@@ -20,6 +20,8 @@ constexpr double Colatitude0 = 0.6297729717612872;
 constexpr double FalseOffset = 199999.99999999994;
 constexpr double UsSurveyFoot = 0.3048006096012192;
 constexpr double QuarterPi = 0.7853981633974483;
+constexpr double Pi = 3.141592653589793;
+constexpr double TwoPi = 2 * Pi;
 
 constexpr int LatitudeRounds = 10;
 constexpr double LatitudeTolerance = 1e-10;
@@ -56,13 +58,26 @@ struct Cone {
     }
 };
 
+// lambda - lambda0 taken into [-pi, pi): a longitude given the other way
+// round the globe (293.5667 degrees for -66.4333) names the same meridian,
+// and the cone must see it at the same angle, not one or two turns away.
+// A difference already in that range is used exactly as it is.
+double MeridianOffset(double longitude)
+{
+    const double offset = longitude - CentralMeridian;
+    if (offset >= -Pi && offset < Pi)
+        return offset;
+    const double wrapped = std::remainder(offset, TwoPi);  // exact, within [-pi, pi]
+    return wrapped >= Pi ? wrapped - TwoPi : wrapped;
+}
+
 }  // namespace
 
 int GeographicToStatePlane(double longitude, double latitude, double& easting, double& northing)
 {
     const Cone cone;
     const double rho = cone.aF * std::pow(IsometricT(QuarterPi - latitude * 0.5, latitude), cone.n);
-    const double theta = (longitude - CentralMeridian) * cone.n;
+    const double theta = MeridianOffset(longitude) * cone.n;
     easting = (rho * std::sin(theta) + FalseOffset) / UsSurveyFoot;
     northing = ((cone.rho0 + FalseOffset) - rho * std::cos(theta)) / UsSurveyFoot;
     return 1;

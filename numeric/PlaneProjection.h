@@ -5,7 +5,8 @@
 // Angles are radians; longitudes west of Greenwich are negative.
 #pragma once
 
-// Forward conversion; returns 1.
+// Forward conversion; returns 1. The longitude may lie any number of turns
+// away: its difference from the central meridian is taken into [-pi, pi).
 int GeographicToStatePlane(double longitude, double latitude, double& easting, double& northing);
 
 // Inverse conversion, latitude by fixed-point iteration; returns 1.

@@ -8,6 +8,18 @@
 
 #include "numeric/RunFlags.h"
 
+// An angle in the user's unit turned into radians. Every angle of SIN, COS,
+// TAN and POLAR goes through here. In degree mode whole turns are taken off
+// first: fmod is exact, whereas x * pi/180 of a large x loses the angle
+// (SIN(1866240030) would be 0.4999999988 instead of SIN(30)). An angle of
+// less than a turn either way is left exactly as it is.
+inline double AngleInRadians(double x, double angleFactor)
+{
+    if (angleFactor == DEG_TO_RAD)
+        x = std::fmod(x, 360.0);
+    return x * angleFactor;
+}
+
 // For a non-zero x that is a whole multiple of 90 degrees while the angle
 // unit is degrees: the number of quarter turns modulo 4 (0 to 3); else -1.
 // Zero keeps the library's own results, signed zero included.
@@ -27,7 +39,7 @@ inline double SineOfAngle(double x)
     case 2: return 0.0;
     case 1: return 1.0;
     case 3: return -1.0;
-    default: return std::sin(x * factor);
+    default: return std::sin(AngleInRadians(x, factor));
     }
 }
 
@@ -39,7 +51,7 @@ inline double CosineOfAngle(double x)
     case 2: return -1.0;
     case 1:
     case 3: return 0.0;
-    default: return std::cos(x * factor);
+    default: return std::cos(AngleInRadians(x, factor));
     }
 }
 
@@ -50,5 +62,5 @@ inline double TangentOfAngle(double x)
     const double factor = AngleFactor.load();
     const int quarter = DegreeQuarterTurns(x, factor);
     if (quarter == 0 || quarter == 2) return 0.0;
-    return std::tan(x * factor);
+    return std::tan(AngleInRadians(x, factor));
 }

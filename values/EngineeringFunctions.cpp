@@ -174,7 +174,12 @@ bool CVariable::GetChiSquare(const CVariable& degrees, std::string& error)
         return false;
     if (!ReadIntegerOrReal(degrees, nu, "Invalid Degrees of Freedom Argument Type for CHISQUARE", error))
         return false;
-    const double p = ChiSquareProbability(DoubleToInt32(nu), x);
+    // The count is truncated toward zero; one that does not fit in 32 bits
+    // (or is not a number) has no count to pass on.
+    const double count = std::trunc(nu);
+    if (!FitsInt32(count))
+        return Fail("Degrees of Freedom argument out of range", error);
+    const double p = ChiSquareProbability(static_cast<int32_t>(count), x);
     if (std::isnan(p))
         return Fail("CHISQUARE did not converge", error);
     SetReal(p);

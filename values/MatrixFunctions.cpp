@@ -12,6 +12,7 @@
 #include "numeric/MatrixSqrt.h"
 #include "numeric/RealEigen.h"
 #include "numeric/RunFlags.h"
+#include "numeric/SafeScale.h"
 #include "numeric/Svd.h"
 #include "values/Variable.h"
 #include "values/VariableTable.h"
@@ -91,7 +92,7 @@ bool NormaliseColumns(Element** a, int32_t n)
 }
 
 // sqrt(sum of |w w - a|^2) <= tolerance * sqrt(sum of |a|^2): w squares to a.
-bool SquaresTo(const ComplexMatrix w, const ComplexMatrix a, int32_t n)
+bool SquaresToAtSafeScale(const ComplexMatrix w, const ComplexMatrix a, int32_t n)
 {
     ComplexMatrix ww = MultiplyComplexComplex(w, w, n, n, n);
     double residual = 0.0, size = 0.0;
@@ -103,6 +104,26 @@ bool SquaresTo(const ComplexMatrix w, const ComplexMatrix a, int32_t n)
     }
     DeleteComplexMatrix(ww);
     return std::sqrt(residual) <= 1e-6 * std::sqrt(size);
+}
+
+// The sums of squares above overflow to infinity for entries near 1e154 and
+// vanish for entries near 1e-154, and then any w passes (infinity <= infinity,
+// 0 <= 0). Outside the safe range a is compared as a * 2^2k and w as w * 2^k,
+// with the largest entry of a brought near 1: powers of two change no digit,
+// so the test is the same one, only computed where it cannot overflow.
+bool SquaresTo(const ComplexMatrix w, const ComplexMatrix a, int32_t n)
+{
+    const int half = SafeScaleExponent(LargestMagnitude(a, n, n)) / 2;
+    if (half == 0)
+        return SquaresToAtSafeScale(w, a, n);
+    ComplexMatrix ws = CopyComplexMatrix(n, n, w);
+    ComplexMatrix as = CopyComplexMatrix(n, n, a);
+    ScaleByPowerOfTwo(ws, n, n, half);
+    ScaleByPowerOfTwo(as, n, n, 2 * half);
+    const bool squares = SquaresToAtSafeScale(ws, as, n);
+    DeleteComplexMatrix(ws);
+    DeleteComplexMatrix(as);
+    return squares;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Integer arguments become reals wherever the result is real. Angles are in
 // the user's unit through AngleFactor; hyperbolic functions ignore it.
 #include "values/AngleTrig.h"
+#include "values/IntegerResult.h"
 #include "values/Variable.h"
 
 #include <cmath>
@@ -38,7 +39,7 @@ bool Elementary(CVariable& v, RealFn realFn, ComplexFn complexFn, const char* re
 // Trigonometric functions scale only the real part of a complex argument.
 Complex ScaledAngle(Complex z)
 {
-    return Complex(z.real() * Angle(), z.imag());
+    return Complex(AngleInRadians(z.real(), Angle()), z.imag());
 }
 
 // An inverse trigonometric function: real arguments only.
@@ -247,9 +248,10 @@ bool CVariable::Magnitude(std::string& error)
 {
     switch (type) {
     case TypeInteger:
-        // -2147483648 stays itself.
+        // As for a sign change: |-2147483648| does not fit in 32 bits and
+        // becomes the real 2147483648.
         if (intValue < 0)
-            intValue = static_cast<int32_t>(0u - static_cast<uint32_t>(intValue));
+            SetExactInteger(*this, -static_cast<int64_t>(intValue));
         break;
     case TypeReal:
         realValue = std::fabs(realValue);
@@ -407,9 +409,11 @@ bool CVariable::Polar(const CVariable& angle, std::string& error)
         error = "Invalid POLAR function arguments";
         return false;
     }
+    // The same cosine and sine as COS and SIN, so that a point on an axis
+    // has an exact zero part: POLAR(230, 180) is the real -230.
     const double m = IntegerOrRealValue();
-    const double t = angle.IntegerOrRealValue() * Angle();
-    SetComplex(Complex(m * std::cos(t), m * std::sin(t)));
+    const double t = angle.IntegerOrRealValue();
+    SetComplex(Complex(m * CosineOfAngle(t), m * SineOfAngle(t)));
     DemoteComplex();
     return true;
 }

@@ -23,6 +23,21 @@ TEST(GeographicToStatePlane, MatchesProj)
     }
 }
 
+// A longitude a turn or two away names the same meridian: PROJ's values for
+// the longitude without its whole turns. Wrapping by a rounded 2 pi moves the
+// angle by a few 1e-16 radians, a tenth of a micro-foot here.
+TEST(GeographicToStatePlane, LongitudesTurnsAwayMatchProj)
+{
+    const auto rows = ReadReferenceTable("plane_forward_turned.txt");
+    ASSERT_GE(rows.size(), 10u);
+    for (const auto& row : rows) {
+        double easting = 0, northing = 0;
+        GeographicToStatePlane(row[0] * DegToRad, row[1] * DegToRad, easting, northing);
+        EXPECT_NEAR(easting, row[2], 1e-6 + 1e-12 * std::fabs(row[2])) << row.text;
+        EXPECT_NEAR(northing, row[3], 1e-6 + 1e-12 * std::fabs(row[3])) << row.text;
+    }
+}
+
 TEST(GeographicToStatePlane, OriginIsTheFalseOffsets)
 {
     double easting = 0, northing = 0;

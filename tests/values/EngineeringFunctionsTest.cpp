@@ -182,6 +182,8 @@ TEST_F(EngineeringFunctions, RealResults)
         {"EASTING origin", Easting, R(-66.43333333333334), {R(17.833333333333332)}, 656166.6666666665, 1e-6},
         {"NORTHING origin", Northing, R(-66.43333333333334), {R(17.833333333333332)}, 656166.6666666665, 1e-6},
         {"EASTING(-66, 18)", Easting, I(-66), {I(18)}, TableValue("plane_forward.txt", {-66, 18}, 2), 1e-6},
+        {"EASTING(294, 18)", Easting, I(294), {I(18)}, TableValue("plane_forward_turned.txt", {294, 18}, 2), 1e-6},
+        {"NORTHING(180, 0)", Northing, I(180), {I(0)}, TableValue("plane_forward_turned.txt", {180, 0}), 1e-5},
         {"NORTHING(-66, 18)", Northing, I(-66), {I(18)}, TableValue("plane_forward.txt", {-66, 18}), 1e-6},
         {"LATITUDE origin", Latitude, R(656166.6666666665), {R(656166.6666666665)}, 17.833333333333332, 1e-9},
         {"LONGITUDE origin", Longitude, R(656166.6666666665), {R(656166.6666666665)}, -66.43333333333334, 1e-9},
@@ -193,6 +195,44 @@ TEST_F(EngineeringFunctions, RealResults)
         ASSERT_TRUE(c.call(receiver, arguments, error)) << c.label << ": " << error;
         EXPECT_EQ(receiver.type, TypeReal) << c.label;
         EXPECT_NEAR(receiver.realValue, c.expected, c.tolerance) << c.label;
+    }
+}
+
+// The degree count is truncated toward zero; a count that does not fit in 32
+// bits is refused rather than passed on as a negative count (which gave 0).
+// References: the chi-square table (mpmath), 1 - exp(-1) for two degrees.
+TEST_F(EngineeringFunctions, ChiSquareCountsMustFitThirtyTwoBits)
+{
+    const char* refused = "Degrees of Freedom argument out of range";
+    const double chi95 = TableValue("chi_square.txt", {1, 3.84});
+    const struct {
+        const char* label;
+        CVariable x, nu;
+        const char* text;  // null: the value below
+        double expected;
+    } cases[] = {
+        {"CHISQUARE(3E9, 3E9)", R(3e9), R(3e9), refused, 0},
+        {"CHISQUARE(1E12, 1E12)", R(1e12), R(1e12), refused, 0},
+        {"count 2^31", I(1), R(2147483648.0), refused, 0},
+        {"count below -2^31", I(1), R(-2147483649.0), refused, 0},
+        {"count not a number", I(1), R(std::nan("")), refused, 0},
+        {"count infinite", I(1), R(INFINITY), refused, 0},
+        {"count 2^31 - 0.5", R(2147483647.0), R(2147483647.5), "CHISQUARE did not converge", 0},
+        {"count -2^31 - 0.5", I(1), R(-2147483648.5), nullptr, 0.0},
+        {"count 1.99", R(3.84), R(1.99), nullptr, chi95},
+        {"count 2.9", I(2), R(2.9), nullptr, 1 - std::exp(-1.0)},
+    };
+    for (const auto& c : cases) {
+        CVariable x = c.x;
+        std::string error;
+        const bool ok = x.GetChiSquare(c.nu, error);
+        if (c.text) {
+            EXPECT_FALSE(ok) << c.label;
+            EXPECT_EQ(error, c.text) << c.label;
+            continue;
+        }
+        ASSERT_TRUE(ok) << c.label << ": " << error;
+        EXPECT_NEAR(x.realValue, c.expected, 1e-6) << c.label;
     }
 }
 

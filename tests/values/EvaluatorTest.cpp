@@ -365,6 +365,28 @@ TEST_F(Evaluator, OperatorsAgreeWithTheValueOperations)
     AngleFactor = 1.0;
 }
 
+// The short cut for SIN, COS and TAN takes whole turns off a degree angle as
+// the functions do (references: mpmath, 50 digits of the exact angle).
+TEST_F(Evaluator, DegreeAnglesOfTheShortCutKeepTheirPlaceInTheTurn)
+{
+    AngleFactor = DEG_TO_RAD;
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"SIN(1866240030)", 0.5},
+        {"COS(1E15)", 0.17364817766693034885},
+        {"TAN(-1E15)", 5.6712818196177095310},
+    };
+    for (const auto& c : cases) {
+        const CVariable* result = Run(c.text);
+        ASSERT_NE(result, nullptr) << c.text << ": " << ErrorMessage;
+        ASSERT_EQ(result->type, TypeReal) << c.text;
+        EXPECT_NEAR(result->realValue, c.expected, 4e-15 * std::fabs(c.expected)) << c.text;
+    }
+    AngleFactor = 1.0;
+}
+
 // A number right of + - * is applied without a stack slot of its own; every
 // kind on the left must still give what the operators give.
 TEST_F(Evaluator, NumberOperandsAgreeWithTheValueOperations)

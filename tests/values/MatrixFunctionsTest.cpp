@@ -27,6 +27,27 @@ struct FailureCase {
     const char* message;
 };
 
+using Rows = std::vector<std::vector<double>>;
+
+// A real or complex square matrix with the given entries times scale.
+CVariable ScaledMatrix(const Rows& rows, double scale, bool complex)
+{
+    const int32_t n = static_cast<int32_t>(rows.size());
+    CVariable v;
+    if (complex) v.SetComplexMatrix(NewComplexMatrix(n, n), n, n);
+    else v.SetRealMatrix(NewRealMatrix(n, n), n, n);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            if (complex) v.complexMatrix[i][j] = rows[i][j] * scale;
+            else v.realMatrix[i][j] = rows[i][j] * scale;
+    return v;
+}
+
+Complex Entry(const CVariable& x, int i, int j)
+{
+    return x.type == TypeRealMatrix ? Complex(x.realMatrix[i][j]) : x.complexMatrix[i][j];
+}
+
 TEST(MatrixFunctions, FailureTexts)
 {
     const FailureCase cases[] = {
@@ -175,17 +196,14 @@ TEST(MatrixFunctions, EigenvectorsAreUnitColumns)
         ASSERT_TRUE(values.GetEigenVal(error)) << c.name;
         ASSERT_EQ(vectors.type, c.kind) << c.name;
         const int n = vectors.rows;
-        auto at = [&](const CVariable& x, int i, int j) {
-            return x.type == TypeRealMatrix ? Complex(x.realMatrix[i][j]) : x.complexMatrix[i][j];
-        };
         for (int j = 0; j < n; ++j) {
             double length = 0.0;
-            for (int i = 0; i < n; ++i) length += std::norm(at(vectors, i, j));
+            for (int i = 0; i < n; ++i) length += std::norm(Entry(vectors, i, j));
             EXPECT_NEAR(length, 1.0, 1e-14) << c.name;
             for (int i = 0; i < n; ++i) {
                 Complex s = 0.0;
-                for (int k = 0; k < n; ++k) s += at(c.a, i, k) * at(vectors, k, j);
-                EXPECT_LT(std::abs(s - at(values, j, 0) * at(vectors, i, j)), 1e-12) << c.name;
+                for (int k = 0; k < n; ++k) s += Entry(c.a, i, k) * Entry(vectors, k, j);
+                EXPECT_LT(std::abs(s - Entry(values, j, 0) * Entry(vectors, i, j)), 1e-12) << c.name;
             }
         }
     }
@@ -199,7 +217,6 @@ TEST(MatrixFunctions, EigenvectorsAreUnitColumns)
 // complex input alike, and SQRT gives the principal square root.
 TEST(MatrixFunctions, GradedMatricesGiveAccurateVectorsAndSquareRoots)
 {
-    using Rows = std::vector<std::vector<double>>;
     struct Case {
         const char* name;
         Rows a;
@@ -219,27 +236,13 @@ TEST(MatrixFunctions, GradedMatricesGiveAccurateVectorsAndSquareRoots)
           {0.41421356237309505, 1.4142135623730950, 3.1783724519578226e-26},
           {-0.048188158588656402, 0.31783724519578224, 1.7320508075688773}}},
     };
-    auto make = [](const Rows& rows, double scale, bool complex) {
-        const int32_t n = static_cast<int32_t>(rows.size());
-        CVariable v;
-        if (complex) v.SetComplexMatrix(NewComplexMatrix(n, n), n, n);
-        else v.SetRealMatrix(NewRealMatrix(n, n), n, n);
-        for (int32_t i = 0; i < n; ++i)
-            for (int32_t j = 0; j < n; ++j)
-                if (complex) v.complexMatrix[i][j] = rows[i][j] * scale;
-                else v.realMatrix[i][j] = rows[i][j] * scale;
-        return v;
-    };
-    auto at = [](const CVariable& x, int i, int j) {
-        return x.type == TypeRealMatrix ? Complex(x.realMatrix[i][j]) : x.complexMatrix[i][j];
-    };
     for (const Case& c : cases)
         for (const double scale : {1.0, 1e6})
             for (const bool complex : {false, true}) {
                 SCOPED_TRACE(std::string(c.name) + (scale == 1.0 ? "" : " times 1e6") +
                              (complex ? ", complex input" : ", real input"));
                 const int n = static_cast<int>(c.a.size());
-                const CVariable a = make(c.a, scale, complex);
+                const CVariable a = ScaledMatrix(c.a, scale, complex);
                 CVariable vectors = a, values = a, root = a;
                 std::string error;
                 ASSERT_TRUE(vectors.GetEigenVec(error)) << error;
@@ -248,10 +251,10 @@ TEST(MatrixFunctions, GradedMatricesGiveAccurateVectorsAndSquareRoots)
                 for (int i = 0; i < n; ++i)
                     for (int j = 0; j < n; ++j) {
                         Complex s = 0.0;
-                        for (int k = 0; k < n; ++k) s += at(a, i, k) * at(vectors, k, j);
-                        residual += std::norm(s - at(values, j, 0) * at(vectors, i, j));
-                        normA += std::norm(at(a, i, j));
-                        normV += std::norm(at(vectors, i, j));
+                        for (int k = 0; k < n; ++k) s += Entry(a, i, k) * Entry(vectors, k, j);
+                        residual += std::norm(s - Entry(values, j, 0) * Entry(vectors, i, j));
+                        normA += std::norm(Entry(a, i, j));
+                        normV += std::norm(Entry(vectors, i, j));
                     }
                 EXPECT_LE(std::sqrt(residual), 1e-12 * std::sqrt(normA * normV));
                 if (!root.SquareRoot(error)) {
@@ -260,7 +263,7 @@ TEST(MatrixFunctions, GradedMatricesGiveAccurateVectorsAndSquareRoots)
                 }
                 for (int i = 0; i < n; ++i)
                     for (int j = 0; j < n; ++j)
-                        EXPECT_LT(std::abs(at(root, i, j) - c.root[i][j] * std::sqrt(scale)),
+                        EXPECT_LT(std::abs(Entry(root, i, j) - c.root[i][j] * std::sqrt(scale)),
                                   1e-12 * std::sqrt(scale))
                             << i << "," << j;
             }
@@ -314,6 +317,37 @@ TEST(MatrixFunctions, StoppedEigenSolutionOrSquareRootIsNoFailure)
             EXPECT_TRUE(done) << tenths << "/10: " << error;
         }
     }
+}
+
+// The check that a square root squares back to its input holds at every
+// scale: its sums of squares overflow near 1e154 and vanish near 1e-154, where
+// they used to let any result pass (the zero matrix for [0, 1; 0, 0] * 1E160,
+// 1e80 I for [1, 1; 0, 1] * 1E160). Neither has a square root, at any scale;
+// [4, 1; 2, 3] has one at every scale (mpmath's sqrtm at 40 digits, times
+// the square root of the scale).
+TEST(MatrixFunctions, SquareRootIsCheckedAtEveryScale)
+{
+    const Rows nilpotent = {{0, 1}, {0, 0}}, jordan = {{1, 1}, {0, 1}}, wellConditioned = {{4, 1}, {2, 3}};
+    const Rows root = {{1.9621165057908914805, 0.27395147170889821587},
+                       {0.54790294341779643174, 1.6881650340819932647}};
+    for (const double scale : {1.0, 1e160, 1e200, 1e300, 1e-170, 1e-300})
+        for (const bool complex : {false, true}) {
+            SCOPED_TRACE(std::string("times ") + std::to_string(std::log10(scale)).substr(0, 4) + " decades" +
+                         (complex ? ", complex input" : ", real input"));
+            for (const Rows* rows : {&nilpotent, &jordan}) {
+                CVariable v = ScaledMatrix(*rows, scale, complex);
+                std::string error;
+                EXPECT_FALSE(v.SquareRoot(error)) << (rows == &jordan ? "Jordan block" : "nilpotent");
+                EXPECT_EQ(error, "Matrix SQRT failed");
+            }
+            CVariable v = ScaledMatrix(wellConditioned, scale, complex);
+            std::string error;
+            ASSERT_TRUE(v.SquareRoot(error)) << error;
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j)
+                    EXPECT_LT(std::abs(Entry(v, i, j) - root[i][j] * std::sqrt(scale)), 1e-12 * std::sqrt(scale))
+                        << i << "," << j;
+        }
 }
 
 TEST(MatrixFunctions, SquareRootDemotesRealResults)

@@ -54,7 +54,9 @@ TEST_F(ScalarFunctions, ExactResultsAndKinds)
         {"SIGN(-0.5)", &CVariable::Sign, [] { return R(-0.5); }, "R -1"},
         {"SIGN(NaN)", &CVariable::Sign, [] { return R(NaN); }, "R -1"},
         {"ABS(-7)", &CVariable::Magnitude, [] { return I(-7); }, "I 7"},
-        {"ABS(int min)", &CVariable::Magnitude, [] { return I(-2147483647 - 1); }, "I -2147483648"},
+        {"ABS(-2147483647)", &CVariable::Magnitude, [] { return I(-2147483647); }, "I 2147483647"},
+        // Past 32 bits, as for a sign change.
+        {"ABS(int min)", &CVariable::Magnitude, [] { return I(-2147483647 - 1); }, "R 2147483648"},
         {"ABS(3+4j)", &CVariable::Magnitude, [] { return Z(3, 4); }, "R 5"},
         {"ABS(real matrix)", &CVariable::Magnitude, [] { return RM({{3, 1}, {4, 1}}); }, "R 5"},
         {"ABS(complex matrix)", &CVariable::Magnitude, [] { return ZM({{{3, 4}}}); }, "R 5"},
@@ -310,11 +312,50 @@ TEST_F(ScalarFunctions, DegreeQuarterTurnsAreExact)
         {"COS(0)", &CVariable::Cos, true, 0, 1.0},
         {"SIN(-0.0)", &CVariable::Sin, true, -0.0, -0.0},
         {"SIN(180) radians", &CVariable::Sin, false, 180, std::sin(180.0)},
+        {"SIN(1E15) radians", &CVariable::Sin, false, 1e15, std::sin(1e15)},
         {"COS(90) radians", &CVariable::Cos, false, 90, std::cos(90.0)},
     };
     for (auto& c : cases) {
         Degrees(c.degrees);
         EXPECT_EQ(Call(c.f, R(c.x)), "R " + Number(c.expected)) << c.label;
+    }
+}
+
+// In degree mode whole turns come off an angle exactly before it becomes
+// radians, for SIN, COS, TAN (real and complex) and POLAR alike. References:
+// mpmath at 50 digits of the exact angle (1866240030 is 30 degrees after whole
+// turns, 1E15 is 280, 1E22 is 280 too). The degrees-to-radians product still
+// rounds, by up to an ulp of an angle below 2 pi: a few 1e-16, more for TAN
+// where its slope is steep.
+TEST_F(ScalarFunctions, DegreeAnglesKeepTheirPlaceInTheTurn)
+{
+    Degrees(true);
+    struct {
+        const char* label;
+        std::function<bool(CVariable&, std::string&)> call;
+        CVariable arg;
+        Complex expected;
+    } cases[] = {
+        {"SIN(1866240030)", [](CVariable& v, std::string& e) { return v.Sin(e); }, I(1866240030), {0.5, 0}},
+        {"COS(-1866240030)", [](CVariable& v, std::string& e) { return v.Cos(e); }, I(-1866240030),
+         {0.86602540378443864676, 0}},
+        {"COS(1E15)", [](CVariable& v, std::string& e) { return v.Cos(e); }, R(1e15), {0.17364817766693034885, 0}},
+        {"SIN(-1E15)", [](CVariable& v, std::string& e) { return v.Sin(e); }, R(-1e15), {0.98480775301220805937, 0}},
+        {"TAN(1E22)", [](CVariable& v, std::string& e) { return v.Tan(e); }, R(1e22), {-5.6712818196177095310, 0}},
+        {"SIN(1E15+j)", [](CVariable& v, std::string& e) { return v.Sin(e); }, Z(1e15, 1),
+         {-1.5196377726890518156, 0.20407154566824745239}},
+        {"COS(1E15+j)", [](CVariable& v, std::string& e) { return v.Cos(e); }, Z(1e15, 1),
+         {0.26795314022879712003, 1.1573472468496169211}},
+        {"POLAR(2, 1E15)", [](CVariable& v, std::string& e) { return v.Polar(R(1e15), e); }, I(2),
+         {0.3472963553338606977, -1.9696155060244161187}},
+    };
+    for (auto& c : cases) {
+        CVariable v = c.arg;
+        std::string error;
+        ASSERT_TRUE(c.call(v, error)) << c.label << ": " << error;
+        ASSERT_EQ(v.type, c.expected.imag() == 0 ? TypeReal : TypeComplex) << c.label;
+        const Complex got = v.type == TypeReal ? Complex(v.realValue) : v.complexValue;
+        EXPECT_LE(std::abs(got - c.expected), 4e-15 * std::abs(c.expected)) << c.label << " gives " << Number(got);
     }
 }
 
@@ -325,7 +366,7 @@ TEST_F(ScalarFunctions, TwoAndThreeArgumentFunctions)
         const char* label;
         std::function<bool(CVariable&, std::string&)> call;
         std::function<CVariable()> first;
-        const char* expected;
+        std::string expected;
     } cases[] = {
         {"CMPLX(1,2)", [](CVariable& v, std::string& e) { return v.Cmplx(I(2), e); }, [] { return I(1); }, "Z (1,2)"},
         {"CMPLX(1,0) demotes", [](CVariable& v, std::string& e) { return v.Cmplx(R(0), e); }, [] { return I(1); }, "R 1"},
@@ -338,8 +379,17 @@ TEST_F(ScalarFunctions, TwoAndThreeArgumentFunctions)
         {"CMPLX(A,1)", [](CVariable& v, std::string& e) { return v.Cmplx(I(1), e); },
          [] { return RM({{1}}); }, "error: Invalid CMPLX function arguments"},
         {"POLAR(2,0) demotes", [](CVariable& v, std::string& e) { return v.Polar(I(0), e); }, [] { return I(2); }, "R 2"},
+        // On the axes the same exact cosine and sine as COS and SIN.
         {"POLAR(2,90) in degrees", [](CVariable& v, std::string& e) { return v.Polar(I(90), e); },
-         [] { return I(2); }, "Z (1.2246467991473532e-16,2)"},
+         [] { return I(2); }, "Z (0,2)"},
+        {"POLAR(230,180) demotes", [](CVariable& v, std::string& e) { return v.Polar(I(180), e); },
+         [] { return I(230); }, "R -230"},
+        {"POLAR(2.5,-90)", [](CVariable& v, std::string& e) { return v.Polar(R(-90), e); },
+         [] { return R(2.5); }, "Z (0,-2.5)"},
+        {"POLAR(3,-720) demotes", [](CVariable& v, std::string& e) { return v.Polar(I(-720), e); },
+         [] { return I(3); }, "R 3"},
+        {"POLAR(2,30) as before", [](CVariable& v, std::string& e) { return v.Polar(I(30), e); },
+         [] { return I(2); }, "Z " + Number(Complex(2 * std::cos(30 * DEG_TO_RAD), 2 * std::sin(30 * DEG_TO_RAD)))},
         {"POLAR complex", [](CVariable& v, std::string& e) { return v.Polar(I(0), e); },
          [] { return Z(1, 1); }, "error: Invalid POLAR function arguments"},
         {"MIN(2,3)", [](CVariable& v, std::string& e) { return v.GetMinMax(I(3), 1, e); }, [] { return I(2); }, "I 2"},

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes the reference tables of the plane coordinate conversions with PROJ's
 cs2cs (Debian package proj-bin): the Lambert conformal conic zone on GRS 80 in
-US survey feet, its inverse, and forward UTM on WGS 84 in metres. The zone is
+US survey feet (also for longitudes given a turn or two away), its inverse,
+and forward UTM on WGS 84 in metres. The zone is
 given to PROJ with the library's own parameters converted to degrees.
 Run from this folder: python3 make_projection_tables.py
 """
 import math
+from decimal import Decimal
 import subprocess
 
 LCC = ("+proj=lcc +lat_1={} +lat_2={} +lat_0={} +lon_0={} +x_0=200000 +y_0=200000"
@@ -45,6 +47,20 @@ geo = [("-66.43333333333334", "17.833333333333332"), ("-66", "18"), ("-67.27", "
 plane = cs2cs(GEO.split() + ["+to"] + LCC.split(), geo)
 write("plane_forward.txt", "zone: " + LCC, ["longitude_deg", "latitude_deg", "easting_ft", "northing_ft"],
       [g + p for g, p in zip(geo, plane)])
+
+# Longitudes given one or two turns away from the meridian they name, so that
+# their difference from the central meridian lies outside -180 .. 180. PROJ
+# converts the same meridian given inside that range (the longitude minus the
+# whole turns); the table keeps the longitude as given.
+CENTRAL = math.degrees(-1.1594803997415664)
+turned = [("293.56666666666666", "17.833333333333332"), ("294", "18"), ("180", "0"), ("120", "10"),
+          ("113.6", "18"), ("359.9", "45"), ("360", "18"), ("-250", "20"), ("-300", "30"),
+          ("-359.5", "-10"), ("-700", "15"), ("653.5666666666667", "18.2")]
+same = [(str(Decimal(lon) - 360 * round((float(lon) - CENTRAL) / 360)), lat) for lon, lat in turned]
+write("plane_forward_turned.txt",
+      "zone: " + LCC + "; PROJ was given the longitude minus its whole turns",
+      ["longitude_deg", "latitude_deg", "easting_ft", "northing_ft"],
+      [g + p for g, p in zip(turned, cs2cs(GEO.split() + ["+to"] + LCC.split(), same))])
 
 # easting, northing in US survey feet to longitude, latitude in degrees.
 grid = [("656166.6666666665", "656166.6666666665"), ("806731.38", "716865.52"), ("300000", "500000"),
