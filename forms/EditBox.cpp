@@ -9,6 +9,24 @@
 #include "platform/ControlOptions.h"
 #include "platform/SystemColours.h"
 
+namespace {
+
+// The text from its 0-based line on; a carriage return ends a line, as
+// DrawMultiLineText reads the text.
+std::string TextFromLine(const std::string& text, int line)
+{
+    size_t start = 0;
+    for (int i = 0; i < line; ++i) {
+        const size_t end = text.find('\r', start);
+        if (end == std::string::npos)
+            return {};
+        start = end + 1;
+    }
+    return text.substr(start);
+}
+
+} // namespace
+
 bool CxEditBox::Load(const FormWord* record)
 {
     FormRecordReader reader(record);
@@ -123,7 +141,10 @@ bool CxEditBox::Draw(DeviceContext* dc, const FormTransform* transform)
         dc->SetBkColor(currentBackground);
         dc->SetBkMode(BackgroundMode::Transparent);
         dc->Rectangle(inner.left, inner.top, inner.right, inner.bottom);
-        DrawMultiLineText(*dc, inner, text, alignment, lines);
+        if (dc->IsPrinting())
+            DrawMultiLineText(*dc, inner, text, alignment, lines);
+        else
+            DrawTextAsScrolled(*dc, inner);
         dc->SelectPen(oldPen);
         dc->SelectBrush(oldBrush);
         dc->SelectFont(oldFont);
@@ -134,6 +155,20 @@ bool CxEditBox::Draw(DeviceContext* dc, const FormTransform* transform)
         c.SetGeometry(inner);
     });
     return true;
+}
+
+void CxEditBox::DrawTextAsScrolled(DeviceContext& dc, const Rect& inner)
+{
+    const EditScrollPosition shown = control.Query<EditScrollPosition>(
+        [](Control& c) { return EditScrolledTo(c); }, EditScrollPosition{});
+    // Text scrolled sideways slides left under the box, which cuts it off as
+    // the view does; unscrolled it is drawn as a printout draws it.
+    const bool sideways = shown.left != 0;
+    if (sideways)
+        dc.PushClip(inner);
+    DrawMultiLineText(dc, inner.Offset(-shown.left, 0), TextFromLine(text, shown.topLine), alignment, lines);
+    if (sideways)
+        dc.PopClip();
 }
 
 std::string CxEditBox::GetText()

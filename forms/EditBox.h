@@ -1,8 +1,9 @@
 // Text entry: one-line fields (decimals, subdivision counts) and multi-line
 // panes (the program editor, the output pane). On screen a child edit
 // control with id 1024 + index sits 2 pixels inside the box, whose border
-// the object draws on the form; printed, the object paints frame,
-// background and text itself.
+// the object draws on the form; printed or copied, the object paints frame,
+// background and text itself (a printout from the first line, a copy of the
+// window from the line and column the control is scrolled to).
 //
 // Multi-line text goes in and out with CR LF line ends. Change
 // notifications reach the form window (and the change callback) whenever a
@@ -125,6 +126,10 @@ public:
 
 private:
     void ShowColoursOnControl();
+    // The text in the inner box from the line the control shows at its top,
+    // moved as far left as the control's view: a picture of the window
+    // shows the pane as the screen does (a printout starts at the top).
+    void DrawTextAsScrolled(DeviceContext& dc, const Rect& inner);
 
     ControlHandle control;
 };

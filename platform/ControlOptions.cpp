@@ -108,6 +108,16 @@ int EditFirstVisibleLine(const Control& edit)
     return 0;
 }
 
+EditScrollPosition EditScrolledTo(const Control& edit)
+{
+    QPlainTextEdit* m = TextEditOf(edit);
+    if (!m)
+        return {};
+    // The scroll bar counts wrapped lines; the block under the view's top
+    // left corner is the text line.
+    return {m->cursorForPosition(QPoint(0, 0)).blockNumber(), m->horizontalScrollBar()->value()};
+}
+
 int EditLineFromChar(const Control& edit, int position)
 {
     QPlainTextEdit* m = TextEditOf(edit);

@@ -24,6 +24,14 @@ void SetEditKeepSelection(Control& edit, bool keep);
 void ScrollEditLines(Control& edit, int lines);
 // The first visible line of a multi-line edit (0 for one-line edits).
 int EditFirstVisibleLine(const Control& edit);
+// Where a multi-line edit's view is scrolled to: the 0-based text line at
+// its top (a wrapped line counts as one) and how many pixels its text is
+// moved to the left. A one-line edit reports 0 and 0.
+struct EditScrollPosition {
+    int topLine = 0;
+    int left = 0;
+};
+EditScrollPosition EditScrolledTo(const Control& edit);
 // The 0-based line of a character position; -1 asks for the line of the
 // caret (the start of the selection when there is one). Positions past the
 // end give the last line.

@@ -1,6 +1,7 @@
 #include "platform/UiTestDriver.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -293,6 +294,16 @@ int CountPaints(Control& control, const std::function<void()>& action)
     for (QWidget* part : parts)
         part->removeEventFilter(&counter);
     return counter.paints;
+}
+
+Rect EditTextArea(const Control& edit)
+{
+    const Rect box = edit.Geometry();
+    const auto* area = qobject_cast<QAbstractScrollArea*>(edit.Data()->widget.data());
+    if (!area)
+        return box;
+    const QRect view = area->viewport()->geometry();
+    return Rect{view.left(), view.top(), view.right() + 1, view.bottom() + 1}.Offset(box.left, box.top);
 }
 
 Image GrabClientArea(PlatformWindow& window)

@@ -66,6 +66,9 @@ void ClickTrayIcon(PlatformWindow& window, MouseButtonKind button = MouseButtonK
 
 // What the client area shows: the canvas with the child controls on it.
 Image GrabClientArea(PlatformWindow& window);
+// Where a multi-line edit shows its text, inside its frame and scroll bars
+// (client coordinates); other controls give their whole box.
+Rect EditTextArea(const Control& edit);
 
 // The paint events that a control and its parts (a pane's text area and
 // scroll bars) receive while action runs.

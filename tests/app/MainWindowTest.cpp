@@ -461,6 +461,35 @@ TEST_F(MainWindowTest, CopyShowsTheButtonLabelsAsTheScreenDoes)
     });
 }
 
+// The program and its output scrolled to their ends, as after a run: each
+// copied pane shows the lines the screen shows, not the first ones.
+TEST_F(MainWindowTest, CopyShowsThePanesScrolledAsTheScreenDoes)
+{
+    Image copy;
+    Services().setClipboardImage = [&](const Image& image) { copy = image; };
+    RunWindow([&](CxDialog& form) {
+        std::string program;
+        for (int k = 1; k <= 25; ++k)
+            program += "// L" + std::to_string(k) + "\r";
+        TypeProgram(form, program + "I = 0\rREPEAT(30)\rI = I + 1\rWRITE(I)\rEND");
+        Click(form, MainRole::RunButton);
+        WaitForRunEnd();
+        ASSERT_TRUE(WaitFor([&] { return PaneText(form).find("I = 30") != std::string::npos; }));
+        // No caret blinks in either pane.
+        ButtonControl(form, MainRole::ClearButton)->SetFocus();
+        ProcessEventsFor(100);
+        for (int pane : {MainRole::Editor, MainRole::OutputPane})
+            ASSERT_GT(EditFirstVisibleLine(*EditControl(form, pane)), 0) << "pane " << pane << " is scrolled";
+
+        ChooseMenuCommand(*form.Window(), ID_COPY_FORM);
+        const Image screen = GrabClientArea(*form.Window());
+        for (int pane : {MainRole::Editor, MainRole::OutputPane}) {
+            SCOPED_TRACE("pane " + std::to_string(pane));
+            ExpectPaneLinesAsOnScreen(*EditBoxAt(form, pane), copy, screen);
+        }
+    });
+}
+
 TEST_F(MainWindowTest, HelpOpensTheDocumentBesideTheProgramAndUndoTakesBackTyping)
 {
     RunWindow([&](CxDialog& form) {

@@ -276,6 +276,58 @@ TEST_F(EditWindow, PrintingDrawsTheControlsTextLineByLine)
     EXPECT_EQ(pane.GetControl()->Geometry(), (Rect{1, 1, 2, 2})) << "printing does not move the control";
 }
 
+// A copy of the window shows a scrolled pane as its control does: from the
+// line at the top of the view, moved left with the view and cut off at the
+// box. A printout starts at the first line, at the box's left; unscrolled,
+// copy and printout draw alike.
+TEST_F(EditWindow, ACopyShowsThePaneAsScrolledAPrintoutFromTheTop)
+{
+    CxEditBox& pane = Pane();
+    const auto line = [](int i) { return "L" + std::to_string(i) + std::string(60, 'x'); };
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += line(i) + "\r\n";
+    pane.SetText(text);
+    ASSERT_TRUE(pane.Draw(&dc, &transform));
+    ProcessPendingEvents();
+    // The caret near the end of line 12 scrolls the view down and sideways.
+    const int caret = pane.LineIndex(13) - 4;
+    pane.SetSelection(caret, caret);
+    pane.ScrollCaret();
+    const EditScrollPosition view = EditScrolledTo(*pane.GetControl());
+    ASSERT_GT(view.topLine, 0);
+    ASSERT_GT(view.left, 0);
+    EXPECT_EQ(view.topLine, EditFirstVisibleLine(*pane.GetControl())) << "lines that do not wrap";
+
+    FormTransform t;
+    t.printing = 1;
+    RecordingDC copy;  // a bitmap's
+    RecordingDC printer(Size{1000, 1000}, true);
+    const auto firstText = [&](RecordingDC& target) {
+        target.Clear();
+        EXPECT_TRUE(pane.Draw(&target, &t));
+        const std::vector<std::string> texts = target.Calls("ExtTextOut");
+        return texts.empty() ? std::string() : texts.front();
+    };
+    // The inner box 2,2,298,88 holds three lines: margin 2.
+    const Rect inner{2, 2, 298, 88};
+    const auto textAt = [](int x, const Rect& box, const std::string& s) {
+        return "ExtTextOut " + std::to_string(x) + ",4 " + std::to_string(ETO_CLIPPED) + " " +
+               RecordingDC::Describe(box) + " " + s;
+    };
+    EXPECT_EQ(firstText(copy), textAt(4 - view.left, inner.Offset(-view.left, 0), line(view.topLine)));
+    EXPECT_EQ(copy.Calls("PushClip"), std::vector<std::string>{"PushClip 2,2,298,88"});
+    EXPECT_EQ(copy.Calls("PopClip").size(), 1u);
+    EXPECT_EQ(firstText(printer), textAt(4, inner, line(0)));
+    EXPECT_TRUE(printer.Calls("PushClip").empty());
+
+    pane.SetSelection(0, 0);
+    pane.ScrollCaret();
+    ASSERT_EQ(EditScrolledTo(*pane.GetControl()).left, 0);
+    EXPECT_EQ(firstText(copy), textAt(4, inner, line(0)));
+    EXPECT_EQ(copy.log, printer.log);
+}
+
 TEST_F(EditWindow, AnotherThreadWaitsForItsRequests)
 {
     CxEditBox& pane = Pane();
