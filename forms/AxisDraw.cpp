@@ -20,7 +20,8 @@ void Line(DeviceContext& dc, int x0, int y0, int x1, int y1)
 // Pen, label font and transparent background for the life of one axis.
 class AxisPainter {
 public:
-    AxisPainter(DeviceContext& dc, const AxisStyle& style) : dc(dc), plainTitles(style.plainTitles)
+    AxisPainter(DeviceContext& dc, const AxisStyle& style)
+        : dc(dc), plainTitles(style.plainTitles), labelsFrom(style.labelsFrom), labelsTo(style.labelsTo)
     {
         CreateFormFont(labelFont, style.u, style.faceIndex, style.weightIndex, style.italic);
         oldPen = dc.SelectPen(SolidPen(0, style.colour));
@@ -63,9 +64,22 @@ public:
         dc.SelectFont(labelFont);
     }
 
+    // The left column of a label w wide centred under the column x, moved
+    // inside the columns labels keep within.
+    int LabelColumn(int x, int w) const
+    {
+        int left = x - w / 2;
+        if (left > labelsTo - w)
+            left = labelsTo - w;
+        if (left < labelsFrom)
+            left = labelsFrom;
+        return left;
+    }
+
     DeviceContext& dc;
     FontSpec labelFont;
     bool plainTitles;
+    int labelsFrom, labelsTo;
 
 private:
     Pen oldPen;
@@ -148,7 +162,7 @@ void DrawLinearXAxis(DeviceContext& dc, const Rect& rect, const std::string& tit
             label = FormatAxisNumber(value);
         }
         const int w = dc.GetTextExtent(label).cx;
-        dc.TextOut(x - w / 2, v + tick + labelOffset, label);
+        dc.TextOut(painter.LabelColumn(x, w), v + tick + labelOffset, label);
     }
     painter.HorizontalTitle(rect, titleRow, title);
 }
@@ -173,7 +187,7 @@ void DrawLogXAxis(DeviceContext& dc, const Rect& rect, const std::string& title,
         Line(dc, x, v, x, v + 2 * tick);
         const std::string label = FormatEngineering(value);
         const int w = dc.GetTextExtent(label).cx;
-        dc.TextOut(x - w / 2, v + 2 * tick + labelOffset, label);
+        dc.TextOut(painter.LabelColumn(x, w), v + 2 * tick + labelOffset, label);
     }
     for (int d = 0; d < n; ++d)
         for (int k = 2; k <= 9; ++k) {

@@ -8,6 +8,7 @@
 // A division or decade count below 1 is taken as 1.
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "platform/DeviceContext.h"
@@ -21,6 +22,13 @@ struct AxisStyle {
     // Titles drawn as typed, markers as characters: for titles taken from a
     // program, where '^' is an operator and not caption markup.
     bool plainTitles = false;
+    // The columns the labels of a horizontal axis must keep within: the
+    // plot's box, beyond which nothing it draws is shown. A label centred
+    // under its tick that would cross one is moved along until it ends
+    // there, so that it is read whole (the last label of a long scientific
+    // form, 1.000e+05, would otherwise lose its last figures).
+    int labelsFrom = std::numeric_limits<int>::min();
+    int labelsTo = std::numeric_limits<int>::max();
 };
 
 // Grid lines inside the rectangle; logarithmic axes add eight minor lines

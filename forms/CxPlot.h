@@ -121,6 +121,9 @@ public:
     // The contour grid's value under the crosshair, bilinear within a cell;
     // not-a-number without a grid of at least 2 x 2.
     double GridValueAt() const;
+    // The same at the values x and y: read as the crosshair reads it at
+    // their (unrounded) places; not-a-number off the map.
+    double GridValueAt(double x, double y) const;
     // Narrows [low, high] of ordered values to the neighbours around value
     // (v[low] <= value < v[high], or the mirror image for falling values);
     // false for a value outside or without values.
@@ -188,6 +191,10 @@ public:
     double panOffset = 0;     // visible window's centre from the X minimum
     int cursorColumn = -1;  // -1: no vertical cursor
     int cursorRow = -1;     // -1: no horizontal cursor
+    // The y the crosshair's readouts show. It outlasts the crosshair (the
+    // button going up) so that a cursor set by value reads the map at the
+    // x it is given and this y; not a number while the readouts show none.
+    double crosshairY = std::numeric_limits<double>::quiet_NaN();
 
     // Interaction.
     int cursorMode = 0;         // 0 vertical cursor, else horizontal
@@ -242,6 +249,7 @@ private:
     void TrackCrosshair(DeviceContext& dc, Point* point, const std::vector<CxObject*>& boxes);
     void SetVerticalCursor(DeviceContext& dc, double x, const std::vector<CxObject*>& boxes);
     void ShowCurveXAtCursorRow(DeviceContext& dc, double y, const std::vector<CxObject*>& boxes);
+    void ShowCurveValuesAt(DeviceContext& dc, double x, const std::vector<CxObject*>& boxes);
     void DrawCursorMarks(DeviceContext& dc);
     void DrawCursorLines(DeviceContext& dc, int column, int row);
     void ClearMarkRows();
@@ -258,6 +266,11 @@ private:
     // columns where their sample values lie; empty when they are evenly
     // spaced, or when a value has no place on the axis.
     std::vector<double> ContourSamplePlaces(bool alongX) const;
+    // The unrounded pixel column of x and row of a Y1 value y on the last
+    // draw's data rectangle.
+    double ColumnOfX(double x) const;
+    double RowOfY(double y) const;
+    double GridValueAtPlace(double column, double row) const;
     void DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth);
     void DrawAxes(DeviceContext& dc, const Layout& layout);
     void DrawLegend(DeviceContext& dc, const Layout& layout);

@@ -265,7 +265,12 @@ void CxPlot::DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth)
 
 void CxPlot::DrawAxes(DeviceContext& dc, const Layout& L)
 {
-    const AxisStyle style{axisColour, L.u, faceIndex, weightIndex, italic, plainTitles != 0};
+    AxisStyle style{axisColour, L.u, faceIndex, weightIndex, italic, plainTitles != 0};
+    // The plot is drawn (and copied from its off-screen surface) within its
+    // box: the x labels stay inside it, clear of its edge.
+    const int edge = BorderStyleWidth(edgeStyle);
+    style.labelsFrom = L.box.left + edge;
+    style.labelsTo = L.box.right - edge;
     const Rect& I = L.inner;
     if (xAxis.Shown()) {
         std::string label = xAxis.title;

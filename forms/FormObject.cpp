@@ -99,6 +99,12 @@ void DrawBorderStyle(DeviceContext& dc, const Rect& box, int style)
         dc.DrawEdge(box, kinds[style], BF_RECT);
 }
 
+int BorderStyleWidth(int style)
+{
+    // An outer and an inner band of one pixel each.
+    return style >= 0 && style < 4 ? 2 : 0;
+}
+
 COLORREF FormFillColor(COLORREF colour)
 {
     return colour == 0xC0C0C0 ? GetSysColor(SysColour::ButtonFace) : colour;

@@ -142,3 +142,5 @@ COLORREF FormFillColor(COLORREF colour);
 // The border style word of a record: 0 bump, 1 etched, 2 raised, 3 sunken
 // edge around the whole box; 4 (or anything else) draws no edge.
 void DrawBorderStyle(DeviceContext& dc, const Rect& box, int style);
+// The pixels that edge takes on each side of the box: 2, or 0 without one.
+int BorderStyleWidth(int style);

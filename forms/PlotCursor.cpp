@@ -235,6 +235,7 @@ void CxPlot::TrackCrosshair(DeviceContext& dc, Point* point, const std::vector<C
     cursorRow = point->y;
     DrawCursorLines(dc, cursorColumn, cursorRow);
     const double x = CursorX(nullptr), y = CursorY(), z = GridValueAt();
+    crosshairY = y;
     ShowReadout(dc, boxes, xCursorReadoutBox, FormatReadoutNumber(x));
     ShowReadout(dc, boxes, curves[0].readoutBox, FormatReadoutNumber(y));
     ShowReadout(dc, boxes, curves[1].readoutBox, std::isfinite(z) ? FormatReadoutNumber(z) : std::string());
@@ -261,20 +262,35 @@ void CxPlot::EmptyReadouts(const std::vector<CxObject*>& boxes)
             box->SetText("");
     };
     empty(xCursorReadoutBox);
+    crosshairY = std::numeric_limits<double>::quiet_NaN();
     // Every curve's box, not only the shown curves': the ones beyond the
     // count may still show values of an earlier result with more curves.
     for (const PlotCurve& c : curves)
         empty(c.readoutBox);
 }
 
+// The readouts that belong to x: each curve's value there, or over a map its
+// value at x and the y its crosshair showed. A box without a value there is
+// emptied: a value of another x beside this one would read as a false pair.
+void CxPlot::ShowCurveValuesAt(DeviceContext& dc, double x, const std::vector<CxObject*>& boxes)
+{
+    auto text = [](bool found, double v) { return found ? FormatReadoutNumber(v) : std::string(); };
+    if (contourGrid != nullptr) {
+        const double z = GridValueAt(x, crosshairY);
+        ShowReadout(dc, boxes, curves[1].readoutBox, text(std::isfinite(z), z));
+        return;
+    }
+    for (int k = 0; k < ShownCurveCount(); ++k) {
+        double y = 0;
+        const bool found = CurveYAt(x, y, k);
+        ShowReadout(dc, boxes, curves[k].readoutBox, text(found, y));
+    }
+}
+
 void CxPlot::SetVerticalCursor(DeviceContext& dc, double x, const std::vector<CxObject*>& boxes)
 {
     ShowReadout(dc, boxes, xCursorReadoutBox, FormatReadoutNumber(x));
-    for (int k = 0; k < ShownCurveCount(); ++k) {
-        double y = 0;
-        if (CurveYAt(x, y, k))
-            ShowReadout(dc, boxes, curves[k].readoutBox, FormatReadoutNumber(y));
-    }
+    ShowCurveValuesAt(dc, x, boxes);
     int column = -1;
     ValueToPixelX(x, column);
     DrawCursorMarks(dc);

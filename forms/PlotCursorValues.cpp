@@ -23,9 +23,9 @@ int NearestSample(double x, const double* v, int n)
 }
 
 // Where the cursor stands within the rectangle's span, 0 .. 1.
-double Fraction(int pixel, int from, int to)
+double Fraction(double pixel, int from, int to)
 {
-    return static_cast<double>(pixel - from) / (to - from);
+    return (pixel - from) / (to - from);
 }
 
 // Not a number stands nowhere on the plot: a position no drawing reaches.
@@ -37,7 +37,7 @@ int Truncate(double v)
 // The cell of a grid direction of n samples under a pixel of the cursor and
 // the position within it, 0 .. 1: between the places of the samples when the
 // direction has them, else across the span from `from` to `to` evenly.
-void CellAt(int pixel, int from, int to, const std::vector<double>& places, int n, int& i, double& e)
+void CellAt(double pixel, int from, int to, const std::vector<double>& places, int n, int& i, double& e)
 {
     if (places.empty()) {
         const double position = Fraction(pixel, from, to) * (n - 1);
@@ -162,11 +162,23 @@ bool CxPlot::CurveXAt(double y, double& x, int curve) const
     return std::isfinite(x);
 }
 
-void CxPlot::ValueToPixelX(double x, int& column) const
+double CxPlot::ColumnOfX(double x) const
 {
     const double t = xAxis.IsLog() ? std::log(x / xAxis.min) / std::log(xAxis.max / xAxis.min)
                                    : (x - visibleXMin) / (visibleXMax - visibleXMin);
-    column = Truncate(t * (dataRect.right - dataRect.left) + dataRect.left);
+    return t * (dataRect.right - dataRect.left) + dataRect.left;
+}
+
+double CxPlot::RowOfY(double y) const
+{
+    const double t = y1Axis.IsLog() ? std::log(y / y1Axis.min) / std::log(y1Axis.max / y1Axis.min)
+                                    : (y - y1Axis.min) / (y1Axis.max - y1Axis.min);
+    return t * (dataRect.top - dataRect.bottom) + dataRect.bottom;
+}
+
+void CxPlot::ValueToPixelX(double x, int& column) const
+{
+    column = Truncate(ColumnOfX(x));
 }
 
 void CxPlot::ValueToPixelY(double y, int& row, int curve) const
@@ -177,13 +189,29 @@ void CxPlot::ValueToPixelY(double y, int& row, int curve) const
 
 double CxPlot::GridValueAt() const
 {
+    return GridValueAtPlace(cursorColumn, cursorRow);
+}
+
+double CxPlot::GridValueAt(double x, double y) const
+{
+    const double column = ColumnOfX(x), row = RowOfY(y);
+    // Off the map (or not a number) there is no value: the cells at its
+    // edges would give the value at the edge.
+    const Rect& I = dataRect;
+    if (!(column >= I.left && column <= I.right && row >= I.top && row <= I.bottom))
+        return std::numeric_limits<double>::quiet_NaN();
+    return GridValueAtPlace(column, row);
+}
+
+double CxPlot::GridValueAtPlace(double column, double row) const
+{
     const int nx = contourNx, ny = contourNy;
     if (contourGrid == nullptr || nx < 2 || ny < 2)
         return std::numeric_limits<double>::quiet_NaN();
     int i = 0, j = 0;
     double e = 0, f = 0;
-    CellAt(cursorColumn, dataRect.left, dataRect.right, ContourSamplePlaces(true), nx, i, e);
-    CellAt(cursorRow, dataRect.bottom, dataRect.top, ContourSamplePlaces(false), ny, j, f);
+    CellAt(column, dataRect.left, dataRect.right, ContourSamplePlaces(true), nx, i, e);
+    CellAt(row, dataRect.bottom, dataRect.top, ContourSamplePlaces(false), ny, j, f);
     const double* const* g = contourGrid;
     return (1 - e) * (1 - f) * g[i][j] + (1 - e) * f * g[i][j + 1] + e * (1 - f) * g[i + 1][j] + e * f * g[i + 1][j + 1];
 }

@@ -2,6 +2,7 @@
 // copy and print, on the off-screen platform with a fake clipboard and a
 // fake printer of 4800 x 6600 dots.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -376,6 +377,49 @@ TEST_F(PlotInteractionTest, CopyKeepsAKeyCursorThatIsOnScreen)
     EXPECT_EQ(Plot().cursorColumn, column);
     SimulateKey(Win(), VK_F5);  // erases the line and draws it again in place
     EXPECT_TRUE(SameImages(withCursor, Win().Snapshot())) << "one cursor line, not two";
+}
+
+class KeyCursorTest : public ScriptPlotWindowTest {};
+
+// F5 and F6 put the cursor at x = 50 and x = 60 after a drag has left the
+// read-outs at another x: beside the new x each box shows a value at that x
+// (over a map, at the y the crosshair left), or nothing.
+TEST_F(KeyCursorTest, TheReadoutsShowValuesAtTheKeysX)
+{
+    const struct {
+        const char* program;
+        double dragX;  // where the drag leaves the cursor; not a number: the centre
+        int key;
+        const char* xText;
+        size_t valueBox;
+        const char* valueText;  // null: the map's value at x and the crosshair's y
+    } cases[] = {
+        {"PLOT(X, SIN(X), 0, 10, 11)", 5, VK_F5, "50.000", 3, ""},
+        {"PLOT(X, X*X/100, 0, 100, 101)", 5, VK_F6, "60.000", 3, "36.000"},
+        {"CPLOT(X, 0, 100, 21, Y, 0, 100, 21, X + Y, 0, 200, 5)", NAN, VK_F6, "60.000", 5, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunAndShow(c.program);
+        const CxPlot& plot = Plot();
+        const Rect& I = plot.dataRect;
+        Point p{(I.left + I.right) / 2, (I.top + I.bottom) / 2};
+        if (!std::isnan(c.dragX))
+            p.x = static_cast<int>(I.left + (c.dragX - plot.visibleXMin) / (plot.visibleXMax - plot.visibleXMin) *
+                                                I.Width() + 0.5);
+        PressMouse(Win(), p.x, p.y);
+        ReleaseMouse(Win(), p.x, p.y);
+        const std::string before = TextBox(c.valueBox);
+        ASSERT_FALSE(before.empty()) << "the drag's read-out";
+        SimulateKey(Win(), c.key);
+        EXPECT_EQ(TextBox(1), c.xText);
+        if (c.valueText) {
+            EXPECT_EQ(TextBox(c.valueBox), c.valueText);
+        } else {
+            const double y = std::stod(TextBox(3));
+            EXPECT_NEAR(std::stod(TextBox(c.valueBox)), 60 + y, 2e-3) << "y read " << TextBox(3);
+        }
+    }
 }
 
 TEST_F(PlotInteractionTest, TextPrinterFillsSixtyOneLinesAPage)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PlotTestSupport.h"
 #include "forms/AxisDraw.h"
 #include "platform/RecordingDC.h"
 
@@ -206,6 +207,64 @@ TEST(DrawLogYAxis, EngineeringLabelsOnTheLeft)
     EXPECT_EQ(p.x + 2 * 6, 100 - 20 - 2);
     EXPECT_EQ(p.y, 1000 - 6);
     EXPECT_EQ(LinesOf(dc).horizontal.size(), 4u + 3 * 8);
+}
+
+// A plot draws within its box (and, on screen, copies only the box from its
+// off-screen surface): every x label lies whole inside the box, clear of its
+// 2-pixel edge. A label centred under its tick that would cross the edge
+// moves just inside it; the others stay centred.
+TEST(PlotXLabels, EveryLabelLiesWholeInsideThePlotsBox)
+{
+    struct Case {
+        const char* name;
+        Rect box;
+        int y1Type;
+        double low, high;
+        int moved;  // how many labels cannot stay centred
+    } const cases[] = {
+        {"ordinary labels", {0, 0, 600, 400}, 1, 0, 10, 0},
+        {"scientific last label", {0, 0, 600, 400}, 1, 0, 100000, 1},
+        {"scientific labels of a small range", {0, 0, 600, 400}, 1, 0, 1e-5, 1},
+        {"box away from the corner", {150, 70, 750, 470}, 1, 0, 100000, 1},
+        // Without a left axis the left margin is narrow as well.
+        {"scientific first label, no y axis", {0, 0, 600, 400}, 0, -100000, 0, 1},
+    };
+    for (const Case& c : cases) {
+        PlotRecordFields f;
+        f.box = c.box;
+        f.y1Type = c.y1Type;
+        f.spans[0] = 1e-8;  // the small range is not widened
+        auto plot = LoadedPlot(f);
+        SetCurves(*plot, {{c.low, c.high}}, {{0, 1}});
+        RecordingDC dc;
+        ASSERT_TRUE(DrawRecorded(*plot, dc)) << c.name;
+        const Rect P = plot->lastPixelBox, I = plot->dataRect;
+        // The x labels: the first row of text below the data, before the
+        // title's row further down.
+        std::vector<std::pair<Point, std::string>> labels;
+        for (const std::string& call : dc.Calls("TextOut ")) {
+            const Point at = TextPosition(call);
+            if (at.y > I.bottom && (labels.empty() || at.y == labels[0].first.y))
+                labels.push_back({at, call.substr(call.find(' ', 8) + 1)});
+        }
+        const int n = plot->xDivisions;
+        ASSERT_EQ(labels.size(), static_cast<size_t>(n + 1)) << c.name;
+        int moved = 0;
+        for (int i = 0; i <= n; ++i) {
+            const auto& [at, text] = labels[static_cast<size_t>(i)];
+            // Boxes of 600 x 400: u = 20, characters 10 wide in the
+            // recording font.
+            const int w = static_cast<int>(text.size()) * 10;
+            const int column = static_cast<int>(I.left + static_cast<double>(i) * I.Width() / n);
+            EXPECT_GE(at.x, P.left + 2) << c.name << ": " << text;
+            EXPECT_LE(at.x + w, P.right - 2) << c.name << ": " << text;
+            if (at.x != column - w / 2) {
+                ++moved;
+                EXPECT_TRUE(at.x == P.left + 2 || at.x + w == P.right - 2) << c.name << ": " << text << " moved too far";
+            }
+        }
+        EXPECT_EQ(moved, c.moved) << c.name;
+    }
 }
 
 TEST(AxisTitle, MarkedUpTitleIsDrawnInRuns)

@@ -393,6 +393,81 @@ TEST(PlotCursor, CursorByValueStaysInsideTheDataAndFollowsTheScale)
     }
 }
 
+// A cursor set by value (F5, F6) shows each curve's value at that x; a curve
+// without one there gets an empty box, not a value of another x beside it.
+TEST(PlotCursor, CursorByValueShowsOnlyValuesAtThatX)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> xs, ys;
+        const char* text;  // empty: no value at x = 5
+    } const cases[] = {
+        {"a value at x", {0, 10}, {0, 20}, "10.000"},
+        {"data ending before x", {0, 2}, {1, 1}, ""},
+        {"data starting after x", {6, 10}, {1, 1}, ""},
+    };
+    for (const Case& c : cases) {
+        auto plot = DrawnPlot({}, {{0, 10}, c.xs}, {{0, 1}, c.ys});
+        Readouts boxes(3);
+        boxes.owned[2]->text = "-0.95892";  // the value at an x the cursor left
+        RecordingDC dc;
+        plot->SetCursorValue(&dc, 5, boxes.list);
+        EXPECT_EQ(boxes.Text(0), "5.0000") << c.name;
+        EXPECT_EQ(boxes.Text(2), c.text) << c.name;
+    }
+}
+
+// Over a contour map a cursor set by value moves the crosshair's x: the
+// value box shows the map at that x and the y the y box shows, read as the
+// crosshair reads the map, whether the crosshair is still held or has gone.
+TEST(PlotCursor, CursorByValueReadsTheMapAtThatXAndTheCrosshairsY)
+{
+    // z = x + y over x, y from 0 to 100 in 21 samples each.
+    double rows[21][21];
+    const double* grid[21];
+    for (int i = 0; i < 21; ++i) {
+        grid[i] = rows[i];
+        for (int j = 0; j < 21; ++j)
+            rows[i][j] = 5.0 * i + 5.0 * j;
+    }
+    struct Case {
+        const char* name;
+        bool release, emptied;
+        double x;
+        bool value;  // false: an empty value box
+    } const cases[] = {
+        {"crosshair held", false, false, 60, true},
+        {"crosshair released", true, false, 60, true},
+        {"x off the map", true, false, 150, false},
+        {"no crosshair since the readouts were emptied", true, true, 60, false},
+    };
+    for (const Case& c : cases) {
+        auto plot = DrawnPlot();
+        plot->contourGrid = grid;
+        plot->contourNx = plot->contourNy = 21;
+        plot->xAxis.min = plot->visibleXMin = plot->y1Axis.min = 0;
+        plot->xAxis.max = plot->visibleXMax = plot->y1Axis.max = 100;
+        Readouts boxes(3);
+        RecordingDC dc;
+        Point p = Centre(plot->dataRect);
+        plot->TrackCursor(&dc, &p, boxes.list);
+        const double y = plot->CursorY();
+        ASSERT_EQ(boxes.Text(2), FormatReadoutNumber(plot->GridValueAt())) << c.name;
+        if (c.release)
+            plot->TrackCursor(&dc, nullptr, boxes.list);
+        if (c.emptied)
+            plot->EmptyReadouts(boxes.list);
+        const std::string yText = boxes.Text(1);
+        plot->SetCursorValue(&dc, c.x, boxes.list);
+        EXPECT_EQ(boxes.Text(0), FormatReadoutNumber(c.x)) << c.name;
+        EXPECT_EQ(boxes.Text(1), yText) << c.name << ": the y stays";
+        if (c.value)
+            EXPECT_NEAR(std::stod(boxes.Text(2)), c.x + y, 5e-4) << c.name << ": " << boxes.Text(2);
+        else
+            EXPECT_EQ(boxes.Text(2), "") << c.name;
+    }
+}
+
 TEST(PlotCursor, CrosshairShowsXYAndTheInterpolatedZ)
 {
     double rows[2][2] = {{0, 10}, {20, 30}};
