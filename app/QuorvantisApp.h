@@ -40,8 +40,10 @@ public:
     // Script and configuration files (ScriptFile.cpp, ConfigFile.cpp).
     void ReadSettingsFromForm();
     void WriteSettingsToForm();
-    // False when the file could not be read (reported to the user). The
-    // script path becomes path only when the file held a program.
+    // False when the file is no regular file or could not be read
+    // (reported to the user; nothing changes). Otherwise the script path
+    // becomes path, and a script file brings its settings and program, any
+    // other text is the program itself (ProgramFromFileText).
     bool LoadProgramFile(const std::string& path);
     // True once the script is written; false when the user cancelled the
     // name dialog or the file could not be created. A chosen name becomes

@@ -104,16 +104,17 @@ void CQuorvantisApp::WriteSettingsToForm()
 
 bool CQuorvantisApp::LoadProgramFile(const std::string& path)
 {
+    // A folder, a device or a pipe is no script: reading it may wait for a
+    // writer or never end, and the next Save would replace it. Such a file,
+    // like one that cannot be read, leaves the editor and the path as they
+    // were.
     std::string contents;
-    if (!ReadWholeFile(path, contents)) {
+    if (!ReadRegularFile(path, contents)) {
         ShowMessageBox("Cannot Open File: " + path);
         return false;
     }
-    // The script path follows only a file that held a program: after a
-    // file without one, the next Save must not overwrite it with the old
-    // program.
-    if (ApplyProgramFile(TextFromFileBytes(contents), programText))
-        scriptPath = path;
+    programText = ProgramFromFileText(TextFromFileBytes(contents));
+    scriptPath = path;
     WriteSettingsToForm();
     // An open plot window shows the script's axis kinds, subdivisions and
     // background picture at once, and its controls cannot later write the

@@ -67,3 +67,12 @@ bool HasProgramLine(const std::string& contents)
     }
     return false;
 }
+
+std::string ProgramFromFileText(const std::string& contents)
+{
+    if (!HasProgramLine(contents))
+        return WithCrLfLineEnds(contents);
+    std::string programText;
+    ApplyProgramFile(contents, programText);
+    return programText;
+}

@@ -19,5 +19,12 @@ bool ApplyProgramFile(const std::string& contents, std::string& programText);
 // is a plain program.
 bool HasProgramLine(const std::string& contents);
 
+// The program a file's text holds, as the main window opens it and the
+// console driver runs it. A script file (one with a "PROGRAM" line, see
+// HasProgramLine) applies its settings lines and gives its program part; any
+// other text is a plain program, written in another editor, which changes no
+// setting and is the program whole, its line ends made CR LF.
+std::string ProgramFromFileText(const std::string& contents);
+
 // The number of decimals as the main window allows it: 0..32.
 int ClampDecimals(int n);

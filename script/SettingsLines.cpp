@@ -2,22 +2,53 @@
 
 #include "script/TextFields.h"
 
+namespace {
+
+// The length of the line end at text[i] (2 for CR LF), 0 when there is none.
+size_t LineEndAt(const std::string& text, size_t i)
+{
+    if (text[i] == '\n')
+        return 1;
+    if (text[i] != '\r')
+        return 0;
+    return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+}
+
+} // namespace
+
 std::vector<std::string> SplitTextLines(const std::string& contents)
 {
     std::vector<std::string> lines;
-    size_t begin = 0;
-    while (begin < contents.size()) {
-        size_t end = contents.find('\n', begin);
-        const bool last = end == std::string::npos;
-        if (last)
-            end = contents.size();
-        std::string line = contents.substr(begin, end - begin);
-        if (!last && !line.empty() && line.back() == '\r')
-            line.pop_back();
+    std::string line;
+    for (size_t i = 0; i < contents.size(); ++i) {
+        const size_t end = LineEndAt(contents, i);
+        if (end == 0) {
+            line += contents[i];
+            continue;
+        }
         lines.push_back(std::move(line));
-        begin = end + 1;
+        line.clear();
+        i += end - 1;
     }
+    if (!line.empty())
+        lines.push_back(std::move(line));
     return lines;
+}
+
+std::string WithCrLfLineEnds(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t end = LineEndAt(text, i);
+        if (end == 0) {
+            out += text[i];
+            continue;
+        }
+        out += "\r\n";
+        i += end - 1;
+    }
+    return out;
 }
 
 std::string TrimBlanks(const std::string& s)

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
-// The lines of a text file as a text-mode reader gives them: split at LF,
-// a CR before the LF removed, no empty line after a final line break.
+// The lines of a text file: CR LF, LF and CR alone each end a line, as the
+// editors of every platform write them; no empty line after a final line
+// break.
 std::vector<std::string> SplitTextLines(const std::string& contents);
+// The text with each of its line ends (CR LF, LF or CR alone) made CR LF, as
+// the main window's editor holds a program; a last line without a line end
+// stays without one.
+std::string WithCrLfLineEnds(const std::string& text);
 // Blanks, tabs and line-break characters removed at both ends.
 std::string TrimBlanks(const std::string& s);
 // A settings line of a script or configuration file: the trimmed line, its

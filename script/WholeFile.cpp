@@ -1,11 +1,14 @@
 #include "script/WholeFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <random>
 #include <system_error>
+
+#include <unistd.h>
 
 // Reads through istream::read, which turns a failing read (EISDIR on a
 // folder) into the bad state. A stream iterator would let the library's
@@ -26,6 +29,12 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
 {
     std::ifstream in(path, std::ios::binary);
     return in && ReadWholeStream(in, contents);
+}
+
+bool ReadRegularFile(const std::string& path, std::string& contents)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && ReadWholeFile(path, contents);
 }
 
 namespace {
@@ -68,6 +77,11 @@ bool WriteWholeFile(const std::string& path, const std::string& contents)
         if (!error)
             target = resolved;
     }
+    // The rename below needs only the folder's permission: a file the user
+    // may not write would be replaced all the same. It is refused, as
+    // opening it for writing would be.
+    if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)
+        return false;
     const fs::path temporary = FreshNameBeside(target);
     bool written = WriteNewFile(temporary, contents);
     const fs::file_status old = fs::status(target, error);

@@ -105,12 +105,7 @@ bool ReadProgram(const std::string& path, std::string& text)
 {
     std::string bytes;
     if (!(path == "-" ? ReadWholeStream(std::cin, bytes) : ReadWholeFile(path, bytes))) return false;
-    std::string contents = TextFromFileBytes(bytes);
-    if (!HasProgramLine(contents)) {
-        text = std::move(contents);
-        return true;
-    }
-    ApplyProgramFile(contents, text);
+    text = ProgramFromFileText(TextFromFileBytes(bytes));
     return true;
 }
 

@@ -296,31 +296,50 @@ TEST_F(MainWindowTest, OpenAsksAboutChangesAndStopsWhenTheSaveDidNotHappen)
     }
 }
 
-// The script path, and with it the target of the next Save, follows only a
-// file that held a program.
-TEST_F(MainWindowTest, OpenKeepsThePathUnlessAProgramWasRead)
+// Open takes a script with its settings, and any other text as a plain
+// program, as qvx-run runs it, which changes no setting; CR, LF and CR LF all
+// end lines. A file that cannot be used is reported and leaves the editor
+// and the script path (the target of the next Save) as they were.
+TEST_F(MainWindowTest, OpenTakesScriptsAndPlainProgramsAndRefusesWhatIsNoFile)
 {
+    WriteFile("plain.qvx", "A = 1\nWRITE(A)");
     WriteFile("notes.txt", "ANGLE_MODE 0\r\nsome notes, no program\r\n");
-    fs::create_directories(folder / "folder.QVX");
     WriteFile("other.QVX", "PROGRAM\r\nB = 2\r\n");
+    WriteFile("cr.QVX", "ANGLE_MODE 0\rNUM_DECIMALS 6\rPROGRAM\rB = 2\rWRITE(B)\r");
+    fs::create_directories(folder / "folder.QVX");
+    fs::create_symlink("/dev/null", folder / "device.QVX");
+    const std::string typed = "A = 3\r\n";  // in the editor, not yet saved
     const struct {
         const char* name;
         const char* chosen;
         const char* message;  // "" for none
         const char* path;     // the script path afterwards
-        const char* editor;
+        std::string editor;
+        int angleMode;
+        const char* decimals;
     } cases[] = {
-        {"file without a program", "notes.txt", "", "mine.QVX", "A = 1\r\n"},
-        {"folder", "folder.QVX", "Cannot Open File: ", "mine.QVX", "A = 1\r\n"},
-        {"missing file", "gone.QVX", "Cannot Open File: ", "mine.QVX", "A = 1\r\n"},
-        {"script", "other.QVX", "", "other.QVX", "B = 2\r\n"},
+        {"plain program", "plain.qvx", "", "plain.qvx", "A = 1\r\nWRITE(A)", 1, "4"},
+        {"plain text with a setting-like line", "notes.txt", "", "notes.txt",
+         "ANGLE_MODE 0\r\nsome notes, no program\r\n", 1, "4"},
+        {"script", "other.QVX", "", "other.QVX", "B = 2\r\n", 1, "4"},
+        {"script with CR-only line ends", "cr.QVX", "", "cr.QVX", "B = 2\r\nWRITE(B)\r\n", 0, "6"},
+        {"folder", "folder.QVX", "Cannot Open File: ", "mine.QVX", typed, 1, "4"},
+        {"missing file", "gone.QVX", "Cannot Open File: ", "mine.QVX", typed, 1, "4"},
+        {"device", "device.QVX", "Cannot Open File: ", "mine.QVX", typed, 1, "4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A fresh start: no settings or last script from the row before.
+        ResetSettings();
+        fs::remove(folder / "Quorvantis.cfg");
+        app = std::make_unique<CQuorvantisApp>();
+        app->programFolder = folder.string() + "/";
         WriteFile("mine.QVX", "PROGRAM\r\nA = 1\r\n");
         RunWindow([&](CxDialog& form) {
             chosenPaths = {PathOf("mine.QVX")};
             Click(form, MainRole::OpenButton);
+            EditBoxAt(form, MainRole::Editor)->SetText(typed.c_str());
+            app->modified = 0;
             messages.clear();
             chosenPaths = {PathOf(c.chosen)};
             Click(form, MainRole::OpenButton);
@@ -330,12 +349,12 @@ TEST_F(MainWindowTest, OpenKeepsThePathUnlessAProgramWasRead)
             EXPECT_EQ(app->scriptPath, PathOf(c.path));
             EXPECT_EQ(TextBoxText(form, MainRole::ScriptPath), PathOf(c.path));
             EXPECT_EQ(EditorText(form), c.editor);
+            EXPECT_EQ(form.GetGroupSelection(AngleGroup), c.angleMode);
+            EXPECT_EQ(EditBoxAt(form, MainRole::Decimals)->GetText(), c.decimals);
             Click(form, MainRole::SaveButton);
         });
-        // Save wrote the program shown back to its own file.
-        EXPECT_NE(ReadFile(c.path).find(c.editor), std::string::npos);
-        if (std::string(c.chosen) == "notes.txt")
-            EXPECT_EQ(ReadFile("notes.txt"), "ANGLE_MODE 0\r\nsome notes, no program\r\n");
+        // Save wrote the program shown to the script path.
+        EXPECT_NE(ReadFile(c.path).find("PROGRAM\r\n" + c.editor), std::string::npos);
     }
 }
 

@@ -69,6 +69,10 @@ const ReadCase kReadCases[] = {
     {"lowercase program key", "program\nX = 1\n", kStart, "X = 1\r\n"},
     {"empty program part", "NUM_DECIMALS 2\r\nPROGRAM\r\n", {1, 1, 1, 2, 6, 6, 0, 0, 0, ""}, ""},
     {"a key only at the start of its line", ",ANGLE_MODE 0\r\n, PROGRAM\r\nA = 1\r\n", kStart, nullptr},
+    {"CR-only line ends", "ANGLE_MODE 0\rNUM_DECIMALS 6\rPROGRAM\rA = 1\rB = 2\r", {0, 1, 1, 6, 6, 6, 0, 0, 0, ""},
+     "A = 1\r\nB = 2\r\n"},
+    {"line ends mixed", "NUM_DECIMALS 2\rLOG_AXES 1 1\nPROGRAM\r\nA = 1\rB = 2\n\rC = 3", {1, 1, 1, 2, 6, 6, 1, 1, 0, ""},
+     "A = 1\r\nB = 2\r\n\r\nC = 3\r\n"},
 };
 
 } // namespace
@@ -91,6 +95,37 @@ TEST_F(FileFormatTest, ReadsScriptFiles)
         EXPECT_EQ(got.logY, c.expected.logY);
         EXPECT_EQ(got.background, c.expected.background);
         EXPECT_EQ(program, c.program ? c.program : "unchanged");
+    }
+}
+
+// What Open puts into the editor: a script's program part, or a plain
+// program (no "PROGRAM" line) whole, which changes no setting; every line end
+// of either becomes CR LF.
+TEST_F(FileFormatTest, OpensScriptsAndPlainPrograms)
+{
+    const SettingsSnapshot decimals6{1, 1, 1, 6, 6, 6, 0, 0, 0, ""};
+    const struct {
+        const char* name;
+        const char* contents;
+        const char* program;
+        SettingsSnapshot expected;
+    } cases[] = {
+        {"script", "NUM_DECIMALS 6\r\nPROGRAM\r\nA = 1\r\n", "A = 1\r\n", decimals6},
+        {"script with CR-only line ends", "NUM_DECIMALS 6\rPROGRAM\rA = 1\rB = 2", "A = 1\r\nB = 2\r\n", decimals6},
+        {"plain program, LF", "A = 1\nWRITE(A)\n", "A = 1\r\nWRITE(A)\r\n", kStart},
+        {"plain program, CR only, last line open", "A = 1\rWRITE(A)", "A = 1\r\nWRITE(A)", kStart},
+        {"plain program, line ends mixed", "A\r\nB\rC\n\nD\r", "A\r\nB\r\nC\r\n\r\nD\r\n", kStart},
+        {"plain program with setting-like lines", "NUM_DECIMALS 6\nPROGRAM = 5\n", "NUM_DECIMALS 6\r\nPROGRAM = 5\r\n",
+         kStart},
+        {"empty file", "", "", kStart},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(kStart);
+        EXPECT_EQ(ProgramFromFileText(c.contents), c.program);
+        const SettingsSnapshot got = Take();
+        EXPECT_EQ(got.angle, c.expected.angle);
+        EXPECT_EQ(got.decimals, c.expected.decimals);
     }
 }
 
@@ -155,6 +190,7 @@ TEST_F(FileFormatTest, ConfigurationKeepsPathWithBlanksAndStopsAtEnd)
         {"LAST_PATH /y.QVX\nEND\nDEBUG_MODE 1\n", "/y.QVX", 0},
         {"LAST_PATH\nDEBUG_MODE 1\nEND\n", "", 1},
         {",LAST_PATH /x\n DEBUG_MODE 1\n", "before", 1},
+        {"LAST_PATH /c.QVX\rDEBUG_MODE 1\rEND\r", "/c.QVX", 1},
     };
     for (const Case& c : cases) {
         DebugMode = 0;

@@ -84,7 +84,7 @@ TEST(QvxRunTest, ReadsStandardInputAndStopsOnRequest)
 
 // A script saved by the main window runs with its own settings, which the
 // options override; a plain program changes no setting, even with lines
-// that look like settings.
+// that look like settings. Line ends may be CR LF, LF or CR alone.
 TEST(QvxRunTest, ReadsScriptFilesAsTheMainWindowOpensThem)
 {
     const std::string saved =
@@ -100,6 +100,9 @@ TEST(QvxRunTest, ReadsScriptFilesAsTheMainWindowOpensThem)
         {"! edited by hand\n\nnum_decimals 2\n  angle_mode 0\nNumber_Format 0\n program \nWRITE(SIN(30))\n", "",
          "SIN(30) = -0.99\r\n"},
         {"NUM_DECIMALS = 7\nPROGRAM = 5\nWRITE(NUM_DECIMALS, PROGRAM)\n", "--number-format 0", "NUM_DECIMALS = 7, PROGRAM = 5\r\n"},
+        // CR alone ends a line, in the settings and in the program.
+        {"NUM_DECIMALS 2\rANGLE_MODE 0\rNUMBER_FORMAT 0\rPROGRAM\rWRITE(SIN(30))\r", "", "SIN(30) = -0.99\r\n"},
+        {"A = 6\rWRITE(A)", "", "A = 6\r\n"},
     };
     const std::string path = ::testing::TempDir() + "qvx-run-script.QVX";
     for (const Case& c : cases) {

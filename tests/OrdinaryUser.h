@@ -1,0 +1,105 @@
+// Runs a check as an ordinary user. File modes bind an ordinary user only:
+// root may write a write-protected file, and the tests often run as root. A
+// check of what a write-protected file does therefore runs in a child
+// process which, when the test runs as root, first becomes the user "nobody"
+// (group "nogroup", or nobody's own group, and no other groups). A check
+// that cannot become an ordinary user fails with the reason; it never passes
+// unseen.
+#pragma once
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace ordinary_user {
+
+inline std::string Failure(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// "" once this process is an ordinary user, else what went wrong.
+inline std::string BecomeOrdinaryUser()
+{
+    if (::geteuid() != 0)
+        return {};
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody)
+        return "cannot become an ordinary user: there is no user \"nobody\"";
+    const uid_t uid = nobody->pw_uid;
+    const group* nogroup = ::getgrnam("nogroup");
+    const gid_t gid = nogroup ? nogroup->gr_gid : nobody->pw_gid;
+    if (::setgroups(0, nullptr) != 0)
+        return Failure("cannot become an ordinary user: setgroups");
+    if (::setgid(gid) != 0)
+        return Failure("cannot become an ordinary user: setgid");
+    if (::setuid(uid) != 0)
+        return Failure("cannot become an ordinary user: setuid");
+    if (::geteuid() == 0 || ::setuid(0) == 0)
+        return "cannot become an ordinary user: still root after setuid";
+    return {};
+}
+
+inline void WriteAll(int fd, const std::string& text)
+{
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0)
+            return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+} // namespace ordinary_user
+
+// Runs check in a child process as an ordinary user; the result is the
+// check's own ("" when it held, else what failed), or why the child could
+// not run it. The check runs without the test framework: it reports through
+// its result, and it must not use windows or threads of the parent.
+inline std::string RunAsOrdinaryUser(const std::function<std::string()>& check)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return ordinary_user::Failure("pipe");
+    const pid_t child = ::fork();
+    if (child < 0)
+        return ordinary_user::Failure("fork");
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string result = ordinary_user::BecomeOrdinaryUser();
+        if (result.empty()) {
+            try {
+                result = check();
+            } catch (const std::exception& e) {
+                result = std::string("exception: ") + e.what();
+            }
+        }
+        ordinary_user::WriteAll(channel[1], result);
+        ::_exit(result.empty() ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        result.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status))
+        return "the check's process ended without exiting (signal " +
+               std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0) + ")";
+    if (WEXITSTATUS(status) != 0 && result.empty())
+        return "the check's process exited with " + std::to_string(WEXITSTATUS(status));
+    return result;
+}
