@@ -70,7 +70,7 @@ void CQuorvantisApp::ReadSettingsFromForm()
         if (auto* debug = dynamic_cast<ButtonRole*>(buttons[MainRole::DebugCheckBox]))
             DebugMode = debug->GetCheckState();
     if (CxEditBox* editor = EditBoxAt(*form, MainRole::Editor))
-        programText = editor->GetTextUtf8();
+        programText = editor->GetText();
 }
 
 void CQuorvantisApp::WriteSettingsToForm()
@@ -97,7 +97,7 @@ void CQuorvantisApp::WriteSettingsToForm()
         path->Redraw(false);
     }
     if (CxEditBox* editor = EditBoxAt(*form, MainRole::Editor)) {
-        editor->SetTextUtf8(programText);
+        editor->SetText(programText);
         editor->Redraw(false);
     }
 }

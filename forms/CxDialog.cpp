@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "platform/SystemColours.h"
 #include "platform/UiThread.h"
+#include "script/Utf8Character.h"
 #include "values/Output.h"
 
 double CxDialog::FormScaleFactor = 1.0;
@@ -385,7 +386,8 @@ bool CxDialog::MinimizeToTray(int iconResource, const std::string& tip)
 {
     if (!HasLiveWindow())
         return false;
-    if (!window->AddTrayIcon(kTrayIconId, kTrayNotifyMessage, iconResource, tip.substr(0, kTrayTipLength)))
+    if (!window->AddTrayIcon(kTrayIconId, kTrayNotifyMessage, iconResource,
+                             std::string(Utf8Prefix(tip, kTrayTipLength))))
         return false;
     window->Hide();
     return true;

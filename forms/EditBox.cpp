@@ -5,7 +5,6 @@
 #include "forms/CaptionMarkup.h"
 #include "forms/ChildControl.h"
 #include "forms/FontTable.h"
-#include "script/TextEncoding.h"
 #include "platform/ControlOptions.h"
 #include "platform/SystemColours.h"
 
@@ -191,21 +190,6 @@ void CxEditBox::SetText(const char* newText)
         text = value;
 }
 
-std::string CxEditBox::GetTextUtf8()
-{
-    std::string result;
-    if (!control.Run([&](Control& c) { result = c.TextUtf8(); }))
-        return Utf8FromLatin1(text);
-    text = Latin1FromUtf8(result);
-    return result;
-}
-
-void CxEditBox::SetTextUtf8(const std::string& newText)
-{
-    text = Latin1FromUtf8(newText);
-    control.Run([&](Control& c) { c.SetTextUtf8(newText); });
-}
-
 void CxEditBox::AppendText(const std::string& newText)
 {
     control.Run([&](Control& c) { c.ReplaceSelection(newText); });
@@ -215,8 +199,8 @@ void CxEditBox::AppendAtEnd(const std::string& newText)
 {
     // The stored text is not read back here: that would copy the whole pane
     // for every line; GetText reads it when it is needed.
-    if (!control.Run([&](Control& c) { c.AppendTextUtf8(newText); }))
-        text += Latin1FromUtf8(newText);
+    if (!control.Run([&](Control& c) { c.AppendText(newText); }))
+        text += newText;
 }
 
 int CxEditBox::GetCaretCharIndex()

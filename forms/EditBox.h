@@ -5,7 +5,8 @@
 // background and text itself (a printout from the first line, a copy of the
 // window from the line and column the control is scrolled to).
 //
-// Multi-line text goes in and out with CR LF line ends. Change
+// Text goes in and out as UTF-8 with every character the user typed;
+// multi-line text with CR LF line ends. Change
 // notifications reach the form window (and the change callback) whenever a
 // one-line field's text changes, also through SetText; a multi-line pane
 // notifies only for changes made by the user or by AppendText. Undo is the
@@ -52,14 +53,10 @@ public:
     // Stores and shows a text; a null text empties the box.
     void SetText(const char* newText);
     void SetText(const std::string& newText) { SetText(newText.c_str()); }
-    // The same as UTF-8, with every character the user typed (text keeps
-    // the 8-bit form).
-    std::string GetTextUtf8();
-    void SetTextUtf8(const std::string& newText);
     // Replaces the selection (or inserts at the caret) with text, undoably.
     void AppendText(const std::string& newText);
-    // Appends UTF-8 text at the end in one step and shows the end; the
-    // user's caret and selection stay where they are.
+    // Appends text at the end in one step and shows the end; the user's
+    // caret and selection stay where they are.
     void AppendAtEnd(const std::string& newText);
     // The character index of the caret in the low 16 bits and its line in
     // the high 16 bits.

@@ -86,7 +86,7 @@ bool ReadFormHeader(const std::vector<FormWord>& words, FormHeader& header)
                     break;
                 name += c;
             }
-            h.tmsFileName = TrimBlanks(name);
+            h.tmsFileName = TrimBlanks(Utf8FromWindows1252(name));
         }
     }
     header = std::move(h);

@@ -12,7 +12,8 @@
 //   8     sample cycles of the instrument panel
 //   9     nominal form width in pixels (64 .. 4096)
 //   10    byte length n of the variable-list (TMS) file name, when L >= 12
-//   11..  the name, two characters per word, low byte first
+//   11..  the name, two characters per word, low byte first; 8-bit text
+//         like the records' strings, read into UTF-8
 #pragma once
 
 #include "forms/FormRecord.h"

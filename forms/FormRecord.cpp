@@ -68,6 +68,6 @@ bool ReadRecordString(std::string& text, FormRecordReader& reader)
     for (int i = 0; i < length; ++i)
         read[i] = static_cast<char>(reader.record_[reader.position_ + i] & 0xFF);
     reader.position_ += length;
-    text = std::move(read);
+    text = Utf8FromWindows1252(read);
     return true;
 }

@@ -2,7 +2,9 @@
 // signed 16-bit words whose word 0 holds the record's own length in words.
 // Fields after the common head are plain words, 32-bit values and floats in
 // two words (low word first) and strings (a length word, then one word per
-// character, the character being the low byte of its word).
+// character, the character being the low byte of its word). A string is
+// 8-bit text in the Windows-1252 code page; it is read into UTF-8, the text
+// of the whole program, and written back as 8-bit text.
 //
 // Form files come from disk and may be damaged, so every read is checked
 // against the record's own length: a field that would run past it, or a
@@ -15,6 +17,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "script/TextEncoding.h"
 
 using FormWord = std::int16_t;
 
@@ -60,8 +64,9 @@ private:
 std::int32_t ReadRecordInt(FormRecordReader& reader);
 // The IEEE-754 single held in the next two words (low half first), widened.
 double ReadRecordFloat(FormRecordReader& reader);
-// A length word, then that many characters. A negative length or a string
-// running past the record fails the reader and leaves text unchanged.
+// A length word, then that many characters, read as UTF-8. A negative
+// length or a string running past the record fails the reader and leaves
+// text unchanged.
 bool ReadRecordString(std::string& text, FormRecordReader& reader);
 
 // The high and low 16 bits of a 32-bit value.
@@ -69,7 +74,8 @@ inline int HighWord(std::uint32_t value) { return static_cast<int>(value >> 16);
 inline int LowWord(std::uint32_t value) { return static_cast<int>(value & 0xFFFF); }
 
 // Writers, the inverse of the readers; they append to a record under
-// construction. Header-only so that tools can use them without the library.
+// construction. Header-only so that tools can use them without the form
+// library.
 inline void WriteRecordWord(int value, std::vector<FormWord>& record)
 {
     record.push_back(static_cast<FormWord>(static_cast<std::uint16_t>(value & 0xFFFF)));
@@ -86,10 +92,15 @@ inline void WriteRecordFloat(double value, std::vector<FormWord>& record)
     WriteRecordInt(std::bit_cast<std::uint32_t>(static_cast<float>(value)), record);
 }
 
-// Writes the length as one word, then each character sign-extended to a word.
-inline void WriteRecordString(const std::string& text, std::vector<FormWord>& record)
+// Writes UTF-8 text as 8-bit text: the length as one word, then each
+// character's byte sign-extended to a word. False when a character has no
+// 8-bit code (it is written as '?').
+inline bool WriteRecordString(const std::string& text, std::vector<FormWord>& record)
 {
-    WriteRecordWord(static_cast<int>(text.size()), record);
-    for (char c : text)
+    std::string bytes;
+    const bool complete = Windows1252FromUtf8(text, bytes);
+    WriteRecordWord(static_cast<int>(bytes.size()), record);
+    for (char c : bytes)
         record.push_back(static_cast<FormWord>(static_cast<signed char>(c)));
+    return complete;
 }

@@ -49,12 +49,7 @@ private:
     ControlData* d;
 };
 
-// Multi-line text crosses as CR LF; the editor holds LF.
-QString ToCrLf(QString s)
-{
-    return s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-}
-
+// Multi-line text crosses as CR LF; the editor takes LF.
 QString FromCrLf(QString s)
 {
     return s.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -77,6 +72,19 @@ void SetWidgetText(QWidget* w, const QString& text)
     }
 }
 
+// The editor's lines joined by CR LF. Its own plain text would turn a
+// no-break space into a blank and a U+2028 line separator into a line break.
+QString EditorText(const QPlainTextEdit* m)
+{
+    QString text;
+    for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next()) {
+        if (b != m->document()->begin())
+            text += QLatin1String("\r\n");
+        text += b.text();
+    }
+    return text;
+}
+
 QString WidgetText(QWidget* w)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -84,7 +92,7 @@ QString WidgetText(QWidget* w)
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return e->text();
     if (auto* m = qobject_cast<QPlainTextEdit*>(w))
-        return ToCrLf(m->toPlainText());
+        return EditorText(m);
     if (auto* l = qobject_cast<QLabel*>(w))
         return l->text();
     if (auto* c = qobject_cast<QComboBox*>(w))
@@ -113,16 +121,6 @@ void Control::SetText(const std::string& text)
 std::string Control::Text() const
 {
     return FromQString(WidgetText(d->widget));
-}
-
-void Control::SetTextUtf8(const std::string& text)
-{
-    SetWidgetText(d->widget, QString::fromStdString(text));
-}
-
-std::string Control::TextUtf8() const
-{
-    return WidgetText(d->widget).toStdString();
 }
 
 void Control::SetGeometry(const Rect& r)
@@ -249,7 +247,7 @@ void Control::SetSelection(int start, int end)
         e->setSelection(start, end - start);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data())) {
         QTextCursor c = m->textCursor();
-        const int len = static_cast<int>(m->toPlainText().size());
+        const int len = EditorLength(m);
         const int a = start < 0 ? len : std::min(EditorPosition(m, start), len);
         const int b = end < 0 ? len : std::min(EditorPosition(m, end), len);
         c.setPosition(a);
@@ -302,9 +300,9 @@ void PauseRepaints(QWidget* w)
 
 } // namespace
 
-void Control::AppendTextUtf8(const std::string& text)
+void Control::AppendText(const std::string& text)
 {
-    const QString added = QString::fromStdString(text);
+    const QString added = ToQString(text);
     auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data());
     if (!m) {
         SetWidgetText(d->widget, WidgetText(d->widget) + added);

@@ -17,8 +17,12 @@
 // - scroll bars: WindowEvents::OnScroll with a scroll code (ScrollCode)
 //   for every user action; the bar itself does not move: the receiver sets
 //   the new position (ControlOptions.h).
-// Multi-line edits take and give text with CR LF line ends; Undo is the
-// editor's own multi-level undo.
+// Text crosses in UTF-8, every character kept. Multi-line edits take and
+// give text with CR LF line ends, and give back exactly the characters of
+// each line (a no-break space or a U+2028 line separator stays itself). A
+// U+2029 paragraph separator, set or pasted, becomes a line break: Qt's
+// editor holds its line breaks as that character and cannot hold it as
+// text. Undo is the editor's own multi-level undo.
 #pragma once
 
 #include <functional>
@@ -67,13 +71,8 @@ public:
     int Id() const;
     ControlKind Kind() const;
 
-    // Text as 8-bit Latin-1 (characters beyond it read as '?').
     void SetText(const std::string& text);
     std::string Text() const;
-    // The same text as UTF-8, every character kept (the program editor's
-    // text on its way to and from files).
-    void SetTextUtf8(const std::string& text);
-    std::string TextUtf8() const;
     void SetGeometry(const Rect& r);
     Rect Geometry() const;
     void SetVisible(bool visible);
@@ -98,8 +97,8 @@ public:
     void SetSelection(int start, int end);
     void GetSelection(int& start, int& end) const;
     void ReplaceSelection(const std::string& text);
-    // Appends UTF-8 text at the end as one step and shows the end.
-    void AppendTextUtf8(const std::string& text);
+    // Appends text at the end as one step and shows the end.
+    void AppendText(const std::string& text);
     int LineCount() const;
     // Character position of the start of a 0-based line; -1 past the end.
     int LineIndex(int line) const;

@@ -129,7 +129,7 @@ int EditLineFromChar(const Control& edit, int position)
     } else {
         pos = EditorPosition(m, position);
     }
-    const int length = static_cast<int>(m->toPlainText().size());
+    const int length = EditorLength(m);
     const QTextBlock b = m->document()->findBlock(std::clamp(pos, 0, length));
     return b.isValid() ? b.blockNumber() : m->document()->blockCount() - 1;
 }

@@ -214,7 +214,7 @@ public:
     virtual void DrawEdge(const Rect& r, EdgeKind kind, unsigned sides) = 0;
 
     // Text with the selected font, text colour, background mode and colour
-    // and text alignment. Text is 8-bit (Latin-1).
+    // and text alignment. Text is UTF-8, as everywhere in the program.
     virtual void TextOut(int x, int y, const std::string& text) = 0;
     virtual void ExtTextOut(int x, int y, unsigned options, const Rect& r, const std::string& text) = 0;
     virtual void DrawText(const std::string& text, const Rect& r, unsigned format) = 0;

@@ -13,14 +13,14 @@
 bool WriteHelpPdf(const std::string& markdownPath, const std::string& pdfPath, std::string& error)
 {
     EnsureQtApplication();
-    QFile source(QString::fromLocal8Bit(markdownPath.c_str()));
+    QFile source(ToQString(markdownPath));
     if (!source.open(QIODevice::ReadOnly)) {
         error = "cannot read " + markdownPath;
         return false;
     }
     const QString text = QString::fromUtf8(source.readAll());
 
-    QPdfWriter writer(QString::fromLocal8Bit(pdfPath.c_str()));
+    QPdfWriter writer(ToQString(pdfPath));
     writer.setTitle("Quorvantis script language");
     writer.setCreator("Quorvantis");
     writer.setPageSize(QPageSize(QPageSize::A4));

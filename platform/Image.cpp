@@ -21,7 +21,7 @@ bool Image::Load(const std::string& path)
 {
     EnsureQtApplication();
     QImage loaded;
-    if (!loaded.load(QString::fromLocal8Bit(path.c_str()))) {
+    if (!loaded.load(ToQString(path))) {
         d = std::make_shared<ImageData>();
         return false;
     }
@@ -33,7 +33,7 @@ bool Image::Load(const std::string& path)
 
 bool Image::Save(const std::string& path) const
 {
-    return !d->image.isNull() && d->image.save(QString::fromLocal8Bit(path.c_str()));
+    return !d->image.isNull() && d->image.save(ToQString(path));
 }
 
 bool Image::IsNull() const { return d->image.isNull(); }

@@ -15,7 +15,10 @@ struct ImageData {
 
 QColor ToQColor(COLORREF c);
 COLORREF FromQColor(const QColor& c);
-QString ToQString(const std::string& latin1);
+// The program's text is UTF-8 in every std::string; these are the only
+// crossings to and from Qt's text. A byte that is not UTF-8 shows as the
+// replacement character.
+QString ToQString(const std::string& utf8);
 std::string FromQString(const QString& s);
 
 // The Qt font for a request: the mapped family at the largest pixel size

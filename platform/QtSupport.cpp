@@ -19,14 +19,14 @@ COLORREF FromQColor(const QColor& c)
     return Rgb(c.red(), c.green(), c.blue());
 }
 
-QString ToQString(const std::string& latin1)
+QString ToQString(const std::string& utf8)
 {
-    return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::string FromQString(const QString& s)
 {
-    const QByteArray b = s.toLatin1();
+    const QByteArray b = s.toUtf8();
     return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 
@@ -40,7 +40,7 @@ std::string FontKey(const FontSpec& s)
 
 QFont BuildFont(const FontSpec& spec)
 {
-    QFont f(QString::fromLatin1(MapFaceName(spec.face).c_str()));
+    QFont f(ToQString(MapFaceName(spec.face)));
     f.setStyleStrategy(QFont::PreferDefault);
     int w = spec.weight <= 0 ? 400 : spec.weight;
     w = std::clamp(w, 100, 900);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "script/Utf8Character.h"
+
 namespace {
 
 std::string Hex(COLORREF c)
@@ -227,7 +229,7 @@ void RecordingDC::DrawText(const std::string& text, const Rect& r, unsigned form
 Size RecordingDC::GetTextExtent(const std::string& text)
 {
     const int h = std::abs(font.height);
-    return {static_cast<int>(text.size()) * (h / 2), h};
+    return {static_cast<int>(CountUtf8Characters(text)) * (h / 2), h};
 }
 
 TextMetrics RecordingDC::GetTextMetrics()

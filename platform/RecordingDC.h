@@ -1,8 +1,9 @@
 // A device context that draws nothing and writes down every call that
 // changes state or draws, one line of text per call, for tests of drawing
 // code that need no window system. Text is measured by a fixed model: every
-// character is half the font height wide (integer division), and the cell
-// height is the font height, ascent being four fifths of it.
+// character (not every byte of its UTF-8 form) is half the font height wide
+// (integer division), and the cell height is the font height, ascent being
+// four fifths of it.
 #pragma once
 
 #include <map>

@@ -14,5 +14,5 @@ bool SaveScreenPng(const std::string& pngPath, const Rect* area)
         return false;
     const QPixmap picture =
         area ? screen->grabWindow(0, area->left, area->top, area->Width(), area->Height()) : screen->grabWindow(0);
-    return !picture.isNull() && picture.save(QString::fromLocal8Bit(pngPath.c_str()), "PNG");
+    return !picture.isNull() && picture.save(ToQString(pngPath), "PNG");
 }

@@ -39,13 +39,13 @@ bool DefaultFileDialog(const FileDialogRequest& r, std::string& path)
 {
     EnsureQtApplication();
     const QString chosen =
-        r.save ? QFileDialog::getSaveFileName(nullptr, ToQString(r.title), QString::fromLocal8Bit(r.initialPath.c_str()),
+        r.save ? QFileDialog::getSaveFileName(nullptr, ToQString(r.title), ToQString(r.initialPath),
                                               ToQString(r.filter))
-               : QFileDialog::getOpenFileName(nullptr, ToQString(r.title), QString::fromLocal8Bit(r.initialPath.c_str()),
+               : QFileDialog::getOpenFileName(nullptr, ToQString(r.title), ToQString(r.initialPath),
                                               ToQString(r.filter));
     if (chosen.isEmpty())
         return false;
-    path = chosen.toLocal8Bit().toStdString();
+    path = FromQString(chosen);
     if (r.save && !r.defaultExtension.empty() && path.find('.', path.rfind('/') + 1) == std::string::npos)
         path += "." + r.defaultExtension;
     return true;
@@ -114,7 +114,7 @@ PlatformServices Defaults()
             QApplication::clipboard()->setImage(img.Data()->image);
     };
     s.shellOpen = [](const std::string& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.c_str())));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path)));
     };
     s.speak = [](const std::string&, bool) { return false; };
     s.hasNotificationArea = [] {

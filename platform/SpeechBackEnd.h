@@ -26,7 +26,7 @@ public:
     virtual bool SetRate(int rate) = 0;
     // Volume 0 .. 100.
     virtual bool SetVolume(int volume) = 0;
-    // Speaks the text (8-bit, Latin-1) and returns when it has been spoken or
+    // Speaks the text (UTF-8) and returns when it has been spoken or
     // cut short by Cancel. True when it was synthesised.
     virtual bool SpeakNow(const std::string& text) = 0;
     // Any thread: cuts the message being spoken short; one that arrives just

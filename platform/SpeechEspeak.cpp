@@ -110,7 +110,7 @@ public:
         if (!opened)
             return false;
         const espeak_ERROR e =
-            espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_8BIT, nullptr, nullptr);
+            espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
         if (e == EE_OK)
             espeak_Synchronize();
         cancelRequested = 0;

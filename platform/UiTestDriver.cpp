@@ -1,21 +1,31 @@
 #include "platform/UiTestDriver.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWheelEvent>
+#include <memory>
 
 #include "platform/Image.h"
 #include "platform/PlatformWindow.h"
 #include "platform/QtInternal.h"
 #include "platform/QtWindow.h"
+#include "platform/Services.h"
 
 namespace {
 
@@ -111,6 +121,78 @@ void TypeText(Control& control, const std::string& text)
                 QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
         }
     Settle();
+}
+
+void PasteText(Control& control, const std::string& text)
+{
+    QWidget* w = control.Data()->widget;
+    if (!w)
+        return;
+    QApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    Settle();
+}
+
+std::string ShownText(Control& control)
+{
+    QWidget* w = control.Data()->widget;
+    QString shown;
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        shown = b->text();
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        shown = e->text();
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        shown = m->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        shown = l->text();
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        shown = c->currentText();
+    const QByteArray utf8 = shown.toUtf8();
+    return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+namespace {
+
+QMessageBox::StandardButton MessageBoxButtonOf(int answer)
+{
+    switch (answer) {
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    case IDCANCEL: return QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
+    }
+}
+
+} // namespace
+
+void AnswerNextMessageBox(int answer, std::function<void(const std::string&)> seen)
+{
+    constexpr int PollMilliseconds = 10;
+    constexpr int PollLimit = 500;
+    auto* poll = new QTimer(qApp);
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, polls, answer, seen = std::move(seen)] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible())
+                continue;
+            // Qt's own conversion: the test sees what the box shows.
+            const QByteArray shown = box->text().toUtf8();
+            poll->stop();
+            poll->deleteLater();
+            seen(std::string(shown.constData(), static_cast<size_t>(shown.size())));
+            if (QAbstractButton* b = box->button(MessageBoxButtonOf(answer)))
+                b->click();
+            else
+                box->reject();
+            return;
+        }
+        if (++*polls >= PollLimit) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start(PollMilliseconds);
 }
 
 void ChooseListItem(Control& control, int index)

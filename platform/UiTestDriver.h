@@ -19,6 +19,19 @@ void SimulateKey(PlatformWindow& window, int virtualKey, Control* target = nullp
 void ClickControl(Control& control);
 // Types text (UTF-8) into the control key by key.
 void TypeText(Control& control, const std::string& text);
+// Puts text (UTF-8) on the clipboard and pastes it into the control with
+// Ctrl+V, as a user pastes from another program.
+void PasteText(Control& control, const std::string& text);
+// The text a control's widget shows (the lines of a multi-line edit joined
+// by LF; the current entry of a drop-down list), read with the window
+// system's own conversion to UTF-8: tests compare it with what the layer
+// was given.
+std::string ShownText(Control& control);
+// Answers the next message box the window system shows (within 5 s) with
+// the button of answer (IDOK, IDYES, IDNO, IDCANCEL); seen receives the
+// text the box showed, in UTF-8. For tests that keep the message box
+// service's default.
+void AnswerNextMessageBox(int answer, std::function<void(const std::string& shown)> seen);
 // Picks an entry of a drop-down list as the user would.
 void ChooseListItem(Control& control, int index);
 // Opens a drop-down list with a click on its box and tells where the opened

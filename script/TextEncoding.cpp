@@ -12,13 +12,22 @@ constexpr char32_t kWindows1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-// The character whose UTF-8 form starts at bytes[i]; i moves past it. An
-// ill-formed sequence gives -1 and moves i by one byte.
-long NextCharacter(const std::string& bytes, size_t& i)
+// The character a Windows-1252 byte stands for.
+char32_t Windows1252Character(unsigned char byte)
 {
-    const Utf8Character c = ReadUtf8Character(bytes, i);
-    i += c.length;
-    return c.valid ? static_cast<long>(c.code) : -1;
+    const char32_t mapped = byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : 0;
+    return mapped != 0 ? mapped : byte;
+}
+
+// The Windows-1252 byte of a character; -1 when the code page has none.
+int Windows1252Byte(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i)
+        if (Windows1252Character(static_cast<unsigned char>(0x80 + i)) == c)
+            return 0x80 + i;
+    return -1;
 }
 
 void AppendUtf8(std::string& out, char32_t c)
@@ -39,9 +48,12 @@ void AppendUtf8(std::string& out, char32_t c)
 
 bool IsValidUtf8(const std::string& bytes)
 {
-    for (size_t i = 0; i < bytes.size();)
-        if (NextCharacter(bytes, i) < 0)
+    for (size_t i = 0; i < bytes.size();) {
+        const Utf8Character c = ReadUtf8Character(bytes, i);
+        if (!c.valid)
             return false;
+        i += c.length;
+    }
     return true;
 }
 
@@ -49,38 +61,31 @@ std::string TextFromFileBytes(const std::string& bytes)
 {
     if (IsValidUtf8(bytes))
         return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes;
+    return Utf8FromWindows1252(bytes);
+}
+
+std::string Utf8FromWindows1252(const std::string& bytes)
+{
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (char b : bytes) {
-        const unsigned char u = static_cast<unsigned char>(b);
-        const char32_t mapped = u >= 0x80 && u < 0xA0 ? kWindows1252High[u - 0x80] : 0;
-        AppendUtf8(out, mapped != 0 ? mapped : u);
-    }
+    for (char b : bytes)
+        AppendUtf8(out, Windows1252Character(static_cast<unsigned char>(b)));
     return out;
 }
 
-std::string Latin1FromUtf8(const std::string& utf8)
+bool Windows1252FromUtf8(const std::string& utf8, std::string& bytes)
 {
+    bool complete = true;
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        const size_t start = i;
-        const long c = NextCharacter(utf8, i);
-        if (c < 0)
-            out += utf8[start];
-        else if (c <= 0xFF)
-            out += static_cast<char>(c);
-        else
-            out += c > 0xFFFF ? "??" : "?";
+        const Utf8Character c = ReadUtf8Character(utf8, i);
+        const int byte = c.valid ? Windows1252Byte(c.code) : static_cast<unsigned char>(utf8[i]);
+        if (byte < 0)
+            complete = false;
+        out += static_cast<char>(byte < 0 ? '?' : byte);
+        i += c.length;
     }
-    return out;
-}
-
-std::string Utf8FromLatin1(const std::string& latin1)
-{
-    std::string out;
-    out.reserve(latin1.size() + latin1.size() / 8);
-    for (char b : latin1)
-        AppendUtf8(out, static_cast<unsigned char>(b));
-    return out;
+    bytes = std::move(out);
+    return complete;
 }

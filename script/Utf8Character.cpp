@@ -39,3 +39,17 @@ Utf8Character ReadUtf8Character(std::string_view text, std::size_t position)
     character.valid = true;
     return character;
 }
+
+std::size_t CountUtf8Characters(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); i += ReadUtf8Character(text, i).length) ++count;
+    return count;
+}
+
+std::string_view Utf8Prefix(std::string_view text, std::size_t count)
+{
+    std::size_t end = 0;
+    for (; end < text.size() && count > 0; --count) end += ReadUtf8Character(text, end).length;
+    return text.substr(0, end);
+}

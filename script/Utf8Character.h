@@ -19,3 +19,10 @@ struct Utf8Character {
 
 // Reads the character that starts at position (which must lie inside text).
 Utf8Character ReadUtf8Character(std::string_view text, std::size_t position);
+
+// The number of characters in text: each well-formed sequence counts once,
+// as does each byte that starts none.
+std::size_t CountUtf8Characters(std::string_view text);
+
+// The first count characters of text, never ending inside a character.
+std::string_view Utf8Prefix(std::string_view text, std::size_t count);

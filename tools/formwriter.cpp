@@ -5,7 +5,10 @@
 // The description is line-oriented. Blank lines and lines starting with '#'
 // are ignored; tokens are separated by blanks; a string is written in double
 // quotes, with \" for a quote and \\ for a backslash. Numbers are decimal or
-// hexadecimal (0x...), and may be negative.
+// hexadecimal (0x...), and may be negative. The description is UTF-8 text
+// (a file that is not is read as Windows-1252); form files hold 8-bit text,
+// so strings and the tms name are written in the Windows-1252 code page, and
+// a character it cannot hold is an error.
 //
 // Header lines (before the first object; each may be left out):
 //   background <colour>   words 1-2, 0x00BBGGRR (default 0xC0C0C0)
@@ -37,6 +40,8 @@
 //   oddbyte <n>           one last byte, making the file length odd
 #include "forms/FormObjectType.h"
 #include "forms/FormRecord.h"
+#include "script/TextEncoding.h"
+#include "script/WholeFile.h"
 #include "values/NumberText.h"
 
 #include <cerrno>
@@ -45,6 +50,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -108,6 +114,15 @@ long long Number(const Token& token, long long lo, long long hi)
     if (value < lo || value > hi)
         throw Failure("number out of range: " + token.text);
     return value;
+}
+
+// The 8-bit form of a description's text.
+std::string EightBitText(const std::string& text)
+{
+    std::string bytes;
+    if (!Windows1252FromUtf8(text, bytes))
+        throw Failure("\"" + text + "\" holds a character that 8-bit form text cannot hold");
+    return bytes;
 }
 
 int Word(const Token& token)
@@ -253,9 +268,10 @@ private:
         else if (keyword == "tms") {
             if (!value.quoted)
                 throw Failure("tms takes a quoted name");
-            if (value.text.size() > 32767)
+            std::string name = EightBitText(value.text);
+            if (name.size() > 32767)
                 throw Failure("name too long");
-            header_.tms = value.text;
+            header_.tms = std::move(name);
         } else
             throw Failure("unknown header line: " + keyword);
     }
@@ -326,7 +342,7 @@ private:
             else if (keyword == "string") {
                 if (!value.quoted)
                     throw Failure("string takes quoted text");
-                if (value.text.size() > 32767)
+                if (EightBitText(value.text).size() > 32767)
                     throw Failure("string too long");
                 WriteRecordString(value.text, record_);
             } else
@@ -351,11 +367,12 @@ int main(int argc, char** argv)
         std::cerr << "usage: formwriter <description> <form file>\n";
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in) {
+    std::string description;
+    if (!ReadWholeFile(argv[1], description)) {
         std::cerr << "formwriter: cannot open " << argv[1] << "\n";
         return 1;
     }
+    std::istringstream in(TextFromFileBytes(description));
     FormDescription form;
     std::string line;
     int number = 0;

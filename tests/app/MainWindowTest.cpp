@@ -446,22 +446,22 @@ TEST_F(MainWindowTest, TypedCharactersSurviveSaveAndOpen)
         app->modified = 0;
         chosenPaths = {PathOf("typed.QVX")};
         Click(form, MainRole::OpenButton);
-        EXPECT_EQ(editor->GetTextUtf8(), first + "\r\n" + second + "\r\n");
+        EXPECT_EQ(editor->GetText(), first + "\r\n" + second + "\r\n");
         Click(form, MainRole::RunButton);
         WaitForRunEnd();
         EXPECT_EQ(app->program.programText, first + "\r\n" + second + "\r\n");
 
-        editor->SetTextUtf8("X = 5\xE2\x88\x92" "2 // \xCE\xA9\r\n");
+        editor->SetText("X = 5\xE2\x88\x92" "2 // \xCE\xA9\r\n");
         Click(form, MainRole::RunButton);
         WaitForRunEnd();
         EXPECT_TRUE(WaitFor([&] {
-            const std::string pane = EditBoxAt(form, MainRole::OutputPane)->GetTextUtf8();
+            const std::string pane = EditBoxAt(form, MainRole::OutputPane)->GetText();
             return pane.find("Character \"\xE2\x88\x92\" (U+2212) in command X = 5\xE2\x88\x92" "2") != std::string::npos;
         }));
 
         chosenPaths = {PathOf("old.QVX")};
         Click(form, MainRole::OpenButton);
-        EXPECT_EQ(editor->GetTextUtf8(), "// L\xC3\xA4nge 90\xC2\xB0\r\n");
+        EXPECT_EQ(editor->GetText(), "// L\xC3\xA4nge 90\xC2\xB0\r\n");
     });
     const std::string saved = ReadFile("typed.QVX");
     EXPECT_EQ(saved.substr(saved.find("PROGRAM")), "PROGRAM\r\n" + first + "\r\n" + second);

@@ -58,6 +58,10 @@ TEST_F(Caption, RunsAlternateAndTheEndingMarkerChoosesTheDirection)
         // An empty plain run still advances by a twelfth of its height.
         {"^2^", {"SelectFont Arial,16,400,n,0", "TextOut 1,-3 2", "SelectFont Arial,20,400,n,0"}},
         {"plain", {"TextOut 0,0 plain"}},
+        // Widths count characters, not the bytes of their UTF-8 form: Ohm is
+        // one character, 10 wide.
+        {"\xCE\xA9~a~",
+         {"TextOut 0,0 \xCE\xA9", "SelectFont Arial,16,400,n,0", "TextOut 11,6 a", "SelectFont Arial,20,400,n,0"}},
         {"", {}},
     };
     for (const Case& c : cases) {

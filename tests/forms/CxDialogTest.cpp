@@ -580,6 +580,13 @@ TEST_F(FormWindowTest, TrayIconHidesTheWindowUntilALeftClick)
         EXPECT_TRUE(window.IsVisible());
         EXPECT_FALSE(window.HasTrayIcon());
     }
+    // The cut counts characters: one of several bytes stays whole.
+    std::string omegas;
+    for (int i = 0; i < 130; ++i)
+        omegas += "\xCE\xA9";
+    ASSERT_TRUE(form->MinimizeToTray(128, omegas));
+    EXPECT_EQ(window.TrayIconTip(), omegas.substr(0, 2 * 127));
+    EXPECT_EQ(window.SendMessage(0x4C9, 128, 0x202), 0);
 
     ASSERT_TRUE(form->MinimizeToTray(128, "Quorvantis"));
     for (MouseButtonKind other : {MouseButtonKind::Right, MouseButtonKind::Middle}) {

@@ -271,14 +271,15 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    // Runs the form writer on a description; returns the form file's path.
-    std::string Compile(const std::string& description)
+    // Runs the form writer on a description, which it is expected to accept
+    // or refuse; returns the form file's path.
+    std::string Compile(const std::string& description, bool accepted = true)
     {
         std::string text = Write("form.txt", description);
         std::string out = (dir / "Form.DFE").string();
         std::string tool = std::string(QUOR_BINARY_DIR) + "/tools/formwriter";
         EXPECT_TRUE(fs::exists(tool)) << "build the formwriter target first";
-        EXPECT_EQ(std::system((tool + " " + text + " " + out + " 2>/dev/null").c_str()), 0);
+        EXPECT_EQ(std::system((tool + " " + text + " " + out + " 2>/dev/null").c_str()) == 0, accepted);
         return out;
     }
     fs::path dir;
@@ -353,6 +354,35 @@ end
     EXPECT_EQ(ReadRecordFloat(reader), 0.25);
     EXPECT_FALSE(reader.HasMore());
     EXPECT_FALSE(reader.Failed());
+}
+
+// Form files hold 8-bit text (Windows-1252): one character per word in
+// strings, two per word in the variable-list name. A description in UTF-8
+// and one in Windows-1252 give the same file, which loads as the characters
+// written; a character that 8-bit text cannot hold is refused.
+TEST_F(FormFileOnDisk, WriterStoresEightBitTextThatLoadsAsWritten)
+{
+    const std::string inUtf8 = "tms \" Pr\xC3\xBC" "fung.tms\"\nobject button index 0 points 0 0 1 1\n"
+                               "  string \"90\xC2\xB0 \xC2\xB5" "F \xE2\x82\xAC\"\nend\n";
+    const std::string inWindows1252 = "tms \" Pr\xFC" "fung.tms\"\nobject button index 0 points 0 0 1 1\n"
+                                      "  string \"90\xB0 \xB5" "F \x80\"\nend\n";
+    for (const std::string& description : {inUtf8, inWindows1252}) {
+        SCOPED_TRACE(description);
+        LoadedForm form;
+        ASSERT_EQ(LoadFormFile(Compile(description), form, TestFactory()), FormLoadResult::Loaded);
+        EXPECT_EQ(form.header.headerLength, 17);  // 11 words + 12 characters in 6 words
+        EXPECT_EQ(form.header.tmsFileName, "Pr\xC3\xBC" "fung.tms");
+        const FormWord* rec = form.words.data() + form.header.headerLength;
+        ASSERT_GE(rec[0], 18);
+        EXPECT_EQ(std::vector<FormWord>(rec + 9, rec + 18),
+                  (std::vector<FormWord>{8, '9', '0', -0x50, ' ', -0x4B, 'F', ' ', -0x80}));
+        FormRecordReader reader(rec, 9);
+        std::string caption;
+        EXPECT_TRUE(ReadRecordString(caption, reader));
+        EXPECT_EQ(caption, "90\xC2\xB0 \xC2\xB5" "F \xE2\x82\xAC");
+    }
+    Compile("object button index 0 points 0 0 1 1\n  string \"R in \xCE\xA9\"\nend\n", false);
+    Compile("tms \"\xCE\xA9.tms\"\n", false);
 }
 
 TEST_F(FormFileOnDisk, WriterDescribesDamagedFiles)

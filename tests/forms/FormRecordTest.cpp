@@ -82,12 +82,39 @@ TEST(FormRecordReader, ReadsPastTheRecordFail)
     }
 }
 
+// A record's string is 8-bit text in the Windows-1252 code page, one
+// character per word; it is read as UTF-8, the text of the whole program.
+TEST(FormRecordReader, StringsAreWindows1252ReadAsUtf8)
+{
+    const struct {
+        int word;
+        const char* text;
+    } cases[] = {
+        {'A', "A"},
+        {0x00B5, "\xC2\xB5"},            // micro sign
+        {0x00B0, "\xC2\xB0"},            // degree sign
+        {-0x50, "\xC2\xB0"},             // the same byte sign-extended
+        {0x00D6, "\xC3\x96"},            // O with diaeresis
+        {0x0080, "\xE2\x82\xAC"},        // euro sign
+        {0x0096, "\xE2\x80\x93"},        // en dash
+        {0x0081, "\xC2\x81"},            // unassigned: the Latin-1 character
+        {0x4142, "B"},                   // only the low byte counts
+    };
+    for (const auto& c : cases) {
+        auto rec = Record({1, c.word});
+        FormRecordReader reader(rec.data(), 1);
+        std::string text;
+        EXPECT_TRUE(ReadRecordString(text, reader));
+        EXPECT_EQ(text, c.text) << c.word;
+    }
+}
+
 TEST(FormRecordReader, WritersRoundTrip)
 {
     std::vector<FormWord> rec{0};
     WriteRecordInt(0xDEADBEEF, rec);
     WriteRecordFloat(-2.5, rec);
-    WriteRecordString("a\xE9z", rec);  // a byte above 127 is sign-extended
+    WriteRecordString("a\xC3\xA9z", rec);  // e acute: the byte 0xE9, sign-extended
     WriteRecordWord(-1, rec);
     rec[0] = static_cast<FormWord>(rec.size());
     EXPECT_EQ(rec[5], 3);
@@ -98,11 +125,16 @@ TEST(FormRecordReader, WritersRoundTrip)
     EXPECT_EQ(ReadRecordFloat(reader), -2.5);
     std::string text;
     EXPECT_TRUE(ReadRecordString(text, reader));
-    EXPECT_EQ(text, "a\xE9z");
+    EXPECT_EQ(text, "a\xC3\xA9z");
     EXPECT_EQ(reader.ReadWord(), -1);
     EXPECT_FALSE(reader.Failed());
     EXPECT_EQ(HighWord(0x56781234u), 0x5678);
     EXPECT_EQ(LowWord(0x56781234u), 0x1234);
+
+    // A character that 8-bit text cannot hold is written as '?' and said.
+    std::vector<FormWord> refused;
+    EXPECT_FALSE(WriteRecordString("R \xCE\xA9", refused));
+    EXPECT_EQ(refused, (std::vector<FormWord>{3, 'R', ' ', '?'}));
 }
 
 // A box object with a string and an optional trailing word, loaded through

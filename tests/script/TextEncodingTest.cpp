@@ -1,11 +1,12 @@
-// Character codes of script files: UTF-8 files read as they are, older 8-bit
-// files read as Windows-1252, and the 8-bit form the interpreter and the
-// forms take.
+// Character codes at the program's edges: UTF-8 files read as they are,
+// older 8-bit files read as Windows-1252, the 8-bit text of form files both
+// ways, and UTF-8 text counted and cut by characters.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "script/TextEncoding.h"
+#include "script/Utf8Character.h"
 
 namespace {
 
@@ -36,18 +37,64 @@ TEST(TextEncoding, FileBytesBecomeText)
         EXPECT_EQ(TextFromFileBytes(c.in), c.out) << c.name;
 }
 
+// Every byte of 8-bit form text stands for one character and comes back
+// from it.
+TEST(TextEncoding, Windows1252BothWays)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const std::string text = Utf8FromWindows1252(all);
+    EXPECT_TRUE(IsValidUtf8(text));
+    EXPECT_EQ(CountUtf8Characters(text), 256u);
+    std::string back;
+    EXPECT_TRUE(Windows1252FromUtf8(text, back));
+    EXPECT_EQ(back, all);
+}
+
 TEST(TextEncoding, EightBitFormOfText)
 {
-    const Case cases[] = {
-        {"ASCII", "WRITE(X)\r\n", "WRITE(X)\r\n"},
-        {"Latin-1 characters as their byte", "L\xC3\xA4nge \xC2\xB5 90\xC2\xB0", "L\xE4nge \xB5 90\xB0"},
-        {"others as '?'", "R in \xCE\xA9 \xE2\x88\x92" "5", "R in ? ?5"},
-        {"beyond U+FFFF: one '?' per UTF-16 unit", "a\xF0\x9F\x98\x80" "b", "a??b"},
-        {"bytes that are not UTF-8 kept", "\xE4x", "\xE4x"},
+    const struct {
+        const char* name;
+        std::string in;
+        std::string out;
+        bool complete;
+    } cases[] = {
+        {"ASCII", "Run\r\n", "Run\r\n", true},
+        {"Latin-1 letters and signs", "L\xC3\xA4nge \xC2\xB5" "F 90\xC2\xB0", "L\xE4nge \xB5" "F 90\xB0", true},
+        {"Windows-1252 signs", "\xE2\x82\xAC \xE2\x80\x93", "\x80 \x96", true},
+        {"others as '?'", "R in \xCE\xA9 \xE2\x88\x92" "5", "R in ? ?5", false},
+        {"C1 control without a byte", "\xC2\x80", "?", false},
+        {"four-byte character as one '?'", "a\xF0\x9F\x98\x80" "b", "a?b", false},
+        {"bytes that are not UTF-8 kept", "\xE4x", "\xE4x", true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Latin1FromUtf8(c.in), c.out) << c.name;
-    EXPECT_EQ(Utf8FromLatin1("L\xE4nge \xB0"), "L\xC3\xA4nge \xC2\xB0");
+    for (const auto& c : cases) {
+        std::string out = "stale";
+        EXPECT_EQ(Windows1252FromUtf8(c.in, out), c.complete) << c.name;
+        EXPECT_EQ(out, c.out) << c.name;
+    }
+}
+
+TEST(Utf8Text, CountsAndCutsWholeCharacters)
+{
+    const struct {
+        std::string text;
+        std::size_t characters;
+        std::size_t cutAt;
+        std::string prefix;
+    } cases[] = {
+        {"", 0, 3, ""},
+        {"abc", 3, 2, "ab"},
+        {"\xCE\xA9\xCE\xA9\xCE\xA9", 3, 2, "\xCE\xA9\xCE\xA9"},
+        {"a\xE2\x88\x92" "b", 3, 2, "a\xE2\x88\x92"},
+        {"\xF0\x9F\x98\x80!", 2, 1, "\xF0\x9F\x98\x80"},
+        {"\xE4\xCE", 2, 1, "\xE4"},     // bytes that start no character count one each
+        {"ok \xE2\x88", 5, 4, "ok \xE2"},  // so does each byte of a cut sequence
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountUtf8Characters(c.text), c.characters) << c.text;
+        EXPECT_EQ(Utf8Prefix(c.text, c.cutAt), c.prefix) << c.text;
+    }
 }
 
 } // namespace

@@ -1,0 +1,168 @@
+// The main window keeps every character the user types or names: a script
+// opened at start-up, the script path in its box, the paths in messages, a
+// printout, and the editor's text on its way to a run and to a file. The
+// scripts and folders carry German names, the programs the units engineers
+// write (Ω, µ, −, °).
+#include "MainWindowFixture.h"
+
+#include "platform/DrawnTextRecorder.h"
+
+namespace {
+
+const std::string kUnitsLine = "// R = 5 \xCE\xA9, minus \xE2\x88\x92 end";  // Ω U+03A9, − U+2212
+const std::string kFolder = "Messungen";
+const std::string kScript = "Messungen/\xC3\x9C" "berlast \xCE\xA9.QVX";                  // Überlast Ω
+const std::string kOtherScript = "Messungen/Pr\xC3\xBC" "fung Gr\xC3\xB6\xC3\x9F" "e.QVX";  // Prüfung Größe
+
+// What the script path box hands to the window system to show.
+std::string PathBoxShows(CxDialog& form)
+{
+    DrawnTextRecorder recorder({4000, 4000});
+    TextBoxAt(form, MainRole::ScriptPath)->Draw(&recorder.Dc(), &form.transform);
+    return recorder.AllText();
+}
+
+// A printer whose one page writes down the texts drawn on it.
+class TextPrinter : public PrintJob {
+public:
+    explicit TextPrinter(DrawnTextRecorder& page) : page(page) {}
+    Size PageSize() const override { return {4800, 6600}; }
+    bool StartDocument(const std::string&) override { return true; }
+    bool StartPage() override { return true; }
+    DeviceContext& Dc() override { return page.Dc(); }
+    bool EndPage() override { return true; }
+    bool EndDocument() override { return true; }
+
+private:
+    DrawnTextRecorder& page;
+};
+
+// The program text of a saved script.
+std::string SavedProgram(const std::string& file)
+{
+    const std::size_t start = file.find("PROGRAM\r\n");
+    return start == std::string::npos ? "(no program)" : file.substr(start + 9);
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ScriptOpenedAtStartKeepsEveryCharacter)
+{
+    fs::create_directories(folder / kFolder);
+    WriteFile(kScript, "PROGRAM\r\n" + kUnitsLine + "\r\nA = 1\r\n");
+    WriteFile("Quorvantis.cfg", "LAST_PATH " + PathOf(kScript) + "\r\nEND\r\n");
+    RunWindow([&](CxDialog& form) {
+        EXPECT_EQ(EditorText(form), kUnitsLine + "\r\nA = 1\r\n");
+        EXPECT_EQ(ShownText(*EditControl(form, MainRole::Editor)), kUnitsLine + "\nA = 1\n");
+        EXPECT_NE(PathBoxShows(form).find(PathOf(kScript)), std::string::npos) << PathBoxShows(form);
+        Click(form, MainRole::SaveButton);
+    });
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(SavedProgram(ReadFile(kScript)), kUnitsLine + "\r\nA = 1\r\n");
+}
+
+TEST_F(MainWindowTest, PathBoxShowsTheScriptPathAsNamedAfterOpenAndSaveAs)
+{
+    fs::create_directories(folder / kFolder);
+    WriteFile(kScript, "PROGRAM\r\nA = 1\r\n");
+    RunWindow([&](CxDialog& form) {
+        chosenPaths = {PathOf(kScript)};
+        Click(form, MainRole::OpenButton);
+        EXPECT_NE(PathBoxShows(form).find(PathOf(kScript)), std::string::npos) << PathBoxShows(form);
+        chosenPaths = {PathOf(kOtherScript)};
+        Click(form, MainRole::SaveAsButton);
+        EXPECT_NE(PathBoxShows(form).find(PathOf(kOtherScript)), std::string::npos) << PathBoxShows(form);
+    });
+    EXPECT_TRUE(fs::exists(folder / kOtherScript));
+}
+
+// The message boxes of the window system itself, not the scripted ones.
+TEST_F(MainWindowTest, MessagesNameThePathAsNamed)
+{
+    const PlatformServices scripted = Services();
+    ResetServices();
+    const auto shownByTheWindowSystem = Services().messageBox;
+    Services() = scripted;
+    Services().messageBox = shownByTheWindowSystem;
+
+    std::vector<std::string> shown;
+    auto answerNext = [&] { AnswerNextMessageBox(IDOK, [&](const std::string& text) { shown.push_back(text); }); };
+    RunWindow([&](CxDialog& form) {
+        chosenPaths = {PathOf(kOtherScript)};
+        answerNext();
+        Click(form, MainRole::OpenButton);
+        chosenPaths = {PathOf("Pr\xC3\xBC" "fung/Gr\xC3\xB6\xC3\x9F" "e.QVX")};
+        answerNext();
+        Click(form, MainRole::SaveAsButton);
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"Cannot Open File: " + PathOf(kOtherScript),
+                                               "Cannot Create File: " + PathOf("Pr\xC3\xBC" "fung/Gr\xC3\xB6\xC3\x9F" "e.QVX")}));
+
+    // A main form that is missing from a folder with a German name.
+    fs::create_directories(folder / "Pr\xC3\xBC" "fung");
+    app->programFolder = PathOf("Pr\xC3\xBC" "fung") + "/";
+    shown.clear();
+    answerNext();
+    app->RunMainWindow();
+    EXPECT_EQ(shown, std::vector<std::string>{"Could not open DFE data file " + PathOf("Pr\xC3\xBC" "fung") +
+                                              "/Quorvantis.DFE"});
+}
+
+// A printout shows the editor's and the output pane's characters, among them
+// the one an Invalid Character message names.
+TEST_F(MainWindowTest, PrintShowsTheEditorsAndThePanesCharacters)
+{
+    DrawnTextRecorder page({4800, 6600}, true);
+    Services().choosePrinter = [&]() -> std::unique_ptr<PrintJob> { return std::make_unique<TextPrinter>(page); };
+    RunWindow([&](CxDialog& form) {
+        EditBoxAt(form, MainRole::Editor)->SetText(kUnitsLine + "\r\nX = 5 \xE2\x88\x92 2\r\n");
+        Click(form, MainRole::RunButton);
+        WaitForRunEnd();
+        ASSERT_TRUE(WaitFor([&] { return PaneText(form).find("Invalid Character") != std::string::npos; }));
+        ChooseMenuCommand(*form.Window(), ID_PRINT_FORM);
+    });
+    const std::string printed = page.AllText();
+    EXPECT_NE(printed.find(kUnitsLine), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Line 2: Invalid Character \"\xE2\x88\x92\" (U+2212) in command X = 5 \xE2\x88\x92 2"),
+              std::string::npos)
+        << printed;
+}
+
+// Run and Save get exactly the characters in the editor: a pasted no-break
+// space is refused by the run and kept by Save; a line separator in a
+// comment is part of the comment's line.
+TEST_F(MainWindowTest, RunAndSaveGetTheEditorsCharactersUnchanged)
+{
+    const struct {
+        const char* file;
+        std::string pasted;
+        std::string paneHolds;
+        std::vector<std::string> spoken;
+    } cases[] = {
+        {"nbsp.QVX", "X = 5\xC2\xA0+ 1", "Line 1: Invalid Character \"\xC2\xA0\" (U+00A0) in command X = 5\xC2\xA0+ 1\r\n",
+         {"Error?"}},
+        {"separator.QVX", "// a\xE2\x80\xA8" "b", "", {}},
+    };
+    RunWindow([&](CxDialog& form) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file);
+            EditBoxAt(form, MainRole::Editor)->SetText("");
+            EditBoxAt(form, MainRole::OutputPane)->SetText("");
+            const std::size_t spokenBefore = Spoken().size();
+            Control* editor = EditControl(form, MainRole::Editor);
+            editor->SetFocus();
+            PasteText(*editor, c.pasted);
+            EXPECT_EQ(EditorText(form), c.pasted);
+            Click(form, MainRole::RunButton);
+            WaitForRunEnd();
+            const std::vector<std::string> spoken = Spoken();
+            EXPECT_EQ(std::vector<std::string>(spoken.begin() + static_cast<std::ptrdiff_t>(spokenBefore), spoken.end()),
+                      c.spoken);
+            EXPECT_EQ(PaneText(form), c.paneHolds);
+            chosenPaths = {PathOf(c.file)};
+            Click(form, MainRole::SaveAsButton);
+        }
+    });
+    for (const auto& c : cases)
+        EXPECT_EQ(SavedProgram(ReadFile(c.file)), c.pasted) << c.file;
+}

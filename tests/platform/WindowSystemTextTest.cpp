@@ -1,0 +1,166 @@
+// Text crosses between the program, whose strings hold UTF-8, and the window
+// system character for character: in controls both ways, in drawing and
+// measuring, in message boxes and on the clipboard. A multi-line edit gives
+// back exactly the characters it holds, with CR LF only where its lines
+// break.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Control.h"
+#include "platform/DrawnTextRecorder.h"
+#include "platform/PlatformWindow.h"
+#include "platform/Services.h"
+#include "platform/UiTestDriver.h"
+
+namespace {
+
+// Units and names engineers write: Ü, Ω (U+03A9), − (U+2212), µ, °, ö, ß.
+const std::string kNamed = "\xC3\x9C" "berlast 5 \xCE\xA9, \xE2\x88\x92" "2 \xC2\xB5" "F, 90\xC2\xB0 Gr\xC3\xB6\xC3\x9F" "e";
+constexpr int kNamedCharacters = 30;
+
+const std::string kNoBreakSpace = "\xC2\xA0";       // U+00A0
+const std::string kLineSeparator = "\xE2\x80\xA8";  // U+2028
+const std::string kParagraphSeparator = "\xE2\x80\xA9";  // U+2029
+
+class WindowSystemText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsurePlatformApplication();
+        window = std::make_unique<PlatformWindow>(&events);
+        window->PlaceWindow(0, 0, 400, 300);
+        window->Show();
+        ProcessPendingEvents();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ResetServices();
+        ProcessPendingEvents();
+    }
+    Control* Make(ControlKind kind, const std::string& text = "")
+    {
+        Control* c = window->CreateControl(kind, 1024 + ++lastId, text);
+        c->SetGeometry({10, 10, 390, 120});
+        return c;
+    }
+
+    WindowEvents events;
+    std::unique_ptr<PlatformWindow> window;
+    int lastId = 0;
+};
+
+TEST_F(WindowSystemText, ControlsShowWhatTheyAreGivenAndGiveBackWhatTheyShow)
+{
+    const ControlKind kinds[] = {ControlKind::PushButton, ControlKind::CheckBox, ControlKind::RadioButton,
+                                 ControlKind::Edit,       ControlKind::MultiLineEdit, ControlKind::Label};
+    for (ControlKind kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Control* c = Make(kind, kNamed);
+        EXPECT_EQ(ShownText(*c), kNamed);
+        EXPECT_EQ(c->Text(), kNamed);
+        c->SetText("\xCE\xA9" + kNamed);
+        EXPECT_EQ(ShownText(*c), "\xCE\xA9" + kNamed);
+        EXPECT_EQ(c->Text(), "\xCE\xA9" + kNamed);
+    }
+    Control* list = Make(ControlKind::ComboList);
+    list->AddString(kNamed);
+    list->SetCurSel(0);
+    EXPECT_EQ(ShownText(*list), kNamed);
+    EXPECT_EQ(list->GetItemText(0), kNamed);
+}
+
+// Typed and pasted text comes back as it went in, in a one-line field and in
+// a multi-line edit.
+TEST_F(WindowSystemText, TypedAndPastedCharactersComeBackAsTyped)
+{
+    for (ControlKind kind : {ControlKind::Edit, ControlKind::MultiLineEdit}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Control* typed = Make(kind);
+        typed->SetFocus();
+        TypeText(*typed, kNamed);
+        EXPECT_EQ(typed->Text(), kNamed);
+        Control* pasted = Make(kind);
+        pasted->SetFocus();
+        PasteText(*pasted, kNamed);
+        EXPECT_EQ(pasted->Text(), kNamed);
+    }
+}
+
+// A multi-line edit is read line by line: a no-break space and a line
+// separator are characters of their line; CR LF comes only between lines,
+// and positions count each character once. Qt's document keeps its line
+// breaks as U+2029 and turns every U+2029 it is given, set or pasted, into
+// a line break: that character cannot be held.
+TEST_F(WindowSystemText, MultiLineEditGivesBackItsCharactersWithLineBreaksOnlyBetweenLines)
+{
+    const struct {
+        const char* name;
+        std::string given;
+        std::string read;
+        int lines;
+        int secondLineStart;  // in the CR LF text, one per UTF-16 unit
+        int end;
+    } cases[] = {
+        {"no-break space", "X = 5" + kNoBreakSpace + "+ 1\r\nY", "X = 5" + kNoBreakSpace + "+ 1\r\nY", 2, 11, 12},
+        {"line separator", "// a" + kLineSeparator + "b\r\nc", "// a" + kLineSeparator + "b\r\nc", 2, 8, 9},
+        {"paragraph separator", "a" + kParagraphSeparator + "b", "a\r\nb", 2, 3, 4},
+    };
+    Control* edit = Make(ControlKind::MultiLineEdit);
+    Control* pasted = Make(ControlKind::MultiLineEdit);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->SetText(c.given);
+        EXPECT_EQ(edit->Text(), c.read);
+        EXPECT_EQ(edit->LineCount(), c.lines);
+        EXPECT_EQ(edit->LineIndex(1), c.secondLineStart);
+        edit->SetSelection(c.secondLineStart, -1);
+        int start = -1, end = -1;
+        edit->GetSelection(start, end);
+        EXPECT_EQ(start, c.secondLineStart);
+        EXPECT_EQ(end, c.end);
+
+        pasted->SetText("");
+        pasted->SetFocus();
+        PasteText(*pasted, c.given);
+        EXPECT_EQ(pasted->Text(), c.read);
+    }
+}
+
+// Drawn and measured text is the characters of the string: in a fixed-pitch
+// face it is as wide as as many x.
+TEST_F(WindowSystemText, ContextDrawsAndMeasuresCharacters)
+{
+    DrawnTextRecorder recorder({400, 300});
+    DeviceContext& dc = recorder.Dc();
+    dc.SelectFont({"Courier", 20, 400, false, 0, 0});
+    dc.TextOut(0, 0, kNamed);
+    dc.ExtTextOut(0, 40, ETO_CLIPPED, {0, 40, 100, 60}, kNamed);
+    dc.DrawText(kNamed, {0, 80, 400, 120}, 0);
+    EXPECT_EQ(recorder.AllText(), kNamed + kNamed + kNamed);
+    EXPECT_EQ(dc.GetTextExtent(kNamed).cx, dc.GetTextExtent(std::string(kNamedCharacters, 'x')).cx);
+}
+
+TEST_F(WindowSystemText, MessageBoxesShowTheirText)
+{
+    std::string shown;
+    AnswerNextMessageBox(IDOK, [&](const std::string& text) { shown = text; });
+    EXPECT_EQ(ShowMessageBox("Cannot Open File: /tmp/" + kNamed + ".QVX"), IDOK);
+    EXPECT_EQ(shown, "Cannot Open File: /tmp/" + kNamed + ".QVX");
+}
+
+TEST_F(WindowSystemText, ClipboardTextCrossesBothWays)
+{
+    Control* edit = Make(ControlKind::Edit);
+    edit->SetFocus();
+    PasteText(*edit, kNamed);  // the window system puts it there
+    EXPECT_EQ(Services().clipboardText(), kNamed);
+    Services().setClipboardText("\xCE\xA9" + kNamed);
+    EXPECT_EQ(Services().clipboardText(), "\xCE\xA9" + kNamed);
+}
+
+} // namespace
