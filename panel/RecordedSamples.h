@@ -16,11 +16,14 @@ struct RecordedSamples {
 };
 
 // False with a message naming the line when the file cannot be read, has no
-// header, or a line has the wrong number of fields, a field that is not a
-// finite number (nan, inf and values beyond the range of a double are
-// refused) or a value larger in size than the phasor estimator takes
-// (PhasorEstimator::kLargestSample); and when fewer than two samples follow
-// the header (a step takes two).
+// header, or a line after the header that is no comment holds a byte that
+// is no part of a number, blank, tab or comma (a control character other
+// than the CR of a CR LF line end, or a byte from 0x80 up; the field
+// splitter would take it for a blank), has the wrong number of fields, a
+// field that is not a finite number (nan, inf and values beyond the range
+// of a double are refused) or a value larger in size than the phasor
+// estimator takes (PhasorEstimator::kLargestSample); and when fewer than
+// two samples follow the header (a step takes two).
 bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error);
 
 // What a run of a bound panel reads from a recording: ReadRecordedSamples,

@@ -284,6 +284,13 @@ TEST_F(PanelFixture, RelativeVariableListNameIsTakenFromTheFormFolder)
     EXPECT_EQ(panel.VariableListPath(), TestFilePath("vars.tms"));
 }
 
+// The end of the message that refuses a byte of a sample line.
+std::string ByteRefused(int line, const char* hex, int column)
+{
+    return " line " + std::to_string(line) + ": the byte " + hex + " in column " + std::to_string(column) +
+           " is not part of a number, a blank, a tab or a comma";
+}
+
 TEST(RecordedSamples, Reading)
 {
     struct Row {
@@ -317,6 +324,21 @@ TEST(RecordedSamples, Reading)
          " line 3: too large for the phasor estimator (more than 1e301 in size): 1e308"},
         {"too large negative", "A\n0\n-1.0000001e301\n", false, 0,
          " line 3: too large for the phasor estimator (more than 1e301 in size): -1.0000001e301"},
+        // Bytes that no number holds would be read as blanks: a minus with
+        // its top bit set as a plus, a line of them as a blank line (every
+        // later sample a period early), one between digits as a separator.
+        {"minus with its top bit set", "A B\n1 2\n3 \xad" "70.7107\n", false, 0, ByteRefused(3, "0xAD", 3)},
+        {"a minus sign of UTF-8", "A\n\xe2\x88\x92" "1\n2\n", false, 0, ByteRefused(2, "0xE2", 1)},
+        {"a line of bytes that are no text", "A\n1\n\xff\xfe\n2\n3\n", false, 0, ByteRefused(3, "0xFF", 1)},
+        {"such bytes between two numbers", "A B\n1\xff\xfe" "2\n3 4\n", false, 0, ByteRefused(2, "0xFF", 2)},
+        {"NUL bytes after the last sample", "A\n1\n2\n" + std::string(3, '\0') + "\n", false, 0,
+         ByteRefused(4, "0x00", 1)},
+        {"form feed between two numbers", "A B\n1\f2\n3 4\n", false, 0, ByteRefused(2, "0x0C", 2)},
+        {"CR inside a line", "A B\n1 2\n3\r4\n", false, 0, ByteRefused(3, "0x0D", 2)},
+        {"CR LF line ends", "A B\r\n1 2\r\n\r\n3,4\r\n", true, 2, ""},
+        {"tabs and commas", "A\tB\n1\t2\n3 ,\t-4\n", true, 2, ""},
+        {"comment and header lines with any bytes", "\xef\xbb\xbf# r\xe9sum\xe9\x01\nA\xad" "B\n\xa0# \xff\n1 2\n3 4\n",
+         true, 2, ""},
     };
     for (const Row& row : rows) {
         const std::string path = TestFilePath("samples.txt");

@@ -165,6 +165,15 @@ TEST(PanelRunRun, DamagedRecordingsAreRefusedBeforeTheRun)
         {"too large for the estimator", header + two + "1e308 1e308 1e308 1e308\n" + two,
          " line 4: too large for the phasor estimator (more than 1e301 in size): 1e308"},
         {"not a number", header + "1 2 nan 4\n" + two, " line 2: not a number: nan"},
+        // Bytes that no number holds, which would be read as blanks.
+        {"minus with its top bit set", header + "1 2 \xad" "70.7107 4\n" + two,
+         " line 2: the byte 0xAD in column 5 is not part of a number, a blank, a tab or a comma"},
+        {"a line of bytes that are no text", header + two + "\xff\xfe\n" + two,
+         " line 4: the byte 0xFF in column 1 is not part of a number, a blank, a tab or a comma"},
+        {"such bytes between two numbers", header + "1 2 3\xff\xfe" "4\n" + two,
+         " line 2: the byte 0xFF in column 6 is not part of a number, a blank, a tab or a comma"},
+        {"CR LF, tabs and commas, comment and header lines with any bytes",
+         "\xef\xbb\xbf# r\xe9sum\xe9\r\nM_V_A\tM_V_B,M_V_C M_C_A\r\n# \xff\xfe\r\n1\t2,3 4\r\n\r\n5 6 7 8\r\n", ""},
         {"largest samples, other letter case, an unused declared column",
          "m_v_a M_V_B S_TRIP M_V_C M_C_A\n1e301 -1e301 1 0 1e301\n1 2 0 3 4\n5 6 0 7 8\n", ""},
     };
@@ -180,6 +189,9 @@ TEST(PanelRunRun, DamagedRecordingsAreRefusedBeforeTheRun)
         EXPECT_EQ(run.status, 2) << row.name;
         EXPECT_EQ(run.output, "") << row.name;
         EXPECT_EQ(run.errors, "panel-run: " + path + row.message + "\n") << row.name;
+        // formhost would open its window, and wait, on a recording it takes.
+        if (run.status != 2)
+            continue;
         const CommandResult host = RunBuiltTool("formhost", {"--panel", kPanelForm, path});
         EXPECT_EQ(host.status, 2) << row.name;
         EXPECT_EQ(host.output, "cannot use the samples: " + path + row.message + "\n") << row.name;
