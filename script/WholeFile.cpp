@@ -1,14 +1,11 @@
 #include "script/WholeFile.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <random>
 #include <system_error>
-
-#include <unistd.h>
 
 // Reads through istream::read, which turns a failing read (EISDIR on a
 // folder) into the bad state. A stream iterator would let the library's
@@ -65,6 +62,17 @@ bool WriteNewFile(const std::filesystem::path& path, const std::string& contents
     return !out.fail();
 }
 
+// True for an existing file that cannot be opened for writing. Opening it
+// to append, and closing it again, changes neither its bytes nor its times.
+bool IsWriteProtected(const std::filesystem::path& target)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(target, error))
+        return false;
+    std::ofstream probe(target, std::ios::binary | std::ios::app);
+    return !probe;
+}
+
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, const std::string& contents)
@@ -80,7 +88,7 @@ bool WriteWholeFile(const std::string& path, const std::string& contents)
     // The rename below needs only the folder's permission: a file the user
     // may not write would be replaced all the same. It is refused, as
     // opening it for writing would be.
-    if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)
+    if (IsWriteProtected(target))
         return false;
     const fs::path temporary = FreshNameBeside(target);
     bool written = WriteNewFile(temporary, contents);
