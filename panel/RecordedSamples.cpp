@@ -2,43 +2,11 @@
 
 #include <cmath>
 #include <fstream>
-#include <string_view>
 
 #include "forms/PathHelpers.h"
 #include "panel/InstrumentPanel.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PhasorEstimator.h"
-
-namespace {
-
-// The first byte of a sample line that the field splitter would read as a
-// blank although it is no blank, tab or comma: a control character or a
-// byte from 0x80 up. Read as a blank, a damaged minus would become a plus,
-// a damaged byte would split or join values, and a line of such bytes
-// would vanish and move every later sample back one period. CRs at the
-// end of the line (a CR LF file) are allowed. Any other character that is
-// no part of a number stays inside a field, which the number reader
-// refuses. npos when there is none.
-std::size_t FindByteOutsideNumbers(std::string_view line)
-{
-    const std::size_t end = line.find_last_not_of('\r') + 1;  // npos + 1 == 0
-    for (std::size_t i = 0; i < end; ++i) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if ((c < 32 && c != '\t') || c >= 0x80)
-            return i;
-    }
-    return std::string_view::npos;
-}
-
-std::string ByteOutsideNumbers(const std::string& line, std::size_t at)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    const unsigned char c = static_cast<unsigned char>(line[at]);
-    return std::string("the byte 0x") + kHex[c >> 4] + kHex[c & 15] + " in column " + std::to_string(at + 1) +
-           " is not part of a number, a blank, a tab or a comma";
-}
-
-}  // namespace
 
 bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error)
 {
@@ -56,9 +24,9 @@ bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std:
         const std::vector<std::string> fields = SplitPanelFields(line);
         const bool comment = !fields.empty() && fields[0][0] == '#';
         if (!header && !comment) {
-            const std::size_t at = FindByteOutsideNumbers(line);
-            if (at != std::string_view::npos) {
-                error = path + " line " + std::to_string(lineNumber) + ": " + ByteOutsideNumbers(line, at);
+            const std::string damage = ByteOutsideNumbers(line);
+            if (!damage.empty()) {
+                error = path + " line " + std::to_string(lineNumber) + ": " + damage;
                 return false;
             }
         }

@@ -189,6 +189,11 @@ int Estimate(int argc, char** argv)
     int lineNumber = 0;
     while (std::getline(std::cin, line)) {
         ++lineNumber;
+        const std::string damage = ByteOutsideNumbers(line);
+        if (!damage.empty()) {
+            std::fprintf(stderr, "panel-run: line %d: %s\n", lineNumber, damage.c_str());
+            return 2;
+        }
         const std::vector<std::string> fields = SplitPanelFields(line);
         if (fields.empty())
             continue;

@@ -311,6 +311,7 @@ TEST(RecordedSamples, Reading)
         {"short line", "A B\n1\n", false, 0, " line 2: 1 values for 2 variables"},
         {"comma decimal", "A\n1,5\n", false, 0, " line 2: 2 values for 1 variables"},
         {"word", "A\nx\n", false, 0, " line 2: not a number: x"},
+        {"two signs", "A\n1\n+-70.7\n", false, 0, " line 3: not a number: +-70.7"},
         // A sample that is not a finite number would poison the variable's
         // phasor for the rest of the run.
         {"nan", "A B\n1 2\n3 nan\n", false, 0, " line 3: not a number: nan"},

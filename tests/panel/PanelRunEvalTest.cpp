@@ -95,6 +95,32 @@ TEST(PanelRunEstimate, PrintsPhasorAndMeanPerSample)
     EXPECT_NEAR(mean, 0.25, 1e-9);
 }
 
+// The lines are read as the recordings are: a byte no number holds would
+// be taken for a blank (a damaged minus for a plus), so it is refused with
+// its line, and so is a number with two signs.
+TEST(PanelRunEstimate, RefusesDamagedLines)
+{
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Row> rows = {
+        {"minus with its top bit set", "1 1 0\n\xad" "1 1 0\n",
+         "panel-run: line 2: the byte 0xAD in column 1 is not part of a number, a blank, a tab or a comma\n"},
+        {"a line of bytes that are no text", "1 1 0\n\xff\xfe\n",
+         "panel-run: line 2: the byte 0xFF in column 1 is not part of a number, a blank, a tab or a comma\n"},
+        {"two signs", "+-1 1 0\n", "panel-run: line 1 is not \"x c s\"\n"},
+    };
+    for (const Row& row : rows) {
+        const std::string input = TestFilePath("estimate_damaged.txt");
+        std::ofstream(input, std::ios::binary) << row.text;
+        const CommandResult r = RunPanelRun({"estimate", "0.000208333333333333333", "60", "1"}, input);
+        EXPECT_EQ(r.status, 2) << row.name;
+        EXPECT_NE(r.errors.find(row.message), std::string::npos) << row.name << ": " << r.errors;
+    }
+}
+
 TEST(PanelRunEstimate, RefusesAWindowTooShort)
 {
     const std::string input = TestFilePath("estimate_empty.txt");
