@@ -13,6 +13,7 @@
 #include "platform/PlatformWindow.h"
 #include "platform/Services.h"
 #include "platform/UiTestDriver.h"
+#include "ShownWindowFixture.h"
 
 namespace {
 
@@ -27,36 +28,18 @@ struct MouseLog : WindowEvents {
         line += " " + std::to_string(e.x) + "," + std::to_string(e.y) + " flags " + std::to_string(e.keyFlags);
         if (e.action == MouseAction::Wheel)
             line += " delta " + std::to_string(e.wheelDelta);
-        events.push_back(line);
+        lines.push_back(line);
     }
     long OnMessage(unsigned message, long wParam, long lParam) override
     {
-        events.push_back("message " + std::to_string(message) + " " + std::to_string(wParam) + " " +
+        lines.push_back("message " + std::to_string(message) + " " + std::to_string(wParam) + " " +
                          std::to_string(lParam));
         return 0;
     }
-    std::vector<std::string> events;
+    std::vector<std::string> lines;
 };
 
-class CanvasWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        EnsurePlatformApplication();
-        window = std::make_unique<PlatformWindow>(&log);
-        window->PlaceWindow(0, 0, 200, 150);
-        window->Show();
-        ProcessPendingEvents();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ResetServices();
-        ProcessPendingEvents();
-    }
-    MouseLog log;
-    std::unique_ptr<PlatformWindow> window;
-};
+using CanvasWindowTest = ShownWindowFixture<MouseLog, 200, 150>;
 
 TEST_F(CanvasWindowTest, AContextTakenInsideAnotherDrawsAndLeavesTheOuterOneAsItWas)
 {
@@ -140,7 +123,7 @@ TEST_F(CanvasWindowTest, OnlyLeftAndRightReachTheHandlersAndTheMiddleButtonHasIt
     ReleaseMouse(*window, 5, 5, MouseButtonKind::Right);
     DoubleClickClientArea(*window, 7, 8);
     TurnWheel(*window, 50, 60, -120);
-    EXPECT_EQ(log.events, (std::vector<std::string>{
+    EXPECT_EQ(events.lines, (std::vector<std::string>{
                               "Move 12,20 flags 16",
                               "LeftDown 30,40 flags 1",
                               "Move 35,40 flags 1",
@@ -168,10 +151,10 @@ TEST_F(CanvasWindowTest, TrayIconClicksComeBackAsTheCallbackMessage)
         long mouseMessage;
     } clicks[] = {{MouseButtonKind::Left, 0x202}, {MouseButtonKind::Right, 0x205}, {MouseButtonKind::Middle, 0x208}};
     for (const auto& c : clicks) {
-        log.events.clear();
+        events.lines.clear();
         ClickTrayIcon(*window, c.button);
         ProcessPendingEvents();
-        EXPECT_EQ(log.events, (std::vector<std::string>{"message 1225 7 " + std::to_string(c.mouseMessage)}));
+        EXPECT_EQ(events.lines, (std::vector<std::string>{"message 1225 7 " + std::to_string(c.mouseMessage)}));
     }
     window->RemoveTrayIcon(7);
     EXPECT_FALSE(window->HasTrayIcon());

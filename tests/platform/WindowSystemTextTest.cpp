@@ -15,6 +15,7 @@
 #include "platform/PlatformWindow.h"
 #include "platform/Services.h"
 #include "platform/UiTestDriver.h"
+#include "ShownWindowFixture.h"
 
 namespace {
 
@@ -26,22 +27,8 @@ const std::string kNoBreakSpace = "\xC2\xA0";       // U+00A0
 const std::string kLineSeparator = "\xE2\x80\xA8";  // U+2028
 const std::string kParagraphSeparator = "\xE2\x80\xA9";  // U+2029
 
-class WindowSystemText : public ::testing::Test {
+class WindowSystemText : public ShownWindowFixture<WindowEvents, 400, 300> {
 protected:
-    void SetUp() override
-    {
-        EnsurePlatformApplication();
-        window = std::make_unique<PlatformWindow>(&events);
-        window->PlaceWindow(0, 0, 400, 300);
-        window->Show();
-        ProcessPendingEvents();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ResetServices();
-        ProcessPendingEvents();
-    }
     Control* Make(ControlKind kind, const std::string& text = "")
     {
         Control* c = window->CreateControl(kind, 1024 + ++lastId, text);
@@ -49,8 +36,6 @@ protected:
         return c;
     }
 
-    WindowEvents events;
-    std::unique_ptr<PlatformWindow> window;
     int lastId = 0;
 };
 
