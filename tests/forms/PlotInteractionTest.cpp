@@ -141,8 +141,9 @@ TEST(PlotCursorValues, CurveValuesAtX)
     for (const Case& c : cases) {
         double y = 0;
         EXPECT_EQ(plot->CurveYAt(c.x, y, c.curve), c.found) << c.name;
-        if (c.found)
+        if (c.found) {
             EXPECT_DOUBLE_EQ(y, c.y) << c.name;
+        }
     }
     double x = 0;
     ASSERT_TRUE(plot->CurveXAt(5, x, 0));
@@ -572,8 +573,9 @@ TEST(PlotZoomPan, NothingHappensWithoutADataRectangle)
         auto plot = DrawnPlot({}, {{0, 10}}, {{0, 1}}, true);
         const Rect P = plot->lastPixelBox;
         c.spoil(*plot);
-        if (std::string(c.name).find("drawn") == 0)
+        if (std::string(c.name).find("drawn") == 0) {
             EXPECT_TRUE(plot->dataRect.IsEmpty()) << c.name;
+        }
         const double pan = plot->panOffset;
         Readouts boxes(3);
         RecordingDC dc;
