@@ -266,10 +266,8 @@ private:
     // columns where their sample values lie; empty when they are evenly
     // spaced, or when a value has no place on the axis.
     std::vector<double> ContourSamplePlaces(bool alongX) const;
-    // The unrounded pixel column of x and row of a Y1 value y on the last
-    // draw's data rectangle.
+    // The unrounded pixel column of x on the last draw's data rectangle.
     double ColumnOfX(double x) const;
-    double RowOfY(double y) const;
     double GridValueAtPlace(double column, double row) const;
     void DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth);
     void DrawAxes(DeviceContext& dc, const Layout& layout);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/CxPlot.h"
+#include "forms/DrawMapping.h"
 #include "forms/PlotDataLock.h"
 #include "forms/PlotIndex.h"
 
@@ -169,13 +170,6 @@ double CxPlot::ColumnOfX(double x) const
     return t * (dataRect.right - dataRect.left) + dataRect.left;
 }
 
-double CxPlot::RowOfY(double y) const
-{
-    const double t = y1Axis.IsLog() ? std::log(y / y1Axis.min) / std::log(y1Axis.max / y1Axis.min)
-                                    : (y - y1Axis.min) / (y1Axis.max - y1Axis.min);
-    return t * (dataRect.top - dataRect.bottom) + dataRect.bottom;
-}
-
 void CxPlot::ValueToPixelX(double x, int& column) const
 {
     column = Truncate(ColumnOfX(x));
@@ -194,7 +188,8 @@ double CxPlot::GridValueAt() const
 
 double CxPlot::GridValueAt(double x, double y) const
 {
-    const double column = ColumnOfX(x), row = RowOfY(y);
+    const double column = ColumnOfX(x);
+    const double row = AxisPlace(dataRect.bottom, dataRect.top, y1Axis.min, y1Axis.max, y1Axis.IsLog(), y);
     // Off the map (or not a number) there is no value: the cells at its
     // edges would give the value at the edge.
     const Rect& I = dataRect;

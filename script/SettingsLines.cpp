@@ -39,15 +39,11 @@ std::string WithCrLfLineEnds(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const size_t end = LineEndAt(text, i);
-        if (end == 0) {
-            out += text[i];
-            continue;
-        }
-        out += "\r\n";
-        i += end - 1;
-    }
+    for (const std::string& line : SplitTextLines(text))
+        out += line + "\r\n";
+    // A last line without a line end stays without one.
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r')
+        out.resize(out.size() - 2);
     return out;
 }
 
