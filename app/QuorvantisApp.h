@@ -49,6 +49,9 @@ public:
     // name dialog or the file could not be created. A chosen name becomes
     // the script path only when the file was written.
     bool SaveProgramFile(bool askForName);
+    // Whether the file at path is the script last read or written here and
+    // another program has changed it since.
+    bool ChangedOnDisk(const std::string& path) const;
     bool LoadConfiguration();
     bool SaveConfiguration();
 
@@ -60,6 +63,11 @@ public:
     // it.
     std::string programText;
     std::string scriptPath;
+    // The script file as last read or written here (start-up, Open, Save):
+    // its path and bytes. Save asks before it replaces a file that another
+    // program changed since.
+    std::string diskPath;
+    std::string diskBytes;
     std::string configPath;
     std::string versionText;
     int modified = 0;

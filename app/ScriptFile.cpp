@@ -115,6 +115,8 @@ bool CQuorvantisApp::LoadProgramFile(const std::string& path)
     }
     programText = ProgramFromFileText(TextFromFileBytes(contents));
     scriptPath = path;
+    diskPath = path;
+    diskBytes = contents;
     WriteSettingsToForm();
     // An open plot window shows the script's axis kinds, subdivisions and
     // background picture at once, and its controls cannot later write the
@@ -122,6 +124,14 @@ bool CQuorvantisApp::LoadProgramFile(const std::string& path)
     if (plotWindow)
         plotWindow->ShowSettings();
     return true;
+}
+
+bool CQuorvantisApp::ChangedOnDisk(const std::string& path) const
+{
+    // A file that was not read here, or is gone or unreadable now, holds
+    // nothing the user saw that Save could lose.
+    std::string now;
+    return !diskPath.empty() && path == diskPath && ReadRegularFile(path, now) && now != diskBytes;
 }
 
 bool CQuorvantisApp::SaveProgramFile(bool askForName)
@@ -142,12 +152,20 @@ bool CQuorvantisApp::SaveProgramFile(bool askForName)
             return false;
         path = chosen;
     }
+    if (ChangedOnDisk(path) &&
+        ShowMessageBox("The file has changed on disk. Replace it?", MessageBoxKind::YesNo) != IDYES)
+        return false;
     ReadSettingsFromForm();
-    if (!WriteWholeFile(path, FormatProgramFile(programText))) {
-        ShowMessageBox("Cannot Create File: " + path);
+    const std::string contents = FormatProgramFile(programText);
+    std::string newTextKeptIn;
+    if (!WriteWholeFile(path, contents, &newTextKeptIn)) {
+        ShowMessageBox("Cannot Create File: " + path +
+                       (newTextKeptIn.empty() ? "" : "\nThe new text is in " + newTextKeptIn));
         return false;
     }
     scriptPath = path;
+    diskPath = path;
+    diskBytes = contents;
     modified = 0;
     if (MainForm)
         if (CxTextBox* path = TextBoxAt(*MainForm, MainRole::ScriptPath)) {

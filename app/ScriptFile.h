@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSave.h"
 #include "script/ScriptFileReader.h"
 #include "script/SettingsLines.h"
 #include "script/WholeFile.h"

@@ -9,6 +9,7 @@ packages=(
   qt6-image-formats-plugins fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool xclip poppler-utils
   lua5.4 time liblapack-dev python3-mpmath proj-bin clang libclang-rt-14-dev locales
   trayer  # a system tray under the virtual X server, for the tray test
+  acl  # setfacl and getfacl: saving a script keeps its access-control entries
   # Help opens quor.pdf through the desktop's opener; zathura is a small PDF
   # viewer that xdg-open finds through its desktop entry.
   xdg-utils zathura zathura-pdf-poppler

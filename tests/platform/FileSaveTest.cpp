@@ -1,0 +1,456 @@
+// Saving a whole file: a save that fails part way never costs the old file;
+// a save keeps what the file was (permissions, access-control entries,
+// owner, group, hard links, a link to a missing target) and shows the text
+// to nobody else while it is written; only a regular file is replaced, and
+// every name the system allows can be saved.
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/FileSave.h"
+#include "script/WholeFile.h"
+#include "tests/OrdinaryUser.h"
+#include "tests/ScratchFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path)
+{
+    std::string contents = "<unread>";
+    ReadWholeFile(path.string(), contents);
+    return contents;
+}
+
+void Put(const fs::path& path, const std::string& contents)
+{
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+// The names in a folder, to see that no temporary file stayed.
+int Entries(const fs::path& folder)
+{
+    return static_cast<int>(std::distance(fs::directory_iterator(folder), {}));
+}
+
+struct stat StatOf(const fs::path& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st;
+}
+
+std::string Octal(unsigned mode)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04o", mode);
+    return digits;
+}
+
+// The file's access-control entries as the system's tool lists them.
+std::string AclListing(const std::string& path)
+{
+    FILE* pipe = ::popen(("getfacl --omit-header --numeric --absolute-names '" + path + "' 2>&1").c_str(), "r");
+    if (!pipe)
+        return "<getfacl did not start>";
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        text += buffer;
+    return ::pclose(pipe) == 0 ? text : "<getfacl failed: " + text + ">";
+}
+
+// The file's access-control attribute, byte for byte ("" for none).
+std::string AclBytes(const std::string& path)
+{
+    char value[4096];
+    const ssize_t n = ::getxattr(path.c_str(), "system.posix_acl_access", value, sizeof value);
+    return n > 0 ? std::string(value, static_cast<size_t>(n)) : std::string();
+}
+
+class FileSaveTest : public ::testing::Test {
+protected:
+    ScratchFolder scratch{"quor-filesave-"};
+    const fs::path& folder = scratch.Path();
+};
+
+TEST_F(FileSaveTest, WritesReplaceTheFileOrLeaveItAlone)
+{
+    const fs::path file = folder / "a.QVX";
+    ASSERT_TRUE(WriteWholeFile(file.string(), "old text"));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WriteWholeFile(file.string(), "new text"));
+    EXPECT_EQ(Read(file), "new text");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Entries(folder), 1);
+
+    // Through a symbolic link: the link stays, its target changes.
+    fs::create_symlink(file, folder / "link.QVX");
+    ASSERT_TRUE(WriteWholeFile((folder / "link.QVX").string(), "linked"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.QVX"));
+    EXPECT_EQ(Read(file), "linked");
+
+    // A folder where the file belongs, and a folder that does not exist.
+    fs::create_directories(folder / "dir.QVX");
+    EXPECT_FALSE(WriteWholeFile((folder / "dir.QVX").string(), "x"));
+    EXPECT_TRUE(fs::is_directory(folder / "dir.QVX"));
+    EXPECT_FALSE(WriteWholeFile((folder / "none" / "b.QVX").string(), "x"));
+    EXPECT_EQ(Entries(folder), 3);
+}
+
+// The file-size cap stands in for a full disk: the write fails after its
+// first 64 bytes. Exits with 0 when the old file is whole under every name
+// and no new file stayed.
+void SaveOntoAFullDisk(const fs::path& folder, bool hardLinked)
+{
+    const fs::path file = folder / "a.QVX";
+    const std::string old = "PROGRAM\r\nA = 1\r\n";
+    Put(file, old);
+    if (hardLinked)
+        fs::create_hard_link(file, folder / "b.QVX");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit cap{};
+    getrlimit(RLIMIT_FSIZE, &cap);
+    cap.rlim_cur = 64;
+    if (setrlimit(RLIMIT_FSIZE, &cap) != 0)
+        std::_Exit(3);
+    if (WriteWholeFile(file.string(), std::string(100000, 'x')))
+        std::_Exit(4);
+    if (Read(file) != old || (hardLinked && Read(folder / "b.QVX") != old))
+        std::_Exit(5);
+    std::_Exit(Entries(folder) == (hardLinked ? 2 : 1) ? 0 : 6);
+}
+
+TEST_F(FileSaveTest, FailedWriteKeepsTheOldFile)
+{
+    EXPECT_EXIT(SaveOntoAFullDisk(folder, false), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(FileSaveTest, FailedWriteKeepsTheOldTextUnderEveryHardLink)
+{
+    EXPECT_EXIT(SaveOntoAFullDisk(folder, true), ::testing::ExitedWithCode(0), "");
+}
+
+// Run as an ordinary user in a folder that user may write: a file the user
+// may not write is refused and kept byte for byte with its mode, also
+// through a symbolic link; a writable one is still replaced by a rename (a
+// new file, so that no reader sees it half written) and keeps its mode.
+std::string SaveOverFilesOfEachMode()
+{
+    ScratchFolder scratch("quor-modes-");
+    const struct {
+        const char* name;
+        fs::perms mode;
+        bool throughLink;
+        bool written;
+    } cases[] = {
+        {"write-protected", fs::perms(0444), false, false},
+        {"write-protected, through a link", fs::perms(0444), true, false},
+        {"writable", fs::perms(0644), false, true},
+        {"writable by the owner only", fs::perms(0600), false, true},
+    };
+    for (const auto& c : cases) {
+        const std::string file = scratch.File(std::string(c.name) + ".QVX");
+        const std::string old = std::string("PROGRAM\r\nA = 1\r\n// ") + c.name + "\r\n";
+        Put(file, old);
+        fs::permissions(file, c.mode);
+        std::string saved = file;
+        if (c.throughLink) {
+            saved = scratch.File(std::string(c.name) + " link.QVX");
+            fs::create_symlink(file, saved);
+        }
+        const struct stat before = StatOf(file);
+        const bool written = WriteWholeFile(saved, "PROGRAM\r\nA = 2\r\n");
+        const struct stat after = StatOf(file);
+        const std::string expected = c.written ? "PROGRAM\r\nA = 2\r\n" : old;
+        if (written != c.written)
+            return std::string(c.name) + (written ? ": written" : ": refused");
+        if (Read(file) != expected)
+            return std::string(c.name) + ": the file holds \"" + Read(file) + "\"";
+        if (fs::status(file).permissions() != c.mode)
+            return std::string(c.name) + ": the mode changed";
+        if ((after.st_ino != before.st_ino) != c.written)
+            return std::string(c.name) + (c.written ? ": written in place" : ": replaced");
+    }
+    const int entries = Entries(scratch.Path());
+    if (entries != 5)
+        return std::to_string(entries) + " names in the folder: a temporary file stayed";
+    return {};
+}
+
+TEST(FileSaveAsUserTest, WriteProtectedFileIsLeftAloneAndWritableOnesReplaced)
+{
+    EXPECT_EQ(RunAsOrdinaryUser(SaveOverFilesOfEachMode), "");
+}
+
+// A pipe, a folder, a socket and a device are refused without being opened
+// (opening a pipe for writing waits for a reader: the alarm ends a check
+// that hangs) and stay what they were. Run as an ordinary user, so that a
+// save that would replace the device cannot.
+std::string SaveOntoWhatIsNoRegularFile()
+{
+    ::alarm(10);
+    ScratchFolder scratch("quor-kinds-");
+    const std::string pipe = scratch.File("pipe.QVX");
+    if (::mkfifo(pipe.c_str(), 0600) != 0)
+        return ordinary_user::Failure("mkfifo");
+    const std::string socket = scratch.File("socket.QVX");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return ordinary_user::Failure("socket");
+    fs::create_directory(scratch.File("folder.QVX"));
+    fs::create_symlink("/dev/null", scratch.File("device.QVX"));
+    fs::create_symlink(pipe, scratch.File("link to pipe.QVX"));
+    const struct {
+        const char* name;
+        fs::file_type type;
+    } cases[] = {
+        {"pipe.QVX", fs::file_type::fifo},
+        {"link to pipe.QVX", fs::file_type::fifo},
+        {"socket.QVX", fs::file_type::socket},
+        {"folder.QVX", fs::file_type::directory},
+        {"device.QVX", fs::file_type::character},
+    };
+    for (const auto& c : cases) {
+        if (WriteWholeFile(scratch.File(c.name), "PROGRAM\r\n"))
+            return std::string(c.name) + ": written";
+        if (fs::status(scratch.File(c.name)).type() != c.type)
+            return std::string(c.name) + ": replaced";
+    }
+    ::close(fd);
+    ::alarm(0);
+    const int entries = Entries(scratch.Path());
+    return entries == 5 ? "" : std::to_string(entries) + " names in the folder: a temporary file stayed";
+}
+
+TEST(FileSaveAsUserTest, OnlyARegularFileIsReplaced)
+{
+    EXPECT_EQ(RunAsOrdinaryUser(SaveOntoWhatIsNoRegularFile), "");
+}
+
+// A save cut short part way (the size cap ends the process at its write,
+// as a crash would) leaves its new file behind as it was while the text went
+// in: it already has the old file's permissions and access-control entries,
+// so a private script was never readable by anyone else.
+std::string SaveCutShortLeavesAFileAsPrivateAsTheOld()
+{
+    const struct {
+        const char* name;
+        mode_t mode;
+        const char* acl;  // setfacl's entry, or nullptr
+    } cases[] = {
+        {"owner only", 0600, nullptr},
+        {"owner and group", 0640, nullptr},
+        {"owner and a named user", 0600, "u:0:r--"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder scratch("quor-private-");
+        const std::string file = scratch.File("secret.QVX");
+        const std::string old = "PROGRAM\r\nPASSWORD = 1234\r\n";
+        Put(file, old);
+        ::chmod(file.c_str(), c.mode);
+        if (c.acl && std::system(("setfacl -m " + std::string(c.acl) + " '" + file + "'").c_str()) != 0)
+            return std::string(c.name) + ": setfacl failed (Debian's acl package)";
+        const std::string oldAcl = AclBytes(file);
+        const mode_t oldMode = StatOf(file).st_mode & 07777;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+            rlimit cap{};
+            ::getrlimit(RLIMIT_FSIZE, &cap);
+            cap.rlim_cur = 64;
+            ::setrlimit(RLIMIT_FSIZE, &cap);
+            WriteWholeFile(file, std::string(100000, 'P'));
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGXFSZ)
+            return std::string(c.name) + ": the save was not cut short at its write";
+        if (Read(file) != old)
+            return std::string(c.name) + ": the old file changed";
+        std::vector<fs::path> left;
+        for (const auto& entry : fs::directory_iterator(scratch.Path()))
+            if (entry.path().filename() != "secret.QVX")
+                left.push_back(entry.path());
+        if (left.size() != 1)
+            return std::string(c.name) + ": " + std::to_string(left.size()) + " new files";
+        const struct stat cut = StatOf(left.front());
+        if ((cut.st_mode & 07777) != oldMode)
+            return std::string(c.name) + ": the new file had mode " + Octal(cut.st_mode & 07777) +
+                   " while its text was written";
+        if (AclBytes(left.front().string()) != oldAcl)
+            return std::string(c.name) + ": the new file had other access-control entries";
+    }
+    return {};
+}
+
+TEST(FileSaveAsUserTest, TheNewTextIsNeverReadableByOthers)
+{
+    EXPECT_EQ(RunAsOrdinaryUser(SaveCutShortLeavesAFileAsPrivateAsTheOld), "");
+}
+
+// A 0660 script with an entry for a named user keeps the entry, its mask and
+// its mode: the named user keeps access and the group gains none.
+std::string SaveKeepsAccessControlEntries()
+{
+    ScratchFolder scratch("quor-acl-");
+    const std::string file = scratch.File("shared.QVX");
+    Put(file, "PROGRAM\r\nA = 1\r\n");
+    ::chmod(file.c_str(), 0660);
+    if (std::system(("setfacl -m u:0:rw-,g::r-- '" + file + "'").c_str()) != 0)
+        return "setfacl failed (Debian's acl package)";
+    const std::string before = AclListing(file);
+    if (before.find("user:0:rw-") == std::string::npos)
+        return "no entry was set: " + before;
+    if (!WriteWholeFile(file, "PROGRAM\r\nA = 2\r\n"))
+        return "not saved";
+    if (Read(file) != "PROGRAM\r\nA = 2\r\n")
+        return "the file holds " + Read(file);
+    const std::string after = AclListing(file);
+    return after == before ? "" : "entries before:\n" + before + "after:\n" + after;
+}
+
+TEST(FileSaveAsUserTest, AccessControlEntriesAreKept)
+{
+    EXPECT_EQ(RunAsOrdinaryUser(SaveKeepsAccessControlEntries), "");
+}
+
+// The group stays where the user may give it: root may give any owner and
+// group; another user any group of theirs. A file of root's that an ordinary
+// user may write (mode 0666) stays root's when that user saves it.
+TEST_F(FileSaveTest, OwnerAndGroupAreKeptWhereTheUserMay)
+{
+    const fs::path file = folder / "owned.QVX";
+    Put(file, "PROGRAM\r\nA = 1\r\n");
+    if (::geteuid() != 0) {
+        std::vector<gid_t> groups(static_cast<size_t>(std::max(0, ::getgroups(0, nullptr))));
+        groups.resize(static_cast<size_t>(std::max(0, ::getgroups(static_cast<int>(groups.size()), groups.data()))));
+        const auto other = std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+        if (other == groups.end())
+            GTEST_SKIP() << "the user has one group only: no other group to keep";
+        ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), *other), 0);
+        ASSERT_TRUE(WriteWholeFile(file.string(), "PROGRAM\r\nA = 2\r\n"));
+        EXPECT_EQ(StatOf(file).st_gid, *other);
+        return;
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const group* daemon = ::getgrnam("daemon");
+    ASSERT_NE(daemon, nullptr);
+    ASSERT_EQ(::chown(file.c_str(), nobody->pw_uid, daemon->gr_gid), 0);
+    ASSERT_TRUE(WriteWholeFile(file.string(), "PROGRAM\r\nA = 2\r\n"));
+    EXPECT_EQ(Read(file), "PROGRAM\r\nA = 2\r\n");
+    EXPECT_EQ(StatOf(file).st_uid, nobody->pw_uid);
+    EXPECT_EQ(StatOf(file).st_gid, daemon->gr_gid);
+
+    ASSERT_EQ(::chown(file.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const std::string path = file.string();
+    EXPECT_EQ(RunAsOrdinaryUser([&]() -> std::string {
+                  return WriteWholeFile(path, "PROGRAM\r\nA = 3\r\n") ? "" : "not saved";
+              }),
+              "");
+    EXPECT_EQ(Read(file), "PROGRAM\r\nA = 3\r\n");
+    EXPECT_EQ(StatOf(file).st_uid, 0u);
+    EXPECT_EQ(StatOf(file).st_gid, 0u);
+    EXPECT_EQ(StatOf(file).st_mode & 07777, 0666u);
+    EXPECT_EQ(Entries(folder), 1);
+}
+
+// Two names of one file: saved through either, both show the new text, and
+// they stay one file.
+TEST_F(FileSaveTest, EveryHardLinkShowsTheNewText)
+{
+    const fs::path one = folder / "one.QVX";
+    const fs::path two = folder / "two.QVX";
+    Put(one, "PROGRAM\r\nA = 1\r\n// a longer old text than the new one\r\n");
+    fs::create_hard_link(one, two);
+    const struct {
+        const fs::path& through;
+        std::string text;
+    } saves[] = {
+        {one, "PROGRAM\r\nA = 2\r\n"},
+        {two, "PROGRAM\r\nA = 3\r\n// a text longer than the one before\r\n"},
+    };
+    for (const auto& s : saves) {
+        ASSERT_TRUE(WriteWholeFile(s.through.string(), s.text));
+        EXPECT_EQ(Read(one), s.text);
+        EXPECT_EQ(Read(two), s.text);
+        EXPECT_EQ(StatOf(one).st_ino, StatOf(two).st_ino);
+        EXPECT_EQ(StatOf(one).st_nlink, 2u);
+        EXPECT_EQ(Entries(folder), 2);
+    }
+}
+
+// A symbolic link whose target does not exist yet: the save creates the
+// target and the link stays a link. A target in a missing folder is
+// refused, and the link is left alone.
+TEST_F(FileSaveTest, ALinkToAMissingTargetCreatesTheTarget)
+{
+    fs::create_directory(folder / "sub");
+    fs::create_symlink(folder / "sub" / "absolute.QVX", folder / "absolute link.QVX");
+    fs::create_symlink("sub/relative.QVX", folder / "relative link.QVX");
+    fs::create_symlink("relative link.QVX", folder / "chained link.QVX");
+    fs::create_symlink("sub/missing/x.QVX", folder / "dangling link.QVX");
+    const struct {
+        const char* link;
+        const char* target;  // nullptr: refused
+    } cases[] = {
+        {"absolute link.QVX", "sub/absolute.QVX"},
+        {"relative link.QVX", "sub/relative.QVX"},
+        {"chained link.QVX", "sub/relative.QVX"},
+        {"dangling link.QVX", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string text = std::string("PROGRAM\r\n// through ") + c.link + "\r\n";
+        EXPECT_EQ(WriteWholeFile((folder / c.link).string(), text), c.target != nullptr);
+        EXPECT_TRUE(fs::is_symlink(folder / c.link));
+        if (c.target) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / c.target)));
+            EXPECT_EQ(Read(folder / c.target), text);
+        }
+    }
+    EXPECT_EQ(Entries(folder / "sub"), 2);
+    EXPECT_EQ(Entries(folder), 5);
+}
+
+// A name of 255 bytes, the longest the system allows: created, then
+// replaced.
+TEST_F(FileSaveTest, EveryNameTheSystemAllowsCanBeSaved)
+{
+    const fs::path file = folder / (std::string(251, 'n') + ".QVX");
+    ASSERT_EQ(file.filename().string().size(), 255u);
+    ASSERT_TRUE(WriteWholeFile(file.string(), "PROGRAM\r\nA = 1\r\n"));
+    ASSERT_TRUE(WriteWholeFile(file.string(), "PROGRAM\r\nA = 2\r\n"));
+    EXPECT_EQ(Read(file), "PROGRAM\r\nA = 2\r\n");
+    EXPECT_EQ(Entries(folder), 1);
+}
+
+}  // namespace
