@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "numeric/RunFlags.h"
+#include "numeric/SafeScale.h"
 
 namespace {
 
@@ -184,14 +185,31 @@ int NegateComplexMatrix(ComplexMatrix z, int32_t rows, int32_t cols)
     return 1;
 }
 
+namespace {
+
+// As for a real column (RealMatrix.cpp): a column whose largest part lies
+// outside the safe range is summed scaled by a power of two.
+double ComplexColumnNorm(ComplexMatrix z, int32_t rows, int32_t j)
+{
+    double largest = 0.0;
+    for (int32_t i = 0; i < rows; i++)
+        largest = std::fmax(largest, std::fmax(std::fabs(z[i][j].real()), std::fabs(z[i][j].imag())));
+    const int e = SafeScaleExponent(largest);
+    double sum = 0.0;
+    for (int32_t i = 0; i < rows; i++) {
+        const double re = std::ldexp(z[i][j].real(), e), im = std::ldexp(z[i][j].imag(), e);
+        sum += re * re + im * im;
+    }
+    return std::ldexp(std::sqrt(sum), -e);
+}
+
+}  // namespace
+
 double ComplexMaxColumnNorm(ComplexMatrix z, int32_t rows, int32_t cols)
 {
     double largest = 0.0;
     for (int32_t j = 0; j < cols; j++) {
-        double sum = 0.0;
-        for (int32_t i = 0; i < rows; i++)
-            sum += z[i][j].real() * z[i][j].real() + z[i][j].imag() * z[i][j].imag();
-        double norm = std::sqrt(sum);
+        double norm = ComplexColumnNorm(z, rows, j);
         if (norm > largest)
             largest = norm;
     }

@@ -22,6 +22,10 @@ constexpr int MaxIterations = 200000;
 constexpr double EPS = 3e-7;
 constexpr double FPMIN = 1e-30;
 
+// 2^-511: the smallest |x| whose square is a normal double; and 2 / sqrt(pi).
+constexpr double SmallestSquarableArgument = 0x1p-511;
+constexpr double TwoOverSqrtPi = 1.1283791670955126;
+
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
 // The largest error a result may carry from the rounding of its exponent.
@@ -136,6 +140,11 @@ double IncompleteGammaP(double a, double x)
 
 double ErrorFunction(double x)
 {
+    // x^2 loses its digits below the smallest normal double and is 0 below
+    // about 1.6e-162, and P(1/2, x^2) with it. Where x^2 is that small, erf(x) =
+    // 2x / sqrt(pi) * (1 - x^2 / 3 + ...) is its first term to rounding.
+    if (x != 0 && std::fabs(x) < SmallestSquarableArgument)
+        return x * TwoOverSqrtPi;
     if (x < 0)
         return -IncompleteGammaP(0.5, x * x);
     return IncompleteGammaP(0.5, x * x);

@@ -25,7 +25,9 @@ double IncompleteGammaContinuedFraction(double a, double x, double& gln);
 // continued fraction fails to converge or the argument is not a number.
 double IncompleteGammaP(double a, double x);
 
-// erf(x) through P(1/2, x^2).
+// erf(x) through P(1/2, x^2); 2x / sqrt(pi), to rounding, for a nonzero |x|
+// whose square is below the smallest normal double (|x| < 2^-511, about
+// 1.5e-154).
 double ErrorFunction(double x);
 
 // Chi-square distribution function with nu degrees of freedom at x:

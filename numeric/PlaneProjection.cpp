@@ -58,18 +58,20 @@ struct Cone {
     }
 };
 
+// An angle taken into [-pi, pi) by whole turns; an angle already in that
+// range is returned exactly as it is.
+double WithinHalfTurn(double angle)
+{
+    if (angle >= -Pi && angle < Pi)
+        return angle;
+    const double wrapped = std::remainder(angle, TwoPi);  // exact, within [-pi, pi]
+    return wrapped >= Pi ? wrapped - TwoPi : wrapped;
+}
+
 // lambda - lambda0 taken into [-pi, pi): a longitude given the other way
 // round the globe (293.5667 degrees for -66.4333) names the same meridian,
 // and the cone must see it at the same angle, not one or two turns away.
-// A difference already in that range is used exactly as it is.
-double MeridianOffset(double longitude)
-{
-    const double offset = longitude - CentralMeridian;
-    if (offset >= -Pi && offset < Pi)
-        return offset;
-    const double wrapped = std::remainder(offset, TwoPi);  // exact, within [-pi, pi]
-    return wrapped >= Pi ? wrapped - TwoPi : wrapped;
-}
+double MeridianOffset(double longitude) { return WithinHalfTurn(longitude - CentralMeridian); }
 
 }  // namespace
 
@@ -104,7 +106,10 @@ int StatePlaneToGeographic(double easting, double northing, double& longitude, d
             break;
         phi = next;
     }
-    longitude = theta / cone.n + CentralMeridian;
+    // The cone covers offsets from the central meridian of half a turn either
+    // way, so a point west of the antimeridian comes out below -pi; it is
+    // given in [-pi, pi), the range the forward conversion takes.
+    longitude = WithinHalfTurn(theta / cone.n + CentralMeridian);
     latitude = next;
     return 1;
 }

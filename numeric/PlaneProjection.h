@@ -9,7 +9,8 @@
 // away: its difference from the central meridian is taken into [-pi, pi).
 int GeographicToStatePlane(double longitude, double latitude, double& easting, double& northing);
 
-// Inverse conversion, latitude by fixed-point iteration; returns 1.
+// Inverse conversion, latitude by fixed-point iteration, longitude in
+// [-pi, pi); returns 1.
 int StatePlaneToGeographic(double easting, double northing, double& longitude, double& latitude);
 
 // Forward Universal Transverse Mercator on WGS 84 (the zone follows from the

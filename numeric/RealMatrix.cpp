@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "numeric/RunFlags.h"
+#include "numeric/SafeScale.h"
 
 RealMatrix CopyRealMatrix(int32_t rows, int32_t cols, RealMatrix a)
 {
@@ -162,14 +163,34 @@ int NegateRealMatrix(RealMatrix a, int32_t rows, int32_t cols)
     return 1;
 }
 
+namespace {
+
+// The squares of entries near 1e154 overflow and those of entries near
+// 1e-154 vanish, so a column whose largest entry lies outside the safe range
+// is summed scaled by a power of two, as hypot does for one pair, and its
+// norm scaled back. Powers of two change no digit: a column inside the range
+// gets exactly the sum it always had.
+double ColumnNorm(RealMatrix a, int32_t rows, int32_t j)
+{
+    double largest = 0.0;
+    for (int32_t i = 0; i < rows; i++)
+        largest = std::fmax(largest, std::fabs(a[i][j]));
+    const int e = SafeScaleExponent(largest);
+    double sum = 0.0;
+    for (int32_t i = 0; i < rows; i++) {
+        const double x = std::ldexp(a[i][j], e);
+        sum += x * x;
+    }
+    return std::ldexp(std::sqrt(sum), -e);
+}
+
+}  // namespace
+
 double MaxColumnNorm(RealMatrix a, int32_t rows, int32_t cols)
 {
     double largest = 0.0;
     for (int32_t j = 0; j < cols; j++) {
-        double sum = 0.0;
-        for (int32_t i = 0; i < rows; i++)
-            sum += a[i][j] * a[i][j];
-        double norm = std::sqrt(sum);
+        double norm = ColumnNorm(a, rows, j);
         if (norm > largest)
             largest = norm;
     }

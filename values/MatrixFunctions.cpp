@@ -19,10 +19,20 @@
 
 namespace {
 
-bool AnyImaginary(const std::vector<Complex>& values)
+// The threshold at or below which an imaginary part of a result computed
+// from the matrix m counts as zero: ZeroThreshold measured against the
+// matrix's own scale (read before the work overwrites the matrix).
+double ZeroThresholdOf(const CVariable& m)
+{
+    const double scale = m.type == TypeRealMatrix ? LargestMagnitude(m.realMatrix, m.rows, m.cols)
+                                                  : LargestMagnitude(m.complexMatrix, m.rows, m.cols);
+    return ZeroThresholdAtScale(scale);
+}
+
+bool AnyImaginary(const std::vector<Complex>& values, double threshold)
 {
     for (const Complex& v : values)
-        if (std::fabs(v.imag()) > ZeroThreshold) return true;
+        if (std::fabs(v.imag()) > threshold) return true;
     return false;
 }
 
@@ -232,6 +242,7 @@ bool CVariable::GetEigenVal(std::string& error)
         return false;
     }
     const int32_t n = rows;
+    const double threshold = ZeroThresholdOf(*this);
     std::vector<Complex> values(static_cast<size_t>(n));
     const int32_t failed =
         type == TypeRealMatrix
@@ -247,7 +258,7 @@ bool CVariable::GetEigenVal(std::string& error)
         error = "EIGENVAL failed to converge";
         return false;
     }
-    if (type == TypeRealMatrix && !AnyImaginary(values)) {
+    if (type == TypeRealMatrix && !AnyImaginary(values, threshold)) {
         RealMatrix r = NewRealMatrix(n, 1);
         for (int32_t i = 0; i < n; ++i) r[i][0] = values[i].real();
         SetRealMatrix(r, n, 1);
@@ -267,12 +278,13 @@ bool CVariable::GetEigenVec(std::string& error)
         return false;
     }
     const int32_t n = rows;
+    const double threshold = ZeroThresholdOf(*this);
     std::vector<Complex> values(static_cast<size_t>(n));
     int32_t failed = 0;
     if (type == TypeRealMatrix) {
         ComplexMatrix v = NewComplexMatrix(n, n);
         failed = RealEigenanalysis(RealEigenProblem{realMatrix, values.data(), v, n});
-        if (failed == 0 && !AnyImaginary(values)) {
+        if (failed == 0 && !AnyImaginary(values, threshold)) {
             for (int32_t i = 0; i < n; ++i)
                 for (int32_t j = 0; j < n; ++j) realMatrix[i][j] = v[i][j].real();
             DeleteComplexMatrix(v);
@@ -344,6 +356,7 @@ bool CVariable::MatrixSquareRoot(std::string& error)
         return false;
     }
     const int32_t n = rows;
+    const double threshold = ZeroThresholdOf(*this);
     // The decomposition gives a wrong result without any sign of failure
     // when A is not diagonalisable: the result is checked by squaring it.
     ComplexMatrix original = type == TypeRealMatrix ? NewComplexFromReal(n, n, realMatrix)
@@ -368,6 +381,6 @@ bool CVariable::MatrixSquareRoot(std::string& error)
         error = "Matrix SQRT failed";
         return false;
     }
-    DemoteComplex();
+    DemoteComplex(threshold);
     return true;
 }

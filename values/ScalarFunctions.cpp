@@ -142,40 +142,30 @@ bool CVariable::ArcTan(std::string& error)
 // ---- Hyperbolic ----
 // Real arguments use the library's own functions, which stay exact for tiny
 // arguments and finite where exp overflows (TANH(710) is 1, ASINH(-1e8) is
-// finite). Complex arguments of SINH, COSH and TANH use the exponential
-// formulas; those of the inverse functions the library's complex functions.
+// finite). So do complex arguments: the library's complex functions form
+// sinh x cos y + j cosh x sin y and its twins, and tanh from sinh x, cosh x,
+// sin y and cos y with a branch for large |x|. The exponential formulas
+// (e - 1/e) / 2 lose half the digits near zero, and TANH's quotient of two
+// infinities is not a number from |x| of about 710 on.
 
 bool CVariable::Sinh(std::string& error)
 {
     return Elementary(
-        *this, [](double x) { return std::sinh(x); },
-        [](Complex z) {
-            Complex e = std::exp(z);
-            return (e - Complex(1.0, 0.0) / e) * 0.5;
-        },
+        *this, [](double x) { return std::sinh(x); }, [](Complex z) { return std::sinh(z); },
         "Invalid argument in SINH function", error);
 }
 
 bool CVariable::Cosh(std::string& error)
 {
     return Elementary(
-        *this, [](double x) { return std::cosh(x); },
-        [](Complex z) {
-            Complex e = std::exp(z);
-            return (e + Complex(1.0, 0.0) / e) * 0.5;
-        },
+        *this, [](double x) { return std::cosh(x); }, [](Complex z) { return std::cosh(z); },
         "Invalid argument in COSH function", error);
 }
 
 bool CVariable::Tanh(std::string& error)
 {
     return Elementary(
-        *this, [](double x) { return std::tanh(x); },
-        [](Complex z) {
-            Complex e = std::exp(z);
-            Complex r = Complex(1.0, 0.0) / e;
-            return (e - r) / (e + r);
-        },
+        *this, [](double x) { return std::tanh(x); }, [](Complex z) { return std::tanh(z); },
         "Invalid argument in TANH function", error);
 }
 

@@ -223,10 +223,17 @@ bool CVariable::RealToComplexMatrix(std::string& error)
     return true;
 }
 
-void CVariable::DemoteComplex()
+double ZeroThresholdAtScale(double scale)
+{
+    return scale < 1.0 ? ZeroThreshold * scale : ZeroThreshold;
+}
+
+void CVariable::DemoteComplex() { DemoteComplex(ZeroThreshold); }
+
+void CVariable::DemoteComplex(double threshold)
 {
     if (type == TypeComplex) {
-        if (std::fabs(complexValue.imag()) <= ZeroThreshold) {
+        if (std::fabs(complexValue.imag()) <= threshold) {
             type = TypeReal;
             realValue = complexValue.real();
         }
@@ -236,7 +243,7 @@ void CVariable::DemoteComplex()
         return;
     for (int32_t i = 0; i < rows; ++i)
         for (int32_t j = 0; j < cols; ++j)
-            if (!(std::fabs(complexMatrix[i][j].imag()) <= ZeroThreshold))
+            if (!(std::fabs(complexMatrix[i][j].imag()) <= threshold))
                 return;
     SetRealMatrix(RealPartMatrix(rows, cols, complexMatrix), rows, cols);
 }

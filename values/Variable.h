@@ -47,6 +47,13 @@ enum ValueType : int32_t {
 // turned back into reals.
 inline constexpr double ZeroThreshold = 1e-100;
 
+// ZeroThreshold for the imaginary parts of a result computed from a matrix
+// whose largest entry has magnitude 'scale' (EVAL, EVEC, SQRT): measured
+// against the scale when that is below 1, so that a matrix of tiny entries
+// keeps imaginary parts of its own size (EVAL([0, -1E-120; 1E-120, 0]) is
+// +-1e-120j); exactly ZeroThreshold from scale 1 on.
+double ZeroThresholdAtScale(double scale);
+
 // True when a whole number lies in the int32 range; false for not a number.
 bool FitsInt32(double whole);
 // Converts a double to a 32-bit integer by truncation toward zero; a value
@@ -207,8 +214,10 @@ public:
     // Real matrix to complex matrix (imaginary parts 0).
     bool RealToComplexMatrix(std::string& error);
     // Complex value or matrix to real when every imaginary part is at or
-    // below ZeroThreshold in magnitude; other kinds unchanged.
+    // below ZeroThreshold (or the given threshold) in magnitude; other kinds
+    // unchanged.
     void DemoteComplex();
+    void DemoteComplex(double threshold);
 
     // ---- Text forms (output of WRITE) ----
     std::string FormatValue() const;

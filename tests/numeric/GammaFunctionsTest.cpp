@@ -110,6 +110,25 @@ TEST(ErrorFunction, MatchesReferenceTable)
     EXPECT_EQ(ErrorFunction(-Infinity), -1.0);
 }
 
+// Where x^2 is no longer a normal double (|x| < 2^-511) P(1/2, x^2) lost its
+// digits, and all of them from 1e-162 on (ERF(1E-200) was 0); there erf(x)
+// is 2x / sqrt(pi) to rounding. A subnormal x is read from its decimal text
+// to the nearest of its coarse steps, hence one step more.
+TEST(ErrorFunction, TinyArgumentsToRounding)
+{
+    const auto rows = ReadReferenceTable("erf.txt");
+    int tiny = 0;
+    for (const auto& row : rows) {
+        if (row[0] == 0 || std::fabs(row[0]) >= 0x1p-511)
+            continue;
+        ++tiny;
+        EXPECT_NEAR(ErrorFunction(row[0]), row[1], 4.5e-16 * std::fabs(row[1]) + 2 * 0x1p-1074) << row.text;
+    }
+    EXPECT_GE(tiny, 6);
+    EXPECT_EQ(ErrorFunction(0.0), 0.0);
+    EXPECT_FALSE(std::signbit(ErrorFunction(-0.0)));
+}
+
 TEST(ChiSquareProbability, MatchesReferenceTable)
 {
     const auto rows = ReadReferenceTable("chi_square.txt");

@@ -401,6 +401,47 @@ TEST(MatrixKernels, ColumnNormsTakeTheLargestColumn)
     DeleteComplexMatrix(z);
 }
 
+// Columns whose squares overflow or vanish: the norms of the columns as
+// given (each entry the double nearest its text), from mpmath at 40 digits
+// rounded to the nearest double.
+TEST(MatrixKernels, ColumnNormsAtTheEndsOfTheRange)
+{
+    struct {
+        const char* label;
+        Rows rows;
+        double expected;
+    } real[] = {
+        {"[3e200, 1; 4e200, 1]", {{3e200, 1}, {4e200, 1}}, 4.9999999999999995e+200},
+        {"[1e-170; 1e-170]", {{1e-170}, {1e-170}}, 1.414213562373095e-170},
+        {"[1e308; 1e308]", {{1e308}, {1e308}}, 1.4142135623730951e+308},
+        {"[1e300; 1e-300]", {{1e300}, {1e-300}}, 1e+300},
+        {"[3e-320; 4e-320]", {{3e-320}, {4e-320}}, 5e-320},
+        {"[1e-200, 2e-200]", {{1e-200, 2e-200}}, 2e-200},
+    };
+    for (auto& c : real) {
+        RealMatrix a = Real(c.rows);
+        const auto rows = static_cast<int32_t>(c.rows.size());
+        const auto cols = static_cast<int32_t>(c.rows.begin()->size());
+        EXPECT_NEAR(MaxColumnNorm(a, rows, cols), c.expected, 4.5e-16 * c.expected + 5e-324) << c.label;
+        DeleteRealMatrix(a);
+    }
+    struct {
+        const char* label;
+        ComplexRows rows;
+        double expected;
+    } complex[] = {
+        {"[3e200+4e200j; 1e200]", {{{3e200, 4e200}}, {{1e200, 0}}}, 5.0990195135927845e+200},
+        {"[1e-170+1e-170j]", {{{1e-170, 1e-170}}}, 1.414213562373095e-170},
+        {"[1e308+1e308j]", {{{1e308, 1e308}}}, 1.4142135623730951e+308},
+    };
+    for (auto& c : complex) {
+        ComplexMatrix z = Cplx(c.rows);
+        const auto rows = static_cast<int32_t>(c.rows.size());
+        EXPECT_NEAR(ComplexMaxColumnNorm(z, rows, 1), c.expected, 4.5e-16 * c.expected) << c.label;
+        DeleteComplexMatrix(z);
+    }
+}
+
 TEST(MatrixKernels, IntPowFollowsTheRealPowerFunction)
 {
     struct Case {

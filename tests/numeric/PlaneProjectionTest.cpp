@@ -60,6 +60,25 @@ TEST(StatePlaneToGeographic, MatchesProj)
     }
 }
 
+// The inverse gives longitudes in [-pi, pi), the range the forward side
+// takes: PROJ's plane images of longitudes given turns away come back as the
+// same meridians within that range (a point just west of the antimeridian
+// came back 0.2 degrees beyond -180).
+TEST(StatePlaneToGeographic, LongitudesLieWithinHalfATurn)
+{
+    const auto rows = ReadReferenceTable("plane_forward_turned.txt");
+    ASSERT_GE(rows.size(), 10u);
+    const double pi = 3.141592653589793;
+    for (const auto& row : rows) {
+        double longitude = 0, latitude = 0;
+        StatePlaneToGeographic(row[2], row[3], longitude, latitude);
+        EXPECT_GE(longitude, -pi) << row.text;
+        EXPECT_LT(longitude, pi) << row.text;
+        EXPECT_NEAR(std::remainder(longitude - row[0] * DegToRad, 2 * pi), 0.0, 1e-11) << row.text;
+        EXPECT_NEAR(latitude / DegToRad, row[1], 2e-10) << row.text;
+    }
+}
+
 TEST(StatePlaneToGeographic, InvertsTheForwardConversion)
 {
     const auto rows = ReadReferenceTable("plane_forward.txt");

@@ -163,6 +163,7 @@ TEST_F(EngineeringFunctions, RealResults)
     const double chi1000 = TableValue("chi_square.txt", {1000, 1000});
     const double chi95 = TableValue("chi_square.txt", {1, 3.84});
     const double erf1 = TableValue("erf.txt", {1});
+    const double erf160 = TableValue("erf.txt", {1e-160}), erf200 = TableValue("erf.txt", {1e-200});
     const double potential = TableValue("two_layer_potential.txt", {0.5, 0.1, 1});
     const double ruleError = TableValue("fop_rule_error.txt", {0.01, 0.5, 0.1});
     const ValueCase cases[] = {
@@ -187,6 +188,12 @@ TEST_F(EngineeringFunctions, RealResults)
         {"NORTHING(-66, 18)", Northing, I(-66), {I(18)}, TableValue("plane_forward.txt", {-66, 18}), 1e-6},
         {"LATITUDE origin", Latitude, R(656166.6666666665), {R(656166.6666666665)}, 17.833333333333332, 1e-9},
         {"LONGITUDE origin", Longitude, R(656166.6666666665), {R(656166.6666666665)}, -66.43333333333334, 1e-9},
+        // West of the antimeridian: PROJ's plane point of (179.9, 18) from
+        // plane_inverse.txt (it came back as -180.1).
+        {"LONGITUDE at 179.9", Longitude, R(-36350371.5409762710), {R(12585704.8360662069)}, 179.9, 2e-10},
+        // Where x^2 underflows: 2x / sqrt(pi) to rounding (mpmath).
+        {"ERF(1E-200)", Erf, R(1e-200), {}, erf200, 4.5e-16 * erf200},
+        {"ERF(1E-160)", Erf, R(1e-160), {}, erf160, 4.5e-16 * erf160},
     };
     for (const auto& c : cases) {
         CVariable receiver = c.receiver;

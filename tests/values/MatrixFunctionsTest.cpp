@@ -3,6 +3,7 @@
 // square root that does not square back, SVD targets that are not variables).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -369,6 +370,74 @@ TEST(MatrixFunctions, SquareRootDemotesRealResults)
     ASSERT_TRUE(v.SquareRoot(error));
     ASSERT_EQ(v.type, TypeComplexMatrix);
     EXPECT_LT(std::abs(v.complexMatrix[0][0] - Complex(1, 1)), 1e-15);
+}
+
+// Each wanted value is matched by a distinct one of the n x 1 result within
+// tol.
+bool ValuesMatch(const CVariable& column, std::vector<Complex> want, double tol)
+{
+    if (column.cols != 1 || column.rows != static_cast<int32_t>(want.size())) return false;
+    for (int32_t i = 0; i < column.rows; ++i) {
+        auto match = std::find_if(want.begin(), want.end(),
+                                  [&](Complex w) { return std::abs(Entry(column, i, 0) - w) <= tol; });
+        if (match == want.end()) return false;
+        want.erase(match);
+    }
+    return true;
+}
+
+// The rule that makes a result real (imaginary parts at or below 1e-100) is
+// measured against the matrix's own scale when that is below 1: a matrix of
+// tiny entries kept none of its imaginary parts. Eigenvalues from NumPy's
+// eigvals on the scaled matrices (NumPy 1.24.2); the square roots are exact.
+// Matrices of scale 1 keep the rule exactly: 1 +- 1e-120j counts as real.
+TEST(MatrixFunctions, TinyMatricesKeepTheirImaginaryParts)
+{
+    const Rows rotation = {{0, -1}, {1, 0}}, threeByThree = {{4, -2, 1}, {3, 6, -4}, {2, 1, 8}};
+    const Rows nearlyReal = {{1, 1e-120}, {-1e-120, 1}};
+    const Rows negativeDiagonal = {{-4, 0}, {0, 9}}, positiveDiagonal = {{4, 0}, {0, 9}};
+    struct Case {
+        const char* label;
+        CVariable a;
+        Method f;
+        ValueType kind;
+        std::vector<Complex> values;  // EVAL: the eigenvalues; SQRT: the diagonal
+        double tol;
+    };
+    const Case cases[] = {
+        {"EVAL([0, -1E-120; 1E-120, 0])", ScaledMatrix(rotation, 1e-120, false), &CVariable::GetEigenVal,
+         TypeComplexMatrix, {{0, 1e-120}, {0, -1e-120}}, 1e-133},
+        {"EVAL(3x3 * 1E-300)", ScaledMatrix(threeByThree, 1e-300, false), &CVariable::GetEigenVal,
+         TypeComplexMatrix,
+         {{4.810030296148604e-300, 2.8719477168382645e-300}, {4.810030296148604e-300, -2.8719477168382645e-300},
+          {8.379939407702786e-300, 0}},
+         1e-312},
+        {"EVAL([1, 1E-120; -1E-120, 1])", ScaledMatrix(nearlyReal, 1, false), &CVariable::GetEigenVal,
+         TypeRealMatrix, {1, 1}, 1e-15},
+        {"EVEC([0, -1E-120; 1E-120, 0])", ScaledMatrix(rotation, 1e-120, false), &CVariable::GetEigenVec,
+         TypeComplexMatrix, {}, 0},
+        {"EVEC(3x3 * 1E-300)", ScaledMatrix(threeByThree, 1e-300, false), &CVariable::GetEigenVec,
+         TypeComplexMatrix, {}, 0},
+        {"EVEC([1, 1E-120; -1E-120, 1])", ScaledMatrix(nearlyReal, 1, false), &CVariable::GetEigenVec,
+         TypeRealMatrix, {}, 0},
+        {"SQRT([-4E-300, 0; 0, 9E-300])", ScaledMatrix(negativeDiagonal, 1e-300, false), &CVariable::SquareRoot,
+         TypeComplexMatrix, {{0, 2e-150}, {3e-150, 0}}, 1e-163},
+        {"SQRT([4E-300, 0; 0, 9E-300])", ScaledMatrix(positiveDiagonal, 1e-300, false), &CVariable::SquareRoot,
+         TypeRealMatrix, {2e-150, 3e-150}, 1e-163},
+    };
+    for (const Case& c : cases) {
+        CVariable v = c.a;
+        std::string error;
+        ASSERT_TRUE((v.*c.f)(error)) << c.label << ": " << error;
+        EXPECT_EQ(v.type, c.kind) << c.label;
+        if (c.f == &CVariable::GetEigenVal) {
+            EXPECT_TRUE(ValuesMatch(v, c.values, c.tol)) << c.label;
+        } else if (c.f == &CVariable::SquareRoot) {
+            for (int i = 0; i < 2; ++i)
+                EXPECT_LT(std::abs(Entry(v, i, i) - c.values[i]), c.tol) << c.label << " " << i;
+            EXPECT_EQ(std::abs(Entry(v, 0, 1)) + std::abs(Entry(v, 1, 0)), 0.0) << c.label;
+        }
+    }
 }
 
 class SvdFunction : public expression_tests::ExpressionTables {

@@ -4,6 +4,7 @@
 #include "VariableTestSupport.h"
 
 #include "numeric/RunFlags.h"
+#include "tests/numeric/ReferenceTable.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,38 @@ TEST_F(ScalarFunctions, InverseHyperbolicPrincipalValues)
                     && close(v.complexValue.imag(), c.expected.imag()))
             << c.label << " gives " << Number(v.complexValue);
     }
+}
+
+// Complex SINH, COSH and TANH against mpmath (tests/numeric/data/
+// complex_hyperbolic.txt) to a few units of the last place in each part:
+// ordinary arguments as before, arguments near zero where (e - 1/e) / 2 kept
+// half the digits, and large ones where TANH was not a number. A part beyond
+// the double range is infinite, one below it 0; the kind stays complex.
+TEST_F(ScalarFunctions, ComplexHyperbolicFunctionsMatchMpmath)
+{
+    const auto rows = ReadReferenceTable("complex_hyperbolic.txt");
+    ASSERT_GE(rows.size(), 15u);
+    const struct {
+        const char* name;
+        Unary f;
+        size_t column;
+    } functions[] = {{"SINH", &CVariable::Sinh, 2}, {"COSH", &CVariable::Cosh, 4}, {"TANH", &CVariable::Tanh, 6}};
+    auto close = [](double got, double want) {
+        if (std::isinf(want))
+            return got == want;
+        return std::fabs(got - want) <= 8e-16 * std::fabs(want);
+    };
+    for (const auto& row : rows)
+        for (const auto& f : functions) {
+            CVariable v = Z(row[0], row[1]);
+            std::string error;
+            ASSERT_TRUE((v.*f.f)(error)) << f.name << " " << row.text;
+            ASSERT_EQ(v.type, TypeComplex) << f.name << " " << row.text;
+            EXPECT_TRUE(close(v.complexValue.real(), row[f.column])
+                        && close(v.complexValue.imag(), row[f.column + 1]))
+                << f.name << "(" << Number(Complex(row[0], row[1])) << ") gives " << Number(v.complexValue)
+                << ", not " << Number(Complex(row[f.column], row[f.column + 1]));
+        }
 }
 
 // In degree mode SIN and COS of whole multiples of 90 degrees and TAN of

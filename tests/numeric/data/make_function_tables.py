@@ -51,9 +51,12 @@ incomplete = [
 write("incomplete_gamma.txt", ["a", "x", "P(a,x)"],
       [(a, x, lower_p(a, x)) for a, x in incomplete])
 
-# erf: the series serves x^2 < 1.5, the continued fraction the rest.
+# erf: the series serves x^2 < 1.5, the continued fraction the rest; below
+# 2^-511 (about 1.49e-154) x^2 is no longer a normal double, down to
+# subnormal x.
 erf_x = ["0", "1e-10", "0.1", "0.5", "1", "1.2247448", "1.2247449", "1.5", "2", "3", "4.5", "6",
-         "-0.3", "-1", "-2.5"]
+         "-0.3", "-1", "-2.5", "1.5e-154", "1.4e-154", "1e-160", "-1e-170", "1e-200", "1e-300",
+         "1e-310", "-3e-320"]
 write("erf.txt", ["x", "erf(x)"], [(x, mpmath.erf(mpf(x))) for x in erf_x])
 
 # chi-square: P(nu/2, x/2).
@@ -61,6 +64,24 @@ chi = [(1, "3.84"), (1, "0.5"), (2, "2.9"), (2, "10"), (3, "7.81"), (5, "1"), (1
        (30, "20"), (100, "124.342"), (777, "777"), (1000, "1000"), (1000, "1100"), (100000, "100000")]
 write("chi_square.txt", ["nu", "x", "P"],
       [(nu, x, lower_p(mpf(nu) / 2, mpf(x) / 2)) for nu, x in chi])
+
+
+# Complex sinh, cosh and tanh at x + jy, for the doubles nearest the texts
+# given: ordinary arguments, arguments near zero (where the exponential
+# formulas cancel) and far from it (where they overflow).
+def hyperbolic_row(x, y):
+    z = mpmath.mpc(float(x), float(y))
+    values = [f(z) for f in (mpmath.sinh, mpmath.cosh, mpmath.tanh)]
+    return (float(x), float(y)) + tuple(part for v in values for part in (v.real, v.imag))
+
+
+hyperbolic_z = [("0.5", "0.3"), ("1", "1"), ("-2", "0.7"), ("3", "-2"), ("0.1", "2.5"), ("0", "1"),
+                ("-5", "3.141592653589793"), ("20", "1"), ("30", "1"), ("1e-10", "1e-10"),
+                ("-3e-12", "2e-12"), ("1e-8", "-1e-9"), ("1e-300", "1e-300"), ("400", "1.5"),
+                ("710.5", "0.5"), ("800", "1"), ("-800", "2")]
+write("complex_hyperbolic.txt",
+      ["x", "y", "sinh_re", "sinh_im", "cosh_re", "cosh_im", "tanh_re", "tanh_im"],
+      [hyperbolic_row(x, y) for x, y in hyperbolic_z])
 
 
 def kelvin_row(x):

@@ -62,9 +62,14 @@ write("plane_forward_turned.txt",
       ["longitude_deg", "latitude_deg", "easting_ft", "northing_ft"],
       [g + p for g, p in zip(turned, cs2cs(GEO.split() + ["+to"] + LCC.split(), same))])
 
-# easting, northing in US survey feet to longitude, latitude in degrees.
+# easting, northing in US survey feet to longitude, latitude in degrees; then
+# the plane images (by PROJ) of points far round the globe, west of the
+# antimeridian among them, whose longitudes lie half a turn from the central
+# meridian or more.
 grid = [("656166.6666666665", "656166.6666666665"), ("806731.38", "716865.52"), ("300000", "500000"),
         ("1000000", "900000"), ("0", "0"), ("2000000", "3000000")]
+far = [("179.9", "18"), ("179.99", "10"), ("170", "30"), ("150", "18"), ("-179.9", "18"), ("-150", "5")]
+grid += cs2cs(GEO.split() + ["+to"] + LCC.split(), far)
 inverse = cs2cs(LCC.split() + ["+to"] + GEO.split(), grid)
 write("plane_inverse.txt", "zone: " + LCC, ["easting_ft", "northing_ft", "longitude_deg", "latitude_deg"],
       [g + p for g, p in zip(grid, inverse)])
