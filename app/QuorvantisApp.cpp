@@ -153,8 +153,13 @@ void CQuorvantisApp::Startup()
     modified = 0;
     configPath = programFolder + "Quorvantis.cfg";
     LoadConfiguration();
-    if (!scriptPath.empty())
-        LoadProgramFile(scriptPath);
+    // A last script that could not be read (missing, a folder, a pipe, no
+    // permission) is not the window's script: Save would replace it with an
+    // empty program. Without a path Save asks for a name.
+    if (!scriptPath.empty() && !LoadProgramFile(scriptPath)) {
+        scriptPath.clear();
+        WriteSettingsToForm();
+    }
 }
 
 bool CQuorvantisApp::SaveOnExit()

@@ -12,7 +12,6 @@
 #include "forms/EditBox.h"
 #include "forms/PathHelpers.h"
 #include "forms/TextBox.h"
-#include "script/TextEncoding.h"
 #include "platform/Services.h"
 #include "values/Settings.h"
 
@@ -41,11 +40,12 @@ std::string FormatProgramFile(const std::string& programText)
     out += "PROGRAM\r\n";
     std::string current;
     for (char c : programText) {
-        const unsigned char u = static_cast<unsigned char>(c);
         if (c == '\n') {
             out += current + "\r\n";
             current.clear();
-        } else if (u >= 32) {
+        } else if (c != '\r' && c != '\t') {
+            // Other control characters (a NUL that another program left in
+            // the file) are kept: Save writes back what the editor holds.
             current += c;
         }
     }
@@ -113,7 +113,7 @@ bool CQuorvantisApp::LoadProgramFile(const std::string& path)
         ShowMessageBox("Cannot Open File: " + path);
         return false;
     }
-    programText = ProgramFromFileText(TextFromFileBytes(contents));
+    programText = ProgramFromFileBytes(contents);
     scriptPath = path;
     diskPath = path;
     diskBytes = contents;

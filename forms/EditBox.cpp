@@ -180,9 +180,8 @@ std::string CxEditBox::GetText()
     return result;
 }
 
-void CxEditBox::SetText(const char* newText)
+void CxEditBox::SetText(const std::string& value)
 {
-    const std::string value = newText == nullptr ? "" : newText;
     if (!control.Run([&](Control& c) {
             text = value;
             c.SetText(value);

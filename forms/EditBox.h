@@ -50,9 +50,10 @@ public:
 
     // The control's current text (also stored in text).
     std::string GetText();
-    // Stores and shows a text; a null text empties the box.
-    void SetText(const char* newText);
-    void SetText(const std::string& newText) { SetText(newText.c_str()); }
+    // Stores and shows a text whole, a NUL in it too (a file may hold one);
+    // a null text empties the box.
+    void SetText(const std::string& newText);
+    void SetText(const char* newText) { SetText(std::string(newText == nullptr ? "" : newText)); }
     // Replaces the selection (or inserts at the caret) with text, undoably.
     void AppendText(const std::string& newText);
     // Appends text at the end in one step and shows the end; the user's

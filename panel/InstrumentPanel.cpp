@@ -59,7 +59,12 @@ bool InstrumentPanel::BindFormVariables(int samplesPerCycle, double f0)
         return false;
     declaredNames.clear();
     std::vector<std::string> names;
-    ReadVariableList(VariableListPath(), names);
+    std::string listError;
+    if (!ReadVariableList(VariableListPath(), names, listError) && !listError.empty()) {
+        ShowMessageBox(listError);
+        variables = {};
+        return false;
+    }
 
     variables.variables.assign(names.size(), RelayVariable());
     int classCounts[2] = {0, 0};

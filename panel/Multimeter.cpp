@@ -506,7 +506,7 @@ int SplitEquationList(const std::string& text, std::vector<std::string>& list)
     std::string piece;
     for (char c : text + ";") {
         if (c == ';') {
-            // Only characters 32..127 reach a piece: the blank is the space.
+            // Control characters never reach a piece: the blank is the space.
             while (!piece.empty() && piece.back() == ' ')
                 piece.pop_back();
             std::size_t start = 0;
@@ -518,8 +518,9 @@ int SplitEquationList(const std::string& text, std::vector<std::string>& list)
             piece.clear();
             continue;
         }
-        const int code = static_cast<unsigned char>(c);
-        if (code >= 32 && code <= 127)
+        // Characters outside ASCII stay: a variable list may name M_V_Ä,
+        // and without its last letter the name would be another one.
+        if (static_cast<unsigned char>(c) >= 32)
             piece += c;
     }
     return static_cast<int>(list.size());

@@ -107,6 +107,7 @@ private:
 std::string MakeQuantityLabel(const std::string& unit);
 // The time divisions of a trace spanning c cycles.
 int GetTimeDivisions(int cycles);
-// Splits at ';', trims each piece, drops empty pieces and every character
-// outside 32..127; returns the count.
+// Splits at ';', trims each piece, drops empty pieces and every control
+// character (below 32); characters outside ASCII are kept. Returns the
+// count.
 int SplitEquationList(const std::string& text, std::vector<std::string>& list);

@@ -1,6 +1,7 @@
 #include "panel/PanelNumbers.h"
 
 #include "forms/PathHelpers.h"
+#include "script/Utf8Character.h"
 #include "values/NumberText.h"
 
 bool ParsePanelNumber(std::string_view text, double& value)
@@ -29,15 +30,45 @@ std::vector<std::string> SplitPanelFields(std::string_view line)
     return fields;
 }
 
-std::string ByteOutsideNumbers(std::string_view line)
+namespace {
+
+// The byte at position i named with its column, as a part of `what`.
+std::string RefusedByte(std::string_view line, std::size_t i, const char* what)
 {
     static const char kHex[] = "0123456789ABCDEF";
-    const std::size_t end = line.find_last_not_of('\r') + 1;  // npos + 1 == 0
-    for (std::size_t i = 0; i < end; ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    return std::string("the byte 0x") + kHex[c >> 4] + kHex[c & 15] + " in column " + std::to_string(i + 1) +
+           " is not part of " + what + ", a blank, a tab or a comma";
+}
+
+// The line without the CRs at its end (a CR LF file).
+std::string_view WithoutFinalCrs(std::string_view line)
+{
+    return line.substr(0, line.find_last_not_of('\r') + 1);  // npos + 1 == 0
+}
+
+}  // namespace
+
+std::string ByteOutsideNumbers(std::string_view line)
+{
+    line = WithoutFinalCrs(line);
+    for (std::size_t i = 0; i < line.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(line[i]);
         if ((c < 32 && c != '\t') || c >= 0x80)
-            return std::string("the byte 0x") + kHex[c >> 4] + kHex[c & 15] + " in column " + std::to_string(i + 1) +
-                   " is not part of a number, a blank, a tab or a comma";
+            return RefusedByte(line, i, "a number");
+    }
+    return {};
+}
+
+std::string ByteOutsideNames(std::string_view line)
+{
+    line = WithoutFinalCrs(line);
+    for (std::size_t i = 0; i < line.size();) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        const Utf8Character character = ReadUtf8Character(line, i);
+        if ((c < 32 && c != '\t') || !character.valid)
+            return RefusedByte(line, i, "a name");
+        i += character.length;
     }
     return {};
 }

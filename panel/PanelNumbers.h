@@ -23,3 +23,9 @@ std::vector<std::string> SplitPanelFields(std::string_view line);
 // that is no part of a number stays inside a field, which ParsePanelNumber
 // refuses. Empty when there is none.
 std::string ByteOutsideNumbers(std::string_view line);
+
+// The same for the line naming a recording's columns, whose names are
+// UTF-8 text: its first control character other than a tab, or byte that
+// starts no well-formed UTF-8 character (CRs at the end allowed), named
+// with its column. Empty when there is none.
+std::string ByteOutsideNames(std::string_view line);

@@ -7,6 +7,7 @@
 #include "panel/InstrumentPanel.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PhasorEstimator.h"
+#include "script/TextEncoding.h"
 
 bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error)
 {
@@ -21,10 +22,13 @@ bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std:
     bool header = true;
     while (std::getline(file, line)) {
         ++lineNumber;
-        const std::vector<std::string> fields = SplitPanelFields(line);
+        // The header's names are read as the variable list declares them,
+        // every character kept: a damaged name names no variable.
+        const std::vector<std::string> fields =
+            header ? SplitTextFields(TextFromUtf8Bytes(line), 1 << 20) : SplitPanelFields(line);
         const bool comment = !fields.empty() && fields[0][0] == '#';
-        if (!header && !comment) {
-            const std::string damage = ByteOutsideNumbers(line);
+        if (!comment) {
+            const std::string damage = header ? ByteOutsideNames(line) : ByteOutsideNumbers(line);
             if (!damage.empty()) {
                 error = path + " line " + std::to_string(lineNumber) + ": " + damage;
                 return false;

@@ -15,9 +15,11 @@ struct RecordedSamples {
     std::vector<std::vector<double>> instants;  // one value per name each
 };
 
-// False with a message naming the line when the file cannot be read, has no
-// header, or a line after the header that is no comment holds a byte that
-// is no part of a number, blank, tab or comma (a control character other
+// The header's names are UTF-8 text, each kept whole. False with a message
+// naming the line when the file cannot be read, has no header, the header
+// holds a control character other than a tab or a byte that is no UTF-8
+// text (ByteOutsideNames), or a line after the header that is no comment holds a byte
+// that is no part of a number, blank, tab or comma (a control character other
 // than the CR of a CR LF line end, or a byte from 0x80 up; the field
 // splitter would take it for a blank), has the wrong number of fields, a
 // field that is not a finite number (nan, inf and values beyond the range

@@ -1,9 +1,11 @@
 #include "panel/RelayVariable.h"
 
 #include "forms/PathHelpers.h"
+#include "script/SettingsLines.h"
+#include "script/TextEncoding.h"
+#include "script/WholeFile.h"
 
 #include <cctype>
-#include <fstream>
 
 namespace {
 
@@ -29,27 +31,50 @@ std::string LowerCase(std::string text)
 
 bool ReadVariableList(const std::string& fileName, std::vector<std::string>& names)
 {
+    std::string error;
+    return ReadVariableList(fileName, names, error);
+}
+
+bool ReadVariableList(const std::string& fileName, std::vector<std::string>& names, std::string& error)
+{
     names.clear();
+    error.clear();
     if (fileName.empty())
         return false;
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
+    // A pipe or a device is no list: reading it might never end.
+    std::string bytes;
+    if (!ReadRegularFile(fileName, bytes))
         return false;
-    std::string line;
-    while (std::getline(file, line)) {
-        // A fresh list per line: a short line must not see the fields of the
-        // line before it.
-        std::vector<std::string> fields;
-        const int count = SplitFields(line, fields, 8);
-        if (count == 0)
+    // Names are kept whole, characters outside ASCII too, as the gauges'
+    // equations name them.
+    const std::vector<std::string> lines = SplitTextLines(TextFromFileBytes(bytes));
+    std::vector<int> lineOfName;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = SplitTextFields(lines[i], 8);
+        if (fields.empty())
             continue;
-        const std::string second = count > 1 ? fields[1] : std::string();
+        const std::string second = fields.size() > 1 ? fields[1] : std::string();
         if (fields[0] == "MEASUREMENT")
             names.push_back("M_" + second);
         else if (fields[0] == "STATE")
             names.push_back("S_" + second);
         else if (fields[0] == "VARIABLE")
             names.push_back(second);
+        else
+            continue;
+        lineOfName.push_back(static_cast<int>(i) + 1);
+    }
+    // The equations find a name by its capitals: of two names alike there,
+    // one would show the other's data.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (UpperCase(names[j]) == UpperCase(names[i])) {
+                error = "Duplicate Variable Name: " + names[j] + " (line " + std::to_string(lineOfName[j]) + ") and " +
+                        names[i] + " (line " + std::to_string(lineOfName[i]) + ") in " + fileName;
+                names.clear();
+                return false;
+            }
+        }
     }
     return true;
 }

@@ -30,9 +30,15 @@ struct PanelVariables {
 };
 
 // Reads the declared names in file order. False (list empty) when the name
-// is empty or the file cannot be read. Each line is split afresh into at
-// most 8 fields (commas and control characters are blanks).
+// is empty or the file is no regular file that can be read. The file is
+// text as scripts are (UTF-8, UTF-16 with its byte-order mark, stray bytes
+// as Windows-1252); each line is split afresh into at most 8 fields (commas
+// and control characters are blanks), and names keep every character.
 bool ReadVariableList(const std::string& fileName, std::vector<std::string>& names);
+// The same; a list in which two names are alike in capitals (the way the
+// equations find them) is refused too: false, the list empty, and error
+// names both with their lines.
+bool ReadVariableList(const std::string& fileName, std::vector<std::string>& names, std::string& error);
 
 // These trim blanks from both ends of the name, in place, first.
 // The class: "M_..." 0, "S_..." 1 (prefix in any case), CONFIDENCE 2,

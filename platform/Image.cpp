@@ -1,5 +1,8 @@
 #include "platform/Image.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/QtInternal.h"
 #include "platform/QtPainterDC.h"
 
@@ -20,8 +23,11 @@ Image& Image::operator=(const Image&) = default;
 bool Image::Load(const std::string& path)
 {
     EnsureQtApplication();
+    // Only a regular file is a picture: reading a pipe would wait for a
+    // writer for ever, and a device may never end.
+    std::error_code error;
     QImage loaded;
-    if (!loaded.load(ToQString(path))) {
+    if (!std::filesystem::is_regular_file(path, error) || !loaded.load(ToQString(path))) {
         d = std::make_shared<ImageData>();
         return false;
     }

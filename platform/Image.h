@@ -20,8 +20,9 @@ public:
     Image(const Image&);
     Image& operator=(const Image&);
 
-    // Loads any picture format the imaging library reads; false leaves the
-    // image null.
+    // Loads any picture format the imaging library reads from a regular file
+    // (symbolic links followed; a pipe, device or folder is refused without
+    // being opened); false leaves the image null.
     bool Load(const std::string& path);
     bool Save(const std::string& path) const;
 

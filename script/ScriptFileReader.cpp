@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "script/SettingsLines.h"
+#include "script/TextEncoding.h"
 #include "values/Settings.h"
 
 namespace {
@@ -75,4 +76,9 @@ std::string ProgramFromFileText(const std::string& contents)
     std::string programText;
     ApplyProgramFile(contents, programText);
     return programText;
+}
+
+std::string ProgramFromFileBytes(const std::string& bytes)
+{
+    return ProgramFromFileText(TextFromFileBytes(bytes));
 }

@@ -26,5 +26,11 @@ bool HasProgramLine(const std::string& contents);
 // setting and is the program whole, its line ends made CR LF.
 std::string ProgramFromFileText(const std::string& contents);
 
+// ProgramFromFileText for the bytes of a file, read as text by
+// TextFromFileBytes (UTF-8, UTF-16 with its byte-order mark, stray bytes as
+// Windows-1252): the one reading of a script for the main window and the
+// console driver.
+std::string ProgramFromFileBytes(const std::string& bytes);
+
 // The number of decimals as the main window allows it: 0..32.
 int ClampDecimals(int n);

@@ -37,11 +37,52 @@ void AppendUtf8(std::string& out, char32_t c)
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+bool StartsWith(const std::string& bytes, const char* prefix)
+{
+    return bytes.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// UTF-16 code units from the byte after the byte-order mark on. A surrogate
+// without its partner, and an odd last byte, become U+FFFD.
+std::string Utf8FromUtf16(const std::string& bytes, bool littleEndian)
+{
+    auto unit = [&](size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return littleEndian ? first | (second << 8) : (first << 8) | second;
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    size_t i = 2;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, u >= 0xD800 && u < 0xE000 ? kReplacementCharacter : u);
+    }
+    if (i < bytes.size())
+        AppendUtf8(out, kReplacementCharacter);
+    return out;
 }
 
 } // namespace
@@ -59,9 +100,27 @@ bool IsValidUtf8(const std::string& bytes)
 
 std::string TextFromFileBytes(const std::string& bytes)
 {
-    if (IsValidUtf8(bytes))
-        return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes;
-    return Utf8FromWindows1252(bytes);
+    if (StartsWith(bytes, "\xFF\xFE"))
+        return Utf8FromUtf16(bytes, true);
+    if (StartsWith(bytes, "\xFE\xFF"))
+        return Utf8FromUtf16(bytes, false);
+    return TextFromUtf8Bytes(bytes);
+}
+
+std::string TextFromUtf8Bytes(const std::string& bytes)
+{
+    const size_t start = StartsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;
+    std::string out;
+    out.reserve(bytes.size() - start + (bytes.size() - start) / 8);
+    for (size_t i = start; i < bytes.size();) {
+        const Utf8Character c = ReadUtf8Character(bytes, i);
+        if (c.valid)
+            out.append(bytes, i, c.length);
+        else
+            AppendUtf8(out, Windows1252Character(static_cast<unsigned char>(bytes[i])));
+        i += c.length;
+    }
+    return out;
 }
 
 std::string Utf8FromWindows1252(const std::string& bytes)

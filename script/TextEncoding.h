@@ -1,7 +1,7 @@
 // Character codes at the edges of the program. Inside it every text is
 // UTF-8. Script files hold UTF-8, so every character typed in the editor
 // survives Save and Open; scripts written before were 8-bit text in the
-// Windows-1252 code page. Form files hold 8-bit Windows-1252 text, turned
+// Windows-1252 code page, and some Windows editors write UTF-16. Form files hold 8-bit Windows-1252 text, turned
 // into UTF-8 as a form is read and back into 8-bit text as one is written.
 #pragma once
 
@@ -11,9 +11,20 @@
 // nothing past U+10FFFF).
 bool IsValidUtf8(const std::string& bytes);
 
-// The text of a file as UTF-8: a valid UTF-8 file as it is, without a
-// leading byte-order mark; any other file is read as Windows-1252.
+// The text of a text file (script, variable list, form description) as
+// UTF-8. A file that starts with a UTF-16 byte-order mark (FF FE or FE FF)
+// is UTF-16, little- or big-endian; a surrogate without its partner and an
+// odd last byte read as U+FFFD. Any other file is UTF-8 without its leading
+// byte-order mark: each well-formed sequence is kept as it is, and only a
+// byte that starts none is read as the Windows-1252 character it stands
+// for. An 8-bit file is read whole, and a UTF-8 file with one stray byte
+// keeps every other character, so saving it again changes nothing but that
+// byte.
 std::string TextFromFileBytes(const std::string& bytes);
+// TextFromFileBytes without the UTF-16 reading, for a line of a file read
+// by bytes: a leading UTF-8 byte-order mark dropped, well-formed UTF-8 kept,
+// every other byte read as Windows-1252.
+std::string TextFromUtf8Bytes(const std::string& bytes);
 
 // 8-bit Windows-1252 text as UTF-8. The five bytes the code page leaves
 // unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the Latin-1

@@ -24,6 +24,23 @@ std::int32_t SplitFields(std::string line, std::vector<std::string>& fields, int
     return count;
 }
 
+std::vector<std::string> SplitTextFields(const std::string& line, int maxCount)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    for (size_t i = 0; i <= line.size(); ++i) {
+        const unsigned char c = i < line.size() ? static_cast<unsigned char>(line[i]) : ' ';
+        if (c != ',' && c > ' ') {
+            field += static_cast<char>(c);
+            continue;
+        }
+        if (!field.empty() && static_cast<int>(fields.size()) < maxCount)
+            fields.push_back(field);
+        field.clear();
+    }
+    return fields;
+}
+
 std::string UpperCase(std::string text)
 {
     for (char& c : text)

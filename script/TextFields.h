@@ -12,6 +12,12 @@
 // needed; entries after the last stored one keep their values).
 std::int32_t SplitFields(std::string line, std::vector<std::string>& fields, int maxCount);
 
+// The fields of a line of UTF-8 text (the names of a variable list or of a
+// recording's columns): commas and control characters (bytes below 32)
+// count as blanks; every other character, one outside ASCII too, belongs
+// to its field.
+std::vector<std::string> SplitTextFields(const std::string& line, int maxCount);
+
 // The text with its lower-case letters made capitals (keys of the script and
 // configuration files, form names).
 std::string UpperCase(std::string text);

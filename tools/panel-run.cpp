@@ -52,6 +52,8 @@ const char kRunHelp[] =
     "separated by blanks, tabs or commas; numbers are written with a point.\n"
     "  - Every column names a variable that the form's variable list declares\n"
     "    (letter case aside), and every variable the gauges use has a column.\n"
+    "    The names are UTF-8 text, read whole; the line naming them holds no\n"
+    "    control character but tabs (and the CR of a CR LF line end).\n"
     "  - Every sample line has as many values as there are columns and holds\n"
     "    nothing but numbers, blanks, tabs and commas (and the CR of a CR LF\n"
     "    line end).\n"

@@ -23,7 +23,6 @@
 #include "numeric/RunFlags.h"
 #include "script/Program.h"
 #include "script/ScriptFileReader.h"
-#include "script/TextEncoding.h"
 #include "script/WholeFile.h"
 #include "values/ConstantTable.h"
 #include "values/KeywordTable.h"
@@ -99,13 +98,13 @@ bool ParseInteger(const char* text, int& value)
 
 // A script file gives its settings and its program, as the main window
 // opens it; any other text is the program itself and changes no setting.
-// Either is read as the main window reads files: UTF-8, or else 8-bit
-// Windows-1252 text.
+// Either is read as the main window reads files (UTF-8, UTF-16 with its
+// byte-order mark, stray bytes as Windows-1252).
 bool ReadProgram(const std::string& path, std::string& text)
 {
     std::string bytes;
     if (!(path == "-" ? ReadWholeStream(std::cin, bytes) : ReadWholeFile(path, bytes))) return false;
-    text = ProgramFromFileText(TextFromFileBytes(bytes));
+    text = ProgramFromFileBytes(bytes);
     return true;
 }
 

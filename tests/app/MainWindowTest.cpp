@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "CopyAgainstScreen.h"
 #include "MainWindowFixture.h"
 
@@ -229,6 +231,43 @@ TEST_F(MainWindowTest, StartWithAMissingLastScriptSaysSoOnce)
     WriteFile("Quorvantis.cfg", "LAST_PATH " + PathOf("gone.QVX") + "\r\nEND\r\n");
     RunWindow([&](CxDialog& form) { EXPECT_EQ(EditorText(form), ""); });
     EXPECT_EQ(messages, std::vector<std::string>{"Cannot Open File: " + PathOf("gone.QVX")});
+}
+
+// A last script that start-up could not read is not the window's script:
+// the path box shows none, and Save asks for a name instead of replacing
+// the file (back by then: a drive mounted late) with an empty program.
+TEST_F(MainWindowTest, AScriptStartUpCouldNotReadIsNoTargetOfSave)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"missing", [](const fs::path&) {}},
+        {"folder", [](const fs::path& p) { fs::create_directories(p); }},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    const std::string kept = "PROGRAM\r\nA = 1\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path last = folder / "last.QVX";
+        fs::remove_all(last);
+        c.make(last);
+        WriteFile("Quorvantis.cfg", "LAST_PATH " + last.string() + "\r\nEND\r\n");
+        app = std::make_unique<CQuorvantisApp>();
+        app->programFolder = folder.string() + "/";
+        messages.clear();
+        dialogTitles.clear();
+        RunWindow([&](CxDialog& form) {
+            EXPECT_EQ(messages, std::vector<std::string>{"Cannot Open File: " + last.string()});
+            EXPECT_EQ(app->scriptPath, "");
+            EXPECT_EQ(TextBoxText(form, MainRole::ScriptPath), "");
+            fs::remove_all(last);
+            WriteFile("last.QVX", kept);
+            Click(form, MainRole::SaveButton);  // the dialog is cancelled
+            EXPECT_EQ(dialogTitles, std::vector<std::string>{"Save a Quorvantis file..."});
+        });
+        EXPECT_EQ(ReadFile("last.QVX"), kept);
+    }
 }
 
 // A folder where the configuration file or the last script belongs is a
@@ -465,6 +504,61 @@ TEST_F(MainWindowTest, TypedCharactersSurviveSaveAndOpen)
     });
     const std::string saved = ReadFile("typed.QVX");
     EXPECT_EQ(saved.substr(saved.find("PROGRAM")), "PROGRAM\r\n" + first + "\r\n" + second);
+}
+
+// Open reads every line of a file as it is, and Save writes back what was
+// read: a NUL or other control byte does not end the text, a UTF-8 file
+// with one stray byte keeps its other characters, and a UTF-16 file (with
+// its byte-order mark) is read as the text it holds and saved as UTF-8.
+TEST_F(MainWindowTest, OpenReadsTheWholeFileAndSaveWritesItBack)
+{
+    using namespace std::string_literals;
+    const std::string settings =
+        "ANGLE_MODE 1\r\nNUMBER_FORMAT 1\r\nCOORDINATE_MODE 1\r\nNUM_DECIMALS 4\r\nNUM_SUBDIV 6 6\r\n"
+        "LOG_AXES 0 0\r\nBK_FILE_PATH \r\nPROGRAM\r\n";
+    auto utf16 = [](const std::u16string& text, bool littleEndian) {
+        std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t unit : text) {
+            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += littleEndian ? low : high;
+            bytes += littleEndian ? high : low;
+        }
+        return bytes;
+    };
+    const std::u16string script16 =
+        u"ANGLE_MODE 0\r\nNUM_DECIMALS 7\r\nPROGRAM\r\n// R in \u03A9\r\nWRITE(SIN(30))\r\n";
+    const std::string script8 = "// R in \xCE\xA9\r\nWRITE(SIN(30))\r\n";
+    const std::string saved16 =
+        "ANGLE_MODE 0\r\nNUMBER_FORMAT 1\r\nCOORDINATE_MODE 1\r\nNUM_DECIMALS 7\r\nNUM_SUBDIV 6 6\r\n"
+        "LOG_AXES 0 0\r\nBK_FILE_PATH \r\nPROGRAM\r\n" + script8;
+    const struct {
+        const char* name;
+        std::string file;
+        std::string editor;  // the text the editor holds after Open
+        std::string saved;   // the file after Save
+        int angleMode;
+    } cases[] = {
+        {"NUL and control bytes", settings + "Y = 2 // a\0b \xCE\xA9\x01\r\nWRITE(X, Y)\r\n"s,
+         "Y = 2 // a\0b \xCE\xA9\x01\r\nWRITE(X, Y)\r\n"s, settings + "Y = 2 // a\0b \xCE\xA9\x01\r\nWRITE(X, Y)\r\n"s, 1},
+        {"stray byte among UTF-8", settings + "// \xCE\xA9 \xFF\r\n", "// \xCE\xA9 \xC3\xBF\r\n",
+         settings + "// \xCE\xA9 \xC3\xBF\r\n", 1},
+        {"UTF-16 little-endian", utf16(script16, true), script8, saved16, 0},
+        {"UTF-16 big-endian", utf16(script16, false), script8, saved16, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSettings();
+        WriteFile("read.QVX", c.file);
+        RunWindow([&](CxDialog& form) {
+            chosenPaths = {PathOf("read.QVX")};
+            Click(form, MainRole::OpenButton);
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(EditorText(form), c.editor);
+            EXPECT_EQ(form.GetGroupSelection(AngleGroup), c.angleMode);
+            Click(form, MainRole::SaveButton);
+        });
+        EXPECT_EQ(ReadFile("read.QVX"), c.saved);
+    }
 }
 
 // The settings' radio buttons and the debug check box: labels where the

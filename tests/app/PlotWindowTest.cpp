@@ -1,6 +1,9 @@
+#include <sys/stat.h>
+
 #include <array>
 
 #include "PlotWindowFixture.h"
+#include "tests/PipeReadGuard.h"
 
 namespace fs = std::filesystem;
 
@@ -156,6 +159,20 @@ TEST_F(PlotWindowTest, BackgroundChosenClearedAndReloadedWhenThePathChanges)
     EXPECT_EQ(window.picture.Width(), 40);
     BackgroundImagePath = (dir / "missing.png").string();
     EXPECT_FALSE(window.LoadBackgroundImage());
+}
+
+// A script may name any path as its background picture: a pipe is not read
+// (that would wait for a writer for ever), and the plot shows no picture.
+TEST_F(PlotWindowTest, ABackgroundPathNamingAPipeIsNoPicture)
+{
+    const std::string pipe = (TestFolder() / "picture.png").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ShowCurves({Series("T", "Y", {1, 2}, {3, 4})});
+    BackgroundImagePath = pipe;
+    const GuardedRead read = ReadBesidePipe(pipe, [&] { return window.LoadBackgroundImage(); });
+    EXPECT_FALSE(read.waited);
+    EXPECT_FALSE(read.result);
+    EXPECT_TRUE(window.picture.IsNull());
 }
 
 TEST_F(PlotWindowTest, MissingFormShowsTheMessageAndNoWindow)

@@ -3,6 +3,7 @@
 // Every picture is written by the tests into a temporary folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "forms/PictureFit.h"
 #include "forms/PictureLookup.h"
 #include "platform/Image.h"
+#include "tests/PipeReadGuard.h"
 
 namespace fs = std::filesystem;
 
@@ -255,6 +257,30 @@ TEST(BitmapDraw, FindsItsPictureInTheFormFolderOrTheDataFolder)
     EXPECT_TRUE(fromData.picture.IsNull());
     EXPECT_TRUE(fromData.Draw(&dc, &t));
     EXPECT_EQ(fromData.picture.Width(), 30);
+}
+
+// A picture path that names a pipe (or a folder) is no picture: the draw
+// fails at once, leaving the edge, and never waits for a writer.
+TEST(BitmapDraw, APipeOrFolderIsNoPicture)
+{
+    TempFolder temp;
+    const std::string pipe = temp.Folder() + "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(temp.path / "folder.png");
+    for (const std::string& path : {pipe, temp.Folder() + "folder.png"}) {
+        CxBitmap bitmap;
+        LoadOrFail(bitmap, BitmapRecord({0, 0, 100, 60}, 0, 2, 0, "p.png"));
+        bitmap.SetFilePath(path.c_str());
+        RecordingDC dc;
+        const GuardedRead read = ReadBesidePipe(pipe, [&] {
+            FormTransform t;
+            return bitmap.Draw(&dc, &t);
+        });
+        EXPECT_FALSE(read.waited) << path;
+        EXPECT_FALSE(read.result) << path;
+        EXPECT_EQ(dc.log, std::vector<std::string>{"DrawEdge 0,0,100,60 Bump 15"}) << path;
+        EXPECT_TRUE(bitmap.picture.IsNull()) << path;
+    }
 }
 
 TEST(BitmapDraw, StretchModeAndSmallBoxes)

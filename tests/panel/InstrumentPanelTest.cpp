@@ -87,6 +87,79 @@ TEST(VariableList, DeclarationsGiveNamesClassesQuantitiesAndSuffixes)
     EXPECT_FALSE(ReadVariableList(TestFilePath("missing.tms"), names));
 }
 
+// The bytes of a little-endian UTF-16 file with its byte-order mark.
+std::string Utf16Le(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// Names keep every character, whatever the file's encoding: UTF-8, older
+// 8-bit Windows-1252 text, UTF-16 with its byte-order mark. Two names alike
+// in capitals (as the equations find them) are refused, naming both lines.
+TEST(VariableList, NamesKeepEveryCharacterAndNoTwoAreAlike)
+{
+    const std::vector<std::string> umlauts = {"M_V_\xC3\x84", "M_V_\xC3\x96", "S_\xCE\xA9"};
+    const struct {
+        const char* name;
+        std::string text;
+    } lists[] = {
+        {"UTF-8", "MEASUREMENT V_\xC3\x84\nMEASUREMENT V_\xC3\x96\nSTATE \xCE\xA9\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFMEASUREMENT V_\xC3\x84\r\nMEASUREMENT V_\xC3\x96\r\nSTATE \xCE\xA9\r\n"},
+        {"UTF-16", Utf16Le(u"MEASUREMENT V_\u00C4\nMEASUREMENT V_\u00D6\nSTATE \u03A9")},
+    };
+    const std::string path = TestFilePath("letters.tms");
+    std::vector<std::string> names;
+    std::string error;
+    for (const auto& list : lists) {
+        WriteText(path, list.text);
+        EXPECT_TRUE(ReadVariableList(path, names, error)) << list.name;
+        EXPECT_EQ(names, umlauts) << list.name;
+        EXPECT_EQ(error, "") << list.name;
+    }
+    WriteText(path, "MEASUREMENT V_\xC4\nMEASUREMENT V_\xD6\n");  // Windows-1252
+    EXPECT_TRUE(ReadVariableList(path, names));
+    EXPECT_EQ(names, (std::vector<std::string>{"M_V_\xC3\x84", "M_V_\xC3\x96"}));
+
+    const struct {
+        const char* name;
+        std::string text;
+        std::string error;  // before the path
+    } alike[] = {
+        {"the same name twice", "MEASUREMENT V_\xC3\x84\nSTATE TRIP\nMEASUREMENT V_\xC3\x84\n",
+         "Duplicate Variable Name: M_V_\xC3\x84 (line 1) and M_V_\xC3\x84 (line 3) in "},
+        {"alike in capitals", "VARIABLE NCYCLES\r\nMEASUREMENT V_A\r\n\r\nMEASUREMENT v_a\r\n",
+         "Duplicate Variable Name: M_V_A (line 2) and M_v_a (line 4) in "},
+        {"8-bit and UTF-8 spelling of one name", "MEASUREMENT V_\xC3\x84\nMEASUREMENT V_\xC4\n",
+         "Duplicate Variable Name: M_V_\xC3\x84 (line 1) and M_V_\xC3\x84 (line 2) in "},
+    };
+    for (const auto& c : alike) {
+        WriteText(path, c.text);
+        names = {"stale"};
+        EXPECT_FALSE(ReadVariableList(path, names, error)) << c.name;
+        EXPECT_TRUE(names.empty()) << c.name;
+        EXPECT_EQ(error, c.error + path) << c.name;
+    }
+}
+
+TEST_F(PanelFixture, GaugesFindNamesOutsideAsciiAndAListWithTwoAlikeIsRefused)
+{
+    ASSERT_TRUE(Load("MEASUREMENT V_\xC3\x84\nMEASUREMENT V_\xC3\x96\n", {Numeric("M_V_\xC3\x84")}));
+    ASSERT_TRUE(panel.BindFormVariables(80, 60)) << (messages.empty() ? "" : messages[0]);
+    EXPECT_EQ(panel.variables.names, std::vector<std::string>{"M_V_\xC3\x84"});
+    EXPECT_EQ(panel.declaredNames, (std::vector<std::string>{"M_V_\xC3\x84", "M_V_\xC3\x96"}));
+
+    ASSERT_TRUE(Load("MEASUREMENT V_A\nMEASUREMENT V_a\n", {Numeric("M_V_A")}));
+    EXPECT_FALSE(panel.BindFormVariables(80, 60));
+    EXPECT_EQ(messages, std::vector<std::string>{"Duplicate Variable Name: M_V_A (line 1) and M_V_a (line 2) in " +
+                                                 TestFilePath("vars.tms")});
+    EXPECT_FALSE(panel.Bound());
+}
+
 TEST_F(PanelFixture, BindingKeepsTheUsedVariablesInOrder)
 {
     GaugeFields phasors;
@@ -291,6 +364,12 @@ std::string ByteRefused(int line, const char* hex, int column)
            " is not part of a number, a blank, a tab or a comma";
 }
 
+std::string NameByteRefused(int line, const std::string& hex, int column)
+{
+    return " line " + std::to_string(line) + ": the byte " + hex + " in column " + std::to_string(column) +
+           " is not part of a name, a blank, a tab or a comma";
+}
+
 TEST(RecordedSamples, Reading)
 {
     struct Row {
@@ -338,8 +417,11 @@ TEST(RecordedSamples, Reading)
         {"CR inside a line", "A B\n1 2\n3\r4\n", false, 0, ByteRefused(3, "0x0D", 2)},
         {"CR LF line ends", "A B\r\n1 2\r\n\r\n3,4\r\n", true, 2, ""},
         {"tabs and commas", "A\tB\n1\t2\n3 ,\t-4\n", true, 2, ""},
-        {"comment and header lines with any bytes", "\xef\xbb\xbf# r\xe9sum\xe9\x01\nA\xad" "B\n\xa0# \xff\n1 2\n3 4\n",
-         true, 2, ""},
+        {"comment lines with any bytes", "\xef\xbb\xbf# r\xe9sum\xe9\x01\nA B\n\xa0# \xff\n1 2\n3 4\n", true, 2, ""},
+        // The header is checked too: such a byte would join or split names.
+        {"header with a byte that is no text", "# r\xe9sum\xe9\nA\xad" "B\n1 2\n3 4\n", false, 0,
+         NameByteRefused(2, "0xAD", 2)},
+        {"header with a control character", "A B\x01\n1 2\n3 4\n", false, 0, NameByteRefused(1, "0x01", 4)},
     };
     for (const Row& row : rows) {
         const std::string path = TestFilePath("samples.txt");

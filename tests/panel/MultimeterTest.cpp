@@ -209,7 +209,8 @@ TEST(Multimeter, SplitEquationList)
         {"A\t+B", {"A+B"}},
         {"A;", {"A"}},
         {";;;", {}},
-        {"X\x01" "Y;\xC3\xA9Z", {"XY", "Z"}},
+        {"X\x01" "Y;\xC3\xA9Z", {"XY", "\xC3\xA9Z"}},
+        {"M_V_\xC3\x84 + M_V_\xC3\x96", {"M_V_\xC3\x84 + M_V_\xC3\x96"}},
     };
     for (const Row& row : rows) {
         std::vector<std::string> list = {"stale"};

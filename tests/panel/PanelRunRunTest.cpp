@@ -172,6 +172,14 @@ TEST(PanelRunRun, DamagedRecordingsAreRefusedBeforeTheRun)
          " line 4: the byte 0xFF in column 1 is not part of a number, a blank, a tab or a comma"},
         {"such bytes between two numbers", header + "1 2 3\xff\xfe" "4\n" + two,
          " line 2: the byte 0xFF in column 6 is not part of a number, a blank, a tab or a comma"},
+        // The line naming the columns: a name is read whole, every
+        // character of it, and bytes that are no text are refused.
+        {"a column name with a letter more", "M_V_A\xCE\xA9 M_V_B M_V_C M_C_A\n" + two,
+         ": the column M_V_A\xCE\xA9 names no variable of the form"},
+        {"a byte that is no text in a column name", "M_V_A\xCE M_V_B M_V_C M_C_A\n" + two,
+         " line 1: the byte 0xCE in column 6 is not part of a name, a blank, a tab or a comma"},
+        {"a control character in a column name", "M_V_A M_V_B\x1b M_V_C M_C_A\n" + two,
+         " line 1: the byte 0x1B in column 12 is not part of a name, a blank, a tab or a comma"},
         {"CR LF, tabs and commas, comment and header lines with any bytes",
          "\xef\xbb\xbf# r\xe9sum\xe9\r\nM_V_A\tM_V_B,M_V_C M_C_A\r\n# \xff\xfe\r\n1\t2,3 4\r\n\r\n5 6 7 8\r\n", ""},
         {"largest samples, other letter case, an unused declared column",
@@ -196,6 +204,39 @@ TEST(PanelRunRun, DamagedRecordingsAreRefusedBeforeTheRun)
         EXPECT_EQ(host.status, 2) << row.name;
         EXPECT_EQ(host.output, "cannot use the samples: " + path + row.message + "\n") << row.name;
     }
+}
+
+// A panel whose variables are named outside ASCII: the gauge on M_V_Ä shows
+// the column M_V_Ä (10 V), not M_V_Ö (50 V); a list with two names alike is
+// refused before anything runs.
+TEST(PanelRunRun, VariableNamesOutsideAsciiKeepTheirOwnData)
+{
+    WriteText(TestFilePath("letters.tms"), "MEASUREMENT V_\xC3\x84\r\nMEASUREMENT V_\xC3\x96\r\n");
+    GaugeFields gauge;
+    gauge.equations = "M_V_\xC3\x84";
+    WritePanelForm(TestFilePath("letters.dfe"), 2, "letters.tms", {GaugeRecord(gauge)});
+    const std::string samples = TestFilePath("letters.txt");
+    std::FILE* out = std::fopen(samples.c_str(), "w");
+    std::fprintf(out, "M_V_\xC3\x84 M_V_\xC3\x96\n");
+    const double w = 2 * M_PI * 60;
+    for (int n = 0; n < 400; ++n) {
+        const double c = std::sqrt(2.0) * std::cos(w * n * 111848.0 / kTicks);
+        std::fprintf(out, "%.17g %.17g\n", 10 * c, 50 * c);
+    }
+    std::fclose(out);
+    const CommandResult r = RunPanelRun({"run", TestFilePath("letters.dfe"), samples});
+    ASSERT_EQ(r.status, 0) << r.output << r.errors;
+    auto steps = ParseSteps(r.output);
+    ASSERT_EQ(steps.size(), 1u) << r.output;
+    auto& last = steps.begin()->second;
+    EXPECT_NEAR(After(last["variable M_V_\xC3\x84"], "phasor"), 10, 0.01) << r.output;
+    EXPECT_EQ(last.count("variable M_V_\xC3\x96"), 0u) << r.output;
+
+    WriteText(TestFilePath("letters.tms"), "MEASUREMENT V_\xC3\x84\r\nMEASUREMENT V_\xC4\r\n");
+    const CommandResult refused = RunPanelRun({"run", TestFilePath("letters.dfe"), samples});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output, "message: Duplicate Variable Name: M_V_\xC3\x84 (line 1) and M_V_\xC3\x84 (line 2) in " +
+                                  TestFilePath("letters.tms") + "\nbinding refused\n");
 }
 
 // The recording that the README's instrument panel example runs: 0.2 s of

@@ -82,6 +82,18 @@ TEST(QvxRunTest, ReadsStandardInputAndStopsOnRequest)
     EXPECT_EQ(out, "");
 }
 
+// The bytes of a UTF-16 file with its byte-order mark.
+std::string Utf16File(const std::u16string& text, bool littleEndian)
+{
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
+
 // A script saved by the main window runs with its own settings, which the
 // options override; a plain program changes no setting, even with lines
 // that look like settings. Line ends may be CR LF, LF or CR alone.
@@ -103,6 +115,11 @@ TEST(QvxRunTest, ReadsScriptFilesAsTheMainWindowOpensThem)
         // CR alone ends a line, in the settings and in the program.
         {"NUM_DECIMALS 2\rANGLE_MODE 0\rNUMBER_FORMAT 0\rPROGRAM\rWRITE(SIN(30))\r", "", "SIN(30) = -0.99\r\n"},
         {"A = 6\rWRITE(A)", "", "A = 6\r\n"},
+        // UTF-16, as some Windows editors save it: its settings and program.
+        {Utf16File(u"NUM_DECIMALS 1\r\nANGLE_MODE 1\r\nNUMBER_FORMAT 0\r\nPROGRAM\r\n// C in \u00B5F\r\nWRITE(SIN(30))\r\n", true), "",
+         "SIN(30) =  0.5\r\n"},
+        {Utf16File(u"NUM_DECIMALS 1\r\nANGLE_MODE 1\r\nNUMBER_FORMAT 0\r\nPROGRAM\r\n// \u03A9\r\nWRITE(SIN(30))\r\n", false), "",
+         "SIN(30) =  0.5\r\n"},
     };
     const std::string path = ::testing::TempDir() + "qvx-run-script.QVX";
     for (const Case& c : cases) {

@@ -28,10 +28,30 @@ TEST(TextEncoding, FileBytesBecomeText)
         {"8-bit: Windows-1252 signs", "\x80 \x96 \x93x\x94 \x99",
          "\xE2\x82\xAC \xE2\x80\x93 \xE2\x80\x9Cx\xE2\x80\x9D \xE2\x84\xA2"},
         {"8-bit: unassigned bytes as Latin-1", "\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
-        {"one bad byte makes the whole file 8-bit", "\xC3\xA4 \xE4", "\xC3\x83\xC2\xA4 \xC3\xA4"},
+        // A UTF-8 file with one stray byte: only that byte is read as 8-bit.
+        {"stray byte among UTF-8", "// \xCE\xA9 \xFF\r\n\xC3\xA4 \xE4", "// \xCE\xA9 \xC3\xBF\r\n\xC3\xA4 \xC3\xA4"},
+        {"stray byte after a byte-order mark", "\xEF\xBB\xBF\xE2\x82\xAC\x80", "\xE2\x82\xAC\xE2\x82\xAC"},
         {"overlong form is not UTF-8", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
         {"encoded surrogate is not UTF-8", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
         {"cut-off sequence at the end", "ok \xE2\x88", "ok \xC3\xA2\xCB\x86"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextFromFileBytes(c.in), c.out) << c.name;
+}
+
+// UTF-16 with its byte-order mark, as some Windows editors and shells write
+// text: the characters it holds, in UTF-8.
+TEST(TextEncoding, Utf16FilesBecomeText)
+{
+    using namespace std::string_literals;
+    const Case cases[] = {
+        {"little-endian", "\xFF\xFE" "A\0=\0" "1\0\r\0\n\0"s, "A=1\r\n"},
+        {"big-endian", "\xFE\xFF\0A\0=\0" "1\0\r\0\n"s, "A=1\r\n"},
+        {"letters beyond Latin-1", "\xFF\xFE\xA9\x03\x12\x22"s, "\xCE\xA9\xE2\x88\x92"},
+        {"surrogate pair", "\xFE\xFF\xD8\x3D\xDE\x00"s, "\xF0\x9F\x98\x80"},
+        {"lone surrogate", "\xFF\xFE\x00\xD8" "A\0"s, "\xEF\xBF\xBD" "A"},
+        {"odd last byte", "\xFF\xFE" "A\0B"s, "A\xEF\xBF\xBD"},
+        {"mark alone", "\xFF\xFE"s, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextFromFileBytes(c.in), c.out) << c.name;
