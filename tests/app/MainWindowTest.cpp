@@ -590,3 +590,66 @@ TEST_F(MainWindowTest, PlotWindowShowsResultsMarksChangesAndFollowsAnOpenedScrip
     // The plot window went with the main window.
     EXPECT_EQ(app->plotWindow, nullptr);
 }
+
+namespace {
+
+// The position of a name in the function list.
+int FunctionListIndex(const std::string& name)
+{
+    for (int row = MainRole::FirstFunctionRow; row <= MainRole::LastFunctionRow; ++row)
+        if (KeywordTable[row].name == name)
+            return row - MainRole::FirstFunctionRow;
+    return -1;
+}
+
+} // namespace
+
+// Undo takes back one step at a time: a typed run, a name inserted from a
+// list, a paste; Redo brings each back. A script loaded at start-up or
+// opened begins a new history: Undo never returns to another program.
+TEST_F(MainWindowTest, UndoTakesBackOneInsertPasteOrTypedRunAtATimeAndRedoBringsItBack)
+{
+    WriteFile("first.QVX", "PROGRAM\r\nOLD = 1\r\n");
+    WriteFile("second.QVX", "PROGRAM\r\nB = 2\r\n");
+    WriteFile("Quorvantis.cfg", "LAST_PATH " + PathOf("first.QVX") + "\r\nEND\r\n");
+    RunWindow([&](CxDialog& form) {
+        CxEditBox* editor = EditBoxAt(form, MainRole::Editor);
+        Control* editorControl = EditControl(form, MainRole::Editor);
+        Control* functions = ListControl(form, MainRole::Functions);
+        Click(form, MainRole::UndoButton);
+        EXPECT_EQ(EditorText(form), "OLD = 1\r\n");
+        chosenPaths = {PathOf("second.QVX")};
+        Click(form, MainRole::OpenButton);
+        editor->SetSelection(-1, -1);
+
+        const std::vector<std::function<void()>> steps = {
+            [&] { TypeProgram(form, "Y = "); },
+            [&] { ChooseListItem(*functions, FunctionListIndex("SQRT")); },
+            [&] { TypeProgram(form, "(2) + "); },
+            [&] { PasteText(*editorControl, "P"); },
+            [&] { ChooseListItem(*functions, FunctionListIndex("SIN")); },
+            [&] { ChooseListItem(*functions, FunctionListIndex("COS")); },
+            [&] { ChooseListItem(*ListControl(form, MainRole::Operators), 0); },
+            [&] { ChooseListItem(*ListControl(form, MainRole::Constants), 0); },
+            [&] { TypeProgram(form, "X"); },
+        };
+        std::vector<std::string> texts = {EditorText(form)};
+        for (const auto& step : steps) {
+            step();
+            texts.push_back(EditorText(form));
+            ASSERT_NE(texts.back(), texts[texts.size() - 2]);
+        }
+        EXPECT_EQ(texts.back(), "B = 2\r\nY = SQRT(2) + PSINCOS" + KeywordTable[MainRole::FirstOperatorRow].name +
+                                    ConstantTable[0].name + "X");
+        for (size_t k = texts.size() - 1; k-- > 0;) {
+            Click(form, MainRole::UndoButton);
+            EXPECT_EQ(EditorText(form), texts[k]) << "undo to step " << k;
+        }
+        Click(form, MainRole::UndoButton);
+        EXPECT_EQ(EditorText(form), "B = 2\r\n") << "the opened program, not the one before it";
+        for (size_t k = 1; k < texts.size(); ++k) {
+            PressKeys(*editorControl, "Ctrl+Shift+Z");
+            EXPECT_EQ(EditorText(form), texts[k]) << "redo to step " << k;
+        }
+    });
+}
