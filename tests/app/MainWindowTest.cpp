@@ -653,3 +653,48 @@ TEST_F(MainWindowTest, UndoTakesBackOneInsertPasteOrTypedRunAtATimeAndRedoBrings
         }
     });
 }
+
+// Settings changed on the window and not yet run or saved stay as the user
+// set them when a file is opened, but for those the file names: a plain
+// program names none, a script never names the debug switch. The next run
+// uses them.
+TEST_F(MainWindowTest, OpenKeepsTheSettingsTheUserSetThatTheFileDoesNotName)
+{
+    WriteFile("plain.qvx", "A = SIN(30)\nWRITE(A)\n");
+    WriteFile("degrees.QVX", "ANGLE_MODE 1\r\nPROGRAM\r\nA = SIN(30)\r\nWRITE(A)\r\n");
+    const struct {
+        const char* file;
+        int angleMode;
+        const char* written;
+    } cases[] = {
+        {"plain.qvx", 0, "A =  -9.8803162e-01\r\n"},
+        {"degrees.QVX", 1, "A =   5.0000000e-01\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ResetSettings();
+        fs::remove(folder / "Quorvantis.cfg");  // written by the close before
+        app = std::make_unique<CQuorvantisApp>();
+        app->programFolder = folder.string() + "/";
+        RunWindow([&](CxDialog& form) {
+            ClickControl(*ButtonControl(form, AngleGroup[0]));  // radians
+            Control* decimals = EditControl(form, MainRole::Decimals);
+            decimals->SetFocus();
+            PressKeys(*decimals, "Ctrl+A");
+            TypeText(*decimals, "7");
+            Click(form, MainRole::DebugCheckBox);
+            app->modified = 0;
+            chosenPaths = {PathOf(c.file)};
+            Click(form, MainRole::OpenButton);
+            EXPECT_EQ(EditorText(form), "A = SIN(30)\r\nWRITE(A)\r\n");
+            EXPECT_EQ(form.GetGroupSelection(AngleGroup), c.angleMode);
+            EXPECT_EQ(form.GetGroupSelection(FormatGroup), 1);
+            EXPECT_EQ(EditBoxAt(form, MainRole::Decimals)->GetText(), "7");
+            EXPECT_EQ(ButtonControl(form, MainRole::DebugCheckBox)->GetCheck(), 1);
+            Click(form, MainRole::RunButton);
+            WaitForRunEnd();
+            EXPECT_TRUE(WaitFor([&] { return PaneText(form).find(c.written) != std::string::npos; })) << PaneText(form);
+            EXPECT_NE(PaneText(form).find("POSTFIX: 30 SIN"), std::string::npos) << "debug output";
+        });
+    }
+}
