@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, PrintShowsTheEditorsAndThePanesCharacters)
 
 // Run and Save get exactly the characters in the editor: a pasted no-break
 // space is refused by the run and kept by Save; a line separator in a
-// comment is part of the comment's line.
+// comment is part of the comment's line, in a statement it is refused.
 TEST_F(MainWindowTest, RunAndSaveGetTheEditorsCharactersUnchanged)
 {
     const struct {
@@ -142,6 +142,12 @@ TEST_F(MainWindowTest, RunAndSaveGetTheEditorsCharactersUnchanged)
         {"nbsp.QVX", "X = 5\xC2\xA0+ 1", "Line 1: Invalid Character \"\xC2\xA0\" (U+00A0) in command X = 5\xC2\xA0+ 1\r\n",
          {"Error?"}},
         {"separator.QVX", "// a\xE2\x80\xA8" "b", "", {}},
+        // Invisible characters in a statement are named by their code
+        // points: the message stays one line, in its order.
+        {"separator statement.QVX", "X = 1\xE2\x80\xA8Y = 2",
+         "Line 1: Invalid Character (U+2028) in command X = 1<U+2028>Y = 2\r\n", {"Error?"}},
+        {"override.QVX", "X = 1\xE2\x80\xAE + 2", "Line 1: Invalid Character (U+202E) in command X = 1<U+202E> + 2\r\n",
+         {"Error?"}},
     };
     RunWindow([&](CxDialog& form) {
         for (const auto& c : cases) {
