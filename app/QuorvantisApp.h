@@ -38,12 +38,17 @@ public:
     void ReleaseMainWindow();
 
     // Script and configuration files (ScriptFile.cpp, ConfigFile.cpp).
+    // The settings and the program text as the main form shows them, into
+    // the settings globals and programText.
     void ReadSettingsFromForm();
+    // The same without the program text.
+    void ReadFormSettings();
     void WriteSettingsToForm();
     // False when the file is no regular file or could not be read
     // (reported to the user; nothing changes). Otherwise the script path
     // becomes path, and a script file brings its settings and program, any
-    // other text is the program itself (ProgramFromFileText).
+    // other text is the program itself (ProgramFromFileText). Settings the
+    // file does not name stay as the window shows them.
     bool LoadProgramFile(const std::string& path);
     // True once the script is written; false when the user cancelled the
     // name dialog or the file could not be created. A chosen name becomes

@@ -57,6 +57,14 @@ std::string FormatProgramFile(const std::string& programText)
 
 void CQuorvantisApp::ReadSettingsFromForm()
 {
+    ReadFormSettings();
+    if (MainForm)
+        if (CxEditBox* editor = EditBoxAt(*MainForm, MainRole::Editor))
+            programText = editor->GetText();
+}
+
+void CQuorvantisApp::ReadFormSettings()
+{
     CxDialog* form = MainForm;
     if (!form)
         return;
@@ -69,8 +77,6 @@ void CQuorvantisApp::ReadSettingsFromForm()
     if (MainRole::DebugCheckBox < static_cast<int>(buttons.size()))
         if (auto* debug = dynamic_cast<ButtonRole*>(buttons[MainRole::DebugCheckBox]))
             DebugMode = debug->GetCheckState();
-    if (CxEditBox* editor = EditBoxAt(*form, MainRole::Editor))
-        programText = editor->GetText();
 }
 
 void CQuorvantisApp::WriteSettingsToForm()
@@ -113,6 +119,11 @@ bool CQuorvantisApp::LoadProgramFile(const std::string& path)
         ShowMessageBox("Cannot Open File: " + path);
         return false;
     }
+    // A setting the file does not name (a plain program names none, a
+    // script never names the debug switch) stays as the user set it on the
+    // window, run or not: the file's settings go over the window's, not over
+    // those of the last Run or Save.
+    ReadFormSettings();
     programText = ProgramFromFileBytes(contents);
     scriptPath = path;
     diskPath = path;

@@ -10,7 +10,8 @@
 // notifications reach the form window (and the change callback) whenever a
 // one-line field's text changes, also through SetText; a multi-line pane
 // notifies only for changes made by the user or by AppendText. Undo is the
-// control's own multi-level undo.
+// control's own multi-level undo: a typed run, an AppendText and a paste are
+// one step each, and SetText begins a new history.
 //
 // Every operation on the control may be called from the worker thread: it
 // is carried out on the user-interface thread before the call returns.

@@ -19,6 +19,7 @@
 #include "platform/QtInternal.h"
 #include "platform/QtPainterDC.h"
 #include "platform/CrLfPositions.h"
+#include "platform/MultiLineEditWidget.h"
 #include "platform/QtWindow.h"
 
 namespace {
@@ -61,9 +62,9 @@ void SetWidgetText(QWidget* w, const QString& text)
         b->setText(text);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(text);  // notifies
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+    } else if (auto* m = dynamic_cast<MultiLineEditWidget*>(w)) {
         const QSignalBlocker block(m);  // code does not notify
-        m->setPlainText(FromCrLf(text));
+        m->SetWholeText(FromCrLf(text));
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(text);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -278,8 +279,8 @@ void Control::ReplaceSelection(const std::string& text)
 {
     if (auto* e = qobject_cast<QLineEdit*>(d->widget.data()))
         e->insert(ToQString(text));
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data()))
-        m->insertPlainText(FromCrLf(ToQString(text)));
+    else if (auto* m = dynamic_cast<MultiLineEditWidget*>(d->widget.data()))
+        m->InsertAsOneStep(FromCrLf(ToQString(text)));
 }
 
 namespace {
@@ -446,8 +447,8 @@ QWidget* MakeWidget(ControlKind kind, ControlData* data, const QString& text, QW
     }
     case ControlKind::Edit: return new QLineEdit(text, parent);
     case ControlKind::MultiLineEdit: {
-        auto* m = new QPlainTextEdit(parent);
-        m->setPlainText(FromCrLf(text));
+        auto* m = new MultiLineEditWidget(parent);
+        m->SetWholeText(FromCrLf(text));
         m->setTabChangesFocus(false);
         return m;
     }

@@ -22,7 +22,10 @@
 // each line (a no-break space or a U+2028 line separator stays itself). A
 // U+2029 paragraph separator, set or pasted, becomes a line break: Qt's
 // editor holds its line breaks as that character and cannot hold it as
-// text. Undo is the editor's own multi-level undo.
+// text. Undo is the editor's own multi-level undo, with Redo: a typed run,
+// a ReplaceSelection and a paste are one step each; SetText begins a new
+// history. Copy and cut of a multi-line edit hand on exactly the characters
+// of the selection, with LF between lines.
 #pragma once
 
 #include <functional>

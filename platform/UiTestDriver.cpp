@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -130,6 +131,13 @@ void PasteText(Control& control, const std::string& text)
         return;
     QApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    Settle();
+}
+
+void PressKeys(Control& control, const std::string& keys)
+{
+    if (QWidget* w = control.Data()->widget)
+        QTest::keySequence(w, QKeySequence(QString::fromStdString(keys)));
     Settle();
 }
 

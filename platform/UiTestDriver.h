@@ -22,6 +22,9 @@ void TypeText(Control& control, const std::string& text);
 // Puts text (UTF-8) on the clipboard and pastes it into the control with
 // Ctrl+V, as a user pastes from another program.
 void PasteText(Control& control, const std::string& text);
+// A key combination pressed in a control, written as the window system
+// writes shortcuts ("Ctrl+C", "Ctrl+Shift+Z").
+void PressKeys(Control& control, const std::string& keys);
 // The text a control's widget shows (the lines of a multi-line edit joined
 // by LF; the current entry of a drop-down list), read with the window
 // system's own conversion to UTF-8: tests compare it with what the layer

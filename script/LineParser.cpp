@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "numeric/RunFlags.h"
+#include "script/InvisibleCharacter.h"
 #include "script/Program.h"
 #include "script/TextFormat.h"
 #include "script/Utf8Character.h"
@@ -40,19 +41,42 @@ size_t FindNonAscii(const std::string& line)
     return std::string::npos;
 }
 
+// The line as a message shows it: each invisible character as its code
+// point in angle brackets, so that none turns the message around (a
+// right-to-left override) or breaks it (a line separator); everything else
+// as typed.
+std::string ShownLine(const std::string& line)
+{
+    std::string shown;
+    for (size_t i = 0; i < line.size();) {
+        const Utf8Character character = ReadUtf8Character(line, i);
+        if (character.valid && IsInvisibleCharacter(character.code))
+            shown += ScriptFormat("<U+%04X>", static_cast<unsigned>(character.code));
+        else
+            shown.append(line, i, character.length);
+        i += character.length;
+    }
+    return shown;
+}
+
 // Names the character as it was typed, with its code point, so that a
-// look-alike (a typographic minus, a no-break space) can be told apart; a
-// byte that is no UTF-8 text is named by its value.
+// look-alike (a typographic minus, a no-break space) can be told apart; an
+// invisible character by its code point alone; a byte that is no UTF-8 text
+// by its value.
 std::string NonAsciiMessage(int32_t lineNumber, const std::string& line, size_t position)
 {
     const Utf8Character character = ReadUtf8Character(line, position);
+    const std::string command = ShownLine(line);
     if (!character.valid) {
         return ScriptFormat("Line %d: Invalid Character (byte 0x%02X, not UTF-8 text) in command %s\r\n", lineNumber,
-                            static_cast<unsigned>(static_cast<unsigned char>(line[position])), line.c_str());
+                            static_cast<unsigned>(static_cast<unsigned char>(line[position])), command.c_str());
     }
+    const unsigned code = static_cast<unsigned>(character.code);
+    if (IsInvisibleCharacter(character.code))
+        return ScriptFormat("Line %d: Invalid Character (U+%04X) in command %s\r\n", lineNumber, code, command.c_str());
     const std::string typed = line.substr(position, character.length);
-    return ScriptFormat("Line %d: Invalid Character \"%s\" (U+%04X) in command %s\r\n", lineNumber, typed.c_str(),
-                        static_cast<unsigned>(character.code), line.c_str());
+    return ScriptFormat("Line %d: Invalid Character \"%s\" (U+%04X) in command %s\r\n", lineNumber, typed.c_str(), code,
+                        command.c_str());
 }
 
 }  // namespace

@@ -684,3 +684,111 @@ TEST_F(MainWindowTest, PlotWindowShowsResultsMarksChangesAndFollowsAnOpenedScrip
     // The plot window went with the main window.
     EXPECT_EQ(app->plotWindow, nullptr);
 }
+
+namespace {
+
+// The position of a name in the function list.
+int FunctionListIndex(const std::string& name)
+{
+    for (int row = MainRole::FirstFunctionRow; row <= MainRole::LastFunctionRow; ++row)
+        if (KeywordTable[row].name == name)
+            return row - MainRole::FirstFunctionRow;
+    return -1;
+}
+
+} // namespace
+
+// Undo takes back one step at a time: a typed run, a name inserted from a
+// list, a paste; Redo brings each back. A script loaded at start-up or
+// opened begins a new history: Undo never returns to another program.
+TEST_F(MainWindowTest, UndoTakesBackOneInsertPasteOrTypedRunAtATimeAndRedoBringsItBack)
+{
+    WriteFile("first.QVX", "PROGRAM\r\nOLD = 1\r\n");
+    WriteFile("second.QVX", "PROGRAM\r\nB = 2\r\n");
+    WriteFile("Quorvantis.cfg", "LAST_PATH " + PathOf("first.QVX") + "\r\nEND\r\n");
+    RunWindow([&](CxDialog& form) {
+        CxEditBox* editor = EditBoxAt(form, MainRole::Editor);
+        Control* editorControl = EditControl(form, MainRole::Editor);
+        Control* functions = ListControl(form, MainRole::Functions);
+        Click(form, MainRole::UndoButton);
+        EXPECT_EQ(EditorText(form), "OLD = 1\r\n");
+        chosenPaths = {PathOf("second.QVX")};
+        Click(form, MainRole::OpenButton);
+        editor->SetSelection(-1, -1);
+
+        const std::vector<std::function<void()>> steps = {
+            [&] { TypeProgram(form, "Y = "); },
+            [&] { ChooseListItem(*functions, FunctionListIndex("SQRT")); },
+            [&] { TypeProgram(form, "(2) + "); },
+            [&] { PasteText(*editorControl, "P"); },
+            [&] { ChooseListItem(*functions, FunctionListIndex("SIN")); },
+            [&] { ChooseListItem(*functions, FunctionListIndex("COS")); },
+            [&] { ChooseListItem(*ListControl(form, MainRole::Operators), 0); },
+            [&] { ChooseListItem(*ListControl(form, MainRole::Constants), 0); },
+            [&] { TypeProgram(form, "X"); },
+        };
+        std::vector<std::string> texts = {EditorText(form)};
+        for (const auto& step : steps) {
+            step();
+            texts.push_back(EditorText(form));
+            ASSERT_NE(texts.back(), texts[texts.size() - 2]);
+        }
+        EXPECT_EQ(texts.back(), "B = 2\r\nY = SQRT(2) + PSINCOS" + KeywordTable[MainRole::FirstOperatorRow].name +
+                                    ConstantTable[0].name + "X");
+        for (size_t k = texts.size() - 1; k-- > 0;) {
+            Click(form, MainRole::UndoButton);
+            EXPECT_EQ(EditorText(form), texts[k]) << "undo to step " << k;
+        }
+        Click(form, MainRole::UndoButton);
+        EXPECT_EQ(EditorText(form), "B = 2\r\n") << "the opened program, not the one before it";
+        for (size_t k = 1; k < texts.size(); ++k) {
+            PressKeys(*editorControl, "Ctrl+Shift+Z");
+            EXPECT_EQ(EditorText(form), texts[k]) << "redo to step " << k;
+        }
+    });
+}
+
+// Settings changed on the window and not yet run or saved stay as the user
+// set them when a file is opened, but for those the file names: a plain
+// program names none, a script never names the debug switch. The next run
+// uses them.
+TEST_F(MainWindowTest, OpenKeepsTheSettingsTheUserSetThatTheFileDoesNotName)
+{
+    WriteFile("plain.qvx", "A = SIN(30)\nWRITE(A)\n");
+    WriteFile("degrees.QVX", "ANGLE_MODE 1\r\nPROGRAM\r\nA = SIN(30)\r\nWRITE(A)\r\n");
+    const struct {
+        const char* file;
+        int angleMode;
+        const char* written;
+    } cases[] = {
+        {"plain.qvx", 0, "A =  -9.8803162e-01\r\n"},
+        {"degrees.QVX", 1, "A =   5.0000000e-01\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ResetSettings();
+        fs::remove(folder / "Quorvantis.cfg");  // written by the close before
+        app = std::make_unique<CQuorvantisApp>();
+        app->programFolder = folder.string() + "/";
+        RunWindow([&](CxDialog& form) {
+            ClickControl(*ButtonControl(form, AngleGroup[0]));  // radians
+            Control* decimals = EditControl(form, MainRole::Decimals);
+            decimals->SetFocus();
+            PressKeys(*decimals, "Ctrl+A");
+            TypeText(*decimals, "7");
+            Click(form, MainRole::DebugCheckBox);
+            app->modified = 0;
+            chosenPaths = {PathOf(c.file)};
+            Click(form, MainRole::OpenButton);
+            EXPECT_EQ(EditorText(form), "A = SIN(30)\r\nWRITE(A)\r\n");
+            EXPECT_EQ(form.GetGroupSelection(AngleGroup), c.angleMode);
+            EXPECT_EQ(form.GetGroupSelection(FormatGroup), 1);
+            EXPECT_EQ(EditBoxAt(form, MainRole::Decimals)->GetText(), "7");
+            EXPECT_EQ(ButtonControl(form, MainRole::DebugCheckBox)->GetCheck(), 1);
+            Click(form, MainRole::RunButton);
+            WaitForRunEnd();
+            EXPECT_TRUE(WaitFor([&] { return PaneText(form).find(c.written) != std::string::npos; })) << PaneText(form);
+            EXPECT_NE(PaneText(form).find("POSTFIX: 30 SIN"), std::string::npos) << "debug output";
+        });
+    }
+}

@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, PrintShowsTheEditorsAndThePanesCharacters)
 
 // Run and Save get exactly the characters in the editor: a pasted no-break
 // space is refused by the run and kept by Save; a line separator in a
-// comment is part of the comment's line.
+// comment is part of the comment's line, in a statement it is refused.
 TEST_F(MainWindowTest, RunAndSaveGetTheEditorsCharactersUnchanged)
 {
     const struct {
@@ -142,6 +142,12 @@ TEST_F(MainWindowTest, RunAndSaveGetTheEditorsCharactersUnchanged)
         {"nbsp.QVX", "X = 5\xC2\xA0+ 1", "Line 1: Invalid Character \"\xC2\xA0\" (U+00A0) in command X = 5\xC2\xA0+ 1\r\n",
          {"Error?"}},
         {"separator.QVX", "// a\xE2\x80\xA8" "b", "", {}},
+        // Invisible characters in a statement are named by their code
+        // points: the message stays one line, in its order.
+        {"separator statement.QVX", "X = 1\xE2\x80\xA8Y = 2",
+         "Line 1: Invalid Character (U+2028) in command X = 1<U+2028>Y = 2\r\n", {"Error?"}},
+        {"override.QVX", "X = 1\xE2\x80\xAE + 2", "Line 1: Invalid Character (U+202E) in command X = 1<U+202E> + 2\r\n",
+         {"Error?"}},
     };
     RunWindow([&](CxDialog& form) {
         for (const auto& c : cases) {
@@ -165,4 +171,45 @@ TEST_F(MainWindowTest, RunAndSaveGetTheEditorsCharactersUnchanged)
     });
     for (const auto& c : cases)
         EXPECT_EQ(SavedProgram(ReadFile(c.file)), c.pasted) << c.file;
+}
+
+// Copy and cut hand on the characters of the selection as Run and Save see
+// them: pasted back, the program is unchanged. The output pane's copy keeps
+// the characters of a message.
+TEST_F(MainWindowTest, CopyAndCutKeepTheEditorsAndThePanesCharacters)
+{
+    const std::string program = "// a\xE2\x80\xA8" "b\r\nX = 5\xC2\xA0+ 1\r\n";  // U+2028, U+00A0
+    const std::string onClipboard = "// a\xE2\x80\xA8" "b\nX = 5\xC2\xA0+ 1\n";
+    RunWindow([&](CxDialog& form) {
+        CxEditBox* editor = EditBoxAt(form, MainRole::Editor);
+        Control* editorControl = EditControl(form, MainRole::Editor);
+        editor->SetText(program);
+        editorControl->SetFocus();
+        editor->SetSelection(0, -1);
+        PressKeys(*editorControl, "Ctrl+C");
+        EXPECT_EQ(Services().clipboardText(), onClipboard);
+        editor->SetText("");
+        PressKeys(*editorControl, "Ctrl+V");
+        EXPECT_EQ(EditorText(form), program);
+
+        // Cut the line separator and the no-break space with the text
+        // between them, and paste them back where they were.
+        editor->SetSelection(4, 14);
+        PressKeys(*editorControl, "Ctrl+X");
+        EXPECT_EQ(Services().clipboardText(), "\xE2\x80\xA8" "b\nX = 5\xC2\xA0");
+        EXPECT_EQ(EditorText(form), "// a+ 1\r\n");
+        PressKeys(*editorControl, "Ctrl+V");
+        EXPECT_EQ(EditorText(form), program);
+
+        Click(form, MainRole::RunButton);
+        WaitForRunEnd();
+        ASSERT_TRUE(WaitFor([&] { return PaneText(form).find("Invalid Character") != std::string::npos; }));
+        const std::string message = "Line 2: Invalid Character \"\xC2\xA0\" (U+00A0) in command X = 5\xC2\xA0+ 1";
+        EXPECT_EQ(PaneText(form), message + "\r\n");
+        Control* pane = EditControl(form, MainRole::OutputPane);
+        pane->SetFocus();
+        pane->SetSelection(0, -1);
+        PressKeys(*pane, "Ctrl+C");
+        EXPECT_EQ(Services().clipboardText(), message + "\n");
+    });
 }

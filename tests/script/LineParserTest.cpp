@@ -2,6 +2,8 @@
 // comments, dropped control characters and refused characters outside ASCII.
 #include "tests/script/ScriptTestSupport.h"
 
+#include "script/InvisibleCharacter.h"
+
 namespace {
 
 struct ParseCase {
@@ -79,6 +81,23 @@ TEST_F(ScriptTest, CharacterOutsideAsciiInAStatementIsAnError)
         {"x = \xc0\xaf", 1, "Invalid Character (byte 0xC0, not UTF-8 text) in command X = \xc0\xaf"},
         {"x = \xed\xa0\x80", 1, "Invalid Character (byte 0xED, not UTF-8 text) in command X = \xed\xa0\x80"},
         {"x = \x80", 1, "Invalid Character (byte 0x80, not UTF-8 text) in command X = \x80"},
+        // An invisible character is named by its code point alone, and shown
+        // so in the command: none turns the message around or breaks it.
+        {"x = 1\xe2\x80\xae" "2 + y", 1, "Invalid Character (U+202E) in command X = 1<U+202E>2 + Y"},
+        {"// a\nx = 1\xe2\x80\xa8" "y = 2", 2, "Invalid Character (U+2028) in command X = 1<U+2028>Y = 2"},
+        {"x = 1\xe2\x80\xa9", 1, "Invalid Character (U+2029) in command X = 1<U+2029>"},
+        {"x\xe2\x80\x8b = 1", 1, "Invalid Character (U+200B) in command X<U+200B> = 1"},
+        {"\xef\xbb\xbfx = 1", 1, "Invalid Character (U+FEFF) in command <U+FEFF>X = 1"},
+        {"x = 1\xc2\xad" "0", 1, "Invalid Character (U+00AD) in command X = 1<U+00AD>0"},
+        {"x = 1\xc2\x85", 1, "Invalid Character (U+0085) in command X = 1<U+0085>"},
+        {"x\xe3\x85\xa4 = 1", 1, "Invalid Character (U+3164) in command X<U+3164> = 1"},
+        {"x = 1\xef\xb8\x8f", 1, "Invalid Character (U+FE0F) in command X = 1<U+FE0F>"},
+        {"x = 1\xf3\xa0\x81\x81", 1, "Invalid Character (U+E0041) in command X = 1<U+E0041>"},
+        // A visible character stays as typed; an invisible one after it in
+        // the command is shown by its code point.
+        {"x = 5\xe2\x88\x92" "2 \xe2\x81\xa6", 1,
+         "Invalid Character \"\xe2\x88\x92\" (U+2212) in command X = 5\xe2\x88\x92" "2 <U+2066>"},
+        {"x = 1\xe9\xe2\x80\xae", 1, "Invalid Character (byte 0xE9, not UTF-8 text) in command X = 1\xe9<U+202E>"},
     };
     for (const Case& c : cases) {
         output.errorLines.clear();
@@ -86,6 +105,30 @@ TEST_F(ScriptTest, CharacterOutsideAsciiInAStatementIsAnError)
         EXPECT_EQ(output.errorLines, std::vector<int>{c.line}) << c.text;
         EXPECT_EQ(program.LastOutcome(), RunOutcome::Failed) << c.text;
     }
+}
+
+// The ends of the invisible ranges and the characters beside them: spaces
+// and letters show, controls, format characters, separators and the other
+// ignored code points do not.
+TEST(InvisibleCharacterTest, TellsInvisibleCodePointsFromVisibleOnes)
+{
+    const struct {
+        char32_t code;
+        bool invisible;
+    } cases[] = {
+        {0x0000, true},   {0x001F, true},   {0x0020, false},  {0x0041, false},  {0x007E, false},
+        {0x007F, true},   {0x009F, true},   {0x00A0, false},  {0x00AD, true},   {0x00AE, false},
+        {0x034F, true},   {0x0600, true},   {0x0606, false},  {0x115F, true},   {0x1161, false},
+        {0x180A, false},  {0x180B, true},   {0x180F, true},   {0x1810, false},  {0x200A, false},
+        {0x200B, true},   {0x2010, false},  {0x2027, false},  {0x2028, true},   {0x202E, true},
+        {0x202F, false},  {0x205F, false},  {0x2060, true},   {0x206F, true},   {0x2070, false},
+        {0x2212, false},  {0x3000, false},  {0x3164, true},   {0xFE00, true},   {0xFE0F, true},
+        {0xFE10, false},  {0xFEFF, true},   {0xFFA0, true},   {0xFFEF, false},  {0xFFF0, true},
+        {0xFFFB, true},   {0xFFFC, false},  {0xFFFD, false},  {0x1D173, true},  {0x1F600, false},
+        {0xE0000, true},  {0xE0FFF, true},  {0xE1000, false}, {0x10FFFF, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsInvisibleCharacter(c.code), c.invisible) << std::hex << static_cast<unsigned>(c.code);
 }
 
 TEST_F(ScriptTest, ParseRefusesWhileStopIsRequested)

@@ -1,0 +1,57 @@
+#include "platform/MultiLineEditWidget.h"
+
+#include <QAbstractUndoItem>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Does nothing when undone or redone. Put last into an edit block, it ends
+// the block with a step the document cannot merge the next typing into: Qt
+// merges a typed insert into a preceding edit block whose last step is an
+// insert that it touches.
+class StepEnd : public QAbstractUndoItem {
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
+} // namespace
+
+void MultiLineEditWidget::SetWholeText(const QString& text)
+{
+    setPlainText(text);
+    document()->clearUndoRedoStacks();
+}
+
+void MultiLineEditWidget::InsertAsOneStep(const QString& text)
+{
+    QTextCursor cursor = textCursor();
+    // An edit block is never merged into the step before it.
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    document()->appendUndoItem(new StepEnd);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+QMimeData* MultiLineEditWidget::createMimeDataFromSelection() const
+{
+    // The selection holds its line breaks as U+2029.
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+void MultiLineEditWidget::insertFromMimeData(const QMimeData* source)
+{
+    if (isReadOnly() || source == nullptr || !source->hasText())
+        return;
+    QString text = source->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    InsertAsOneStep(text);
+}

@@ -1,0 +1,35 @@
+// The widget of a multi-line edit: Qt's plain text editor with the program's
+// rules for undo and the clipboard. Internal to the platform layer.
+//
+// Undo steps: Qt's document merges every insert into the one before it when
+// they touch, so a name inserted from a list, a paste and the typing before
+// or after them would all go in one Undo. Here an insert or a paste is one
+// step of its own, closed so that neither the typing before it nor the
+// typing after it joins it; a typed run is one step as in Qt. Setting the
+// whole text begins a new history: Undo never returns to a text that was
+// replaced as a whole (another script's program).
+//
+// Clipboard: copy, cut and drag hand on exactly the characters of the
+// selection, as the text is read for a run or a file (a no-break space or a
+// U+2028 line separator stays itself; Qt's own copy turns them into a blank
+// and a line break), with LF between lines.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+
+class MultiLineEditWidget : public QPlainTextEdit {
+public:
+    explicit MultiLineEditWidget(QWidget* parent) : QPlainTextEdit(parent) {}
+
+    // Replaces the whole text (LF line ends) and begins a new undo history.
+    void SetWholeText(const QString& text);
+    // Replaces the selection (inserts at the caret when nothing is selected)
+    // with text (LF line ends) as one undo step of its own, and leaves the
+    // caret after it.
+    void InsertAsOneStep(const QString& text);
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+};
