@@ -8,6 +8,7 @@
 #include "forms/DropDownList.h"
 #include "values/ConstantTable.h"
 #include "values/KeywordTable.h"
+#include "tests/Utf16File.h"
 
 TEST_F(MainWindowTest, StartsIdleWithRunShownAndStopHidden)
 {
@@ -516,15 +517,6 @@ TEST_F(MainWindowTest, OpenReadsTheWholeFileAndSaveWritesItBack)
     const std::string settings =
         "ANGLE_MODE 1\r\nNUMBER_FORMAT 1\r\nCOORDINATE_MODE 1\r\nNUM_DECIMALS 4\r\nNUM_SUBDIV 6 6\r\n"
         "LOG_AXES 0 0\r\nBK_FILE_PATH \r\nPROGRAM\r\n";
-    auto utf16 = [](const std::u16string& text, bool littleEndian) {
-        std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
-        for (char16_t unit : text) {
-            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-            bytes += littleEndian ? low : high;
-            bytes += littleEndian ? high : low;
-        }
-        return bytes;
-    };
     const std::u16string script16 =
         u"ANGLE_MODE 0\r\nNUM_DECIMALS 7\r\nPROGRAM\r\n// R in \u03A9\r\nWRITE(SIN(30))\r\n";
     const std::string script8 = "// R in \xCE\xA9\r\nWRITE(SIN(30))\r\n";
@@ -542,8 +534,8 @@ TEST_F(MainWindowTest, OpenReadsTheWholeFileAndSaveWritesItBack)
          "Y = 2 // a\0b \xCE\xA9\x01\r\nWRITE(X, Y)\r\n"s, settings + "Y = 2 // a\0b \xCE\xA9\x01\r\nWRITE(X, Y)\r\n"s, 1},
         {"stray byte among UTF-8", settings + "// \xCE\xA9 \xFF\r\n", "// \xCE\xA9 \xC3\xBF\r\n",
          settings + "// \xCE\xA9 \xC3\xBF\r\n", 1},
-        {"UTF-16 little-endian", utf16(script16, true), script8, saved16, 0},
-        {"UTF-16 big-endian", utf16(script16, false), script8, saved16, 0},
+        {"UTF-16 little-endian", Utf16File(script16, true), script8, saved16, 0},
+        {"UTF-16 big-endian", Utf16File(script16, false), script8, saved16, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "tests/panel/PanelRunSupport.h"
 #include "tests/panel/PanelTestSupport.h"
+#include "tests/Utf16File.h"
 
 namespace {
 
@@ -87,16 +88,6 @@ TEST(VariableList, DeclarationsGiveNamesClassesQuantitiesAndSuffixes)
     EXPECT_FALSE(ReadVariableList(TestFilePath("missing.tms"), names));
 }
 
-// The bytes of a little-endian UTF-16 file with its byte-order mark.
-std::string Utf16Le(const std::u16string& text)
-{
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
 
 // Names keep every character, whatever the file's encoding: UTF-8, older
 // 8-bit Windows-1252 text, UTF-16 with its byte-order mark. Two names alike
@@ -110,7 +101,7 @@ TEST(VariableList, NamesKeepEveryCharacterAndNoTwoAreAlike)
     } lists[] = {
         {"UTF-8", "MEASUREMENT V_\xC3\x84\nMEASUREMENT V_\xC3\x96\nSTATE \xCE\xA9\n"},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFMEASUREMENT V_\xC3\x84\r\nMEASUREMENT V_\xC3\x96\r\nSTATE \xCE\xA9\r\n"},
-        {"UTF-16", Utf16Le(u"MEASUREMENT V_\u00C4\nMEASUREMENT V_\u00D6\nSTATE \u03A9")},
+        {"UTF-16", Utf16File(u"MEASUREMENT V_\u00C4\nMEASUREMENT V_\u00D6\nSTATE \u03A9")},
     };
     const std::string path = TestFilePath("letters.tms");
     std::vector<std::string> names;

@@ -10,6 +10,7 @@
 
 #include "tests/CommandOutput.h"
 #include "tests/script/GoldenCases.h"
+#include "tests/Utf16File.h"
 
 namespace {
 
@@ -80,18 +81,6 @@ TEST(QvxRunTest, ReadsStandardInputAndStopsOnRequest)
                          out),
               3);
     EXPECT_EQ(out, "");
-}
-
-// The bytes of a UTF-16 file with its byte-order mark.
-std::string Utf16File(const std::u16string& text, bool littleEndian)
-{
-    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
-    for (char16_t unit : text) {
-        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-        bytes += littleEndian ? low : high;
-        bytes += littleEndian ? high : low;
-    }
-    return bytes;
 }
 
 // A script saved by the main window runs with its own settings, which the
