@@ -121,9 +121,9 @@ protected:
         ASSERT_EQ(pages.size(), 1u);
     }
 
-    // The x labels' ink inside the box's edge: one run per drawn label, each
-    // at least a fifth of the font height from the next (a label's
-    // characters stand closer).
+    // The x labels' ink inside the box's edge: one run per drawn label (a
+    // label's characters stand closer than a fifth of the font height), each
+    // a third of the font height from the next.
     void ExpectXLabelsApart(const Image& image, const PlotPlace& at, bool log, const std::string& where)
     {
         const Rect& I = at.data;
@@ -138,6 +138,8 @@ protected:
         const AxisLabelChoice& labels = Plot().screenLabels[0];
         EXPECT_EQ(runs.size(), labels.drawn.size()) << where << ": labels that run into each other";
         ASSERT_FALSE(runs.empty()) << where;
+        for (size_t j = 1; j < runs.size(); ++j)
+            EXPECT_GE(runs[j].from - runs[j - 1].to, at.u / 3) << where << ": labels too close at " << runs[j].from;
         ASSERT_GE(labels.drawn.size(), 2u) << where;
         EXPECT_EQ(labels.drawn.front(), 0) << where;
         EXPECT_EQ(labels.drawn.back(), static_cast<int>(labels.texts.size()) - 1) << where << ": the last tick";
@@ -145,8 +147,8 @@ protected:
 
     // The y labels of a linear left axis: their text cells (as measured in
     // the plot's font) lie whole inside the box, with clear space before
-    // its edge; no ink of the title lies in or just before a cell on the
-    // cell's rows.
+    // its edge; no other ink (the title's) lies in a cell or just before it
+    // on the cell's rows.
     void ExpectYLabelsWholeAndClear(const Image& image, const PlotPlace& at, const std::string& where)
     {
         const Rect& I = at.data;
@@ -170,6 +172,25 @@ protected:
         const int clear = 3 * at.u / 15;  // 3 pixels on the screen
         for (const Rect& c : cells)
             EXPECT_GE(c.left, at.box.left + 2 + clear) << where << ": a label at row " << c.top;
+        // Each cell holds its label's ink and nothing else: the label drawn
+        // alone on the same background gives the same ink.
+        for (size_t j = 0; j < cells.size(); ++j) {
+            const Rect& c = cells[j];
+            Image alone(c.Width(), c.Height());
+            alone.Fill(image.GetPixel(c.left, c.top));
+            {
+                auto dc = alone.CreateDC();
+                dc->SelectFont(font);
+                dc->SetBkMode(BackgroundMode::Transparent);
+                dc->TextOut(0, 0, labels.texts[static_cast<size_t>(labels.drawn[j])]);
+            }
+            int differing = 0;
+            for (int y = 0; y < c.Height(); ++y)
+                for (int x = 0; x < c.Width(); ++x)
+                    differing += Ink(alone, x, y) != Ink(image, c.left + x, c.top + y);
+            EXPECT_EQ(differing, 0) << where << ": other ink in the cell of "
+                                    << labels.texts[static_cast<size_t>(labels.drawn[j])];
+        }
         int titleInk = 0;
         for (int y = I.top - at.u; y < I.bottom + at.u; ++y)
             for (int x = at.box.left + 2; x < end; ++x) {
