@@ -4,10 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "forms/AxisNumberFormat.h"
 #include "forms/CaptionMarkup.h"
 #include "forms/FontTable.h"
-#include "values/NumberText.h"
 
 namespace {
 
@@ -16,6 +14,23 @@ void Line(DeviceContext& dc, int x0, int y0, int x1, int y1)
     dc.MoveTo(x0, y0);
     dc.LineTo(x1, y1);
 }
+
+// The length of a vertical axis's title, measured in the label font turned
+// to read upwards (markers counted unless the title is plain); the label
+// font is selected again afterwards.
+int VerticalTitleLength(DeviceContext& dc, const FontSpec& labelFont, const std::string& title, bool plain)
+{
+    FontSpec turned = labelFont;
+    turned.escapement = 900;
+    dc.SelectFont(turned);
+    const int t = plain ? dc.GetTextExtent(title).cx : GetRichTextExtent(dc, title);
+    dc.SelectFont(labelFont);
+    return t;
+}
+
+// The row a vertical title of length t starts from, reading upwards: it is
+// centred on the rectangle's height.
+int VerticalTitleBottom(const Rect& rect, int t) { return rect.bottom - (rect.Height() - t) / 2; }
 
 // Pen, label font and transparent background for the life of one axis.
 class AxisPainter {
@@ -52,11 +67,11 @@ public:
     // The title of a vertical axis, reading upwards, centred on its height.
     void VerticalTitle(const Rect& rect, int column, const std::string& title)
     {
+        const int t = VerticalTitleLength(dc, labelFont, title, plainTitles);
         FontSpec turned = labelFont;
         turned.escapement = 900;
         dc.SelectFont(turned);
-        const int t = plainTitles ? dc.GetTextExtent(title).cx : GetRichTextExtent(dc, title);
-        const int y = rect.bottom - (rect.Height() - t) / 2;
+        const int y = VerticalTitleBottom(rect, t);
         if (plainTitles)
             dc.TextOut(column, y, title);
         else
@@ -93,14 +108,152 @@ int ColumnOf(const Rect& r, int i, int n) { return Truncate(r.left + static_cast
 // Row of division i of n up from the bottom.
 int RowUp(const Rect& r, int i, int n) { return Truncate(r.bottom - static_cast<double>(i) * r.Height() / n); }
 
-// The value of tick i of n from low to high. low + i * step leaves rounding
-// noise where the ticks pass zero (1.4e-17 for -0.1 + 2 * 0.05): a tick
-// within a few units in the last place of the ends' size from zero is 0.
-double TickValue(double low, double high, int i, int n)
+std::vector<int> TextWidths(DeviceContext& dc, const std::vector<std::string>& texts)
 {
-    const double value = low + i * (high - low) / n;
-    const double noise = 64 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(low), std::fabs(high));
-    return std::fabs(value) <= noise ? 0.0 : value;
+    std::vector<int> widths;
+    for (const std::string& t : texts)
+        widths.push_back(dc.GetTextExtent(t).cx);
+    return widths;
+}
+
+// The ticks whose labels are drawn, reported to the style's choice. A
+// printout keeps the screen's choice while its labels stand at least
+// keepGap apart: its font, hinted at another size, measures a few percent
+// otherwise.
+std::vector<int> DrawnLabels(const std::vector<std::string>& texts, const std::vector<LabelSpan>& spans, int minGap,
+                             int keepGap, const AxisStyle& style)
+{
+    AxisLabelChoice* choice = style.labels;
+    std::vector<int> drawn;
+    if (choice && style.keepLabels && choice->texts == texts && LabelsStayClear(spans, choice->drawn, keepGap))
+        drawn = choice->drawn;
+    else
+        drawn = ChooseDrawnLabels(spans, minGap);
+    if (choice)
+        *choice = {texts, drawn};
+    return drawn;
+}
+
+// The labels of a horizontal axis, centred under their ticks (moved inside
+// the columns labels keep within), with its top at row: those that stand
+// LabelGap apart.
+void DrawXLabels(AxisPainter& painter, const Rect& rect, int n, int row, const std::vector<std::string>& texts,
+                 const AxisStyle& style)
+{
+    const std::vector<int> widths = TextWidths(painter.dc, texts);
+    std::vector<LabelSpan> spans;
+    for (int i = 0; i <= n; ++i) {
+        const int left = painter.LabelColumn(ColumnOf(rect, i, n), widths[i]);
+        spans.push_back({left, left + widths[i]});
+    }
+    const int gap = LabelGap(style.u);
+    for (int i : DrawnLabels(texts, spans, gap, gap / 2, style))
+        painter.dc.TextOut(spans[i].from, row, texts[i]);
+}
+
+// Where a y axis draws, by side and kind.
+struct YAxisPlace {
+    bool right = false;
+    int v = 0;            // the axis column
+    int tick = 0;         // a tick's length, signed outwards
+    int majorTick = 0;    // the labelled ticks' length
+    int labelEdge = 0;    // where labels end (left side) or start (right side)
+    int titleColumn = 0;  // the title's usual column (its left edge)
+};
+
+YAxisPlace PlaceYAxis(const Rect& rect, int side, bool log, int u)
+{
+    YAxisPlace p;
+    p.right = side != 0;
+    const int out = p.right ? 1 : -1;
+    p.v = p.right ? rect.right : rect.left;
+    const double s = std::max(rect.Width(), rect.Height()) / 1000.0;
+    p.tick = out * Truncate(10 * s + 0.5);
+    if (log) {
+        p.majorTick = 2 * p.tick;
+        p.labelEdge = p.v + p.majorTick + out * (u / 6);
+        p.titleColumn = p.right ? Truncate(3.75 * u + rect.right) : Truncate(rect.left - 4.25 * u);
+    } else {
+        p.majorTick = p.tick;
+        p.labelEdge = p.v + p.tick + out * Truncate(5 * s + 0.5);
+        p.titleColumn = p.right ? Truncate(rect.right + 3.0 * u) : Truncate(rect.left - 4.0 * u);
+    }
+    return p;
+}
+
+// The labels of a vertical axis: their texts and where their text cells
+// lie, measured in the selected font. Each is centred on its tick's row.
+struct YLabels {
+    std::vector<std::string> texts;
+    std::vector<Size> extents;
+    std::vector<LabelSpan> rows;
+};
+
+YLabels MeasureYLabels(DeviceContext& dc, const Rect& rect, double low, double high, int n, bool log)
+{
+    YLabels labels;
+    labels.texts = AxisLabelTexts(low, high, n, log ? AxisLabelForm::Engineering : AxisLabelForm::Fixed);
+    for (int i = 0; i <= n; ++i) {
+        const int y = RowUp(rect, i, n);
+        const Size e = dc.GetTextExtent(labels.texts[static_cast<size_t>(i)]);
+        labels.extents.push_back(e);
+        labels.rows.push_back({y - e.cy / 2, y - e.cy / 2 + e.cy});
+    }
+    return labels;
+}
+
+// How far the title moves out from its usual column (see YAxisExtraRoom):
+// the labels that count are those beside it, whose rows come within
+// LabelGap of the title's. The label font is selected.
+int TitleShift(DeviceContext& dc, const YAxisPlace& p, const Rect& rect, const YLabels& labels,
+               const std::string& title, const AxisStyle& style, const FontSpec& labelFont)
+{
+    const int u = style.u, gap = LabelGap(u);
+    const int t = VerticalTitleLength(dc, labelFont, title, style.plainTitles);
+    if (t <= 0)
+        return 0;
+    const LabelSpan titleRows{VerticalTitleBottom(rect, t) - t, VerticalTitleBottom(rect, t)};
+    int widest = 0;
+    for (size_t i = 0; i < labels.rows.size(); ++i) {
+        const LabelSpan& r = labels.rows[i];
+        if (std::max(r.from - titleRows.to, titleRows.from - r.to) < gap)
+            widest = std::max(widest, labels.extents[i].cx);
+    }
+    const int reach = p.right ? p.labelEdge + widest - p.titleColumn : p.titleColumn + u - (p.labelEdge - widest);
+    return reach > 0 ? reach + gap : 0;
+}
+
+// Ticks, labels and title of a vertical axis. The labels stand beside
+// their ticks, centred on them; where their text cells would overlap,
+// fewer are drawn. The title moves out as far as the labels beside it need.
+void DrawYAxis(DeviceContext& dc, const Rect& rect, const std::string& title, double low, double high, int n,
+               int side, bool log, const AxisStyle& style)
+{
+    n = std::max(n, 1);
+    AxisPainter painter(dc, style);
+    const YAxisPlace p = PlaceYAxis(rect, side, log, style.u);
+    for (int i = 0; i <= n; ++i) {
+        const int y = RowUp(rect, i, n);
+        Line(dc, p.v, y, p.v + p.majorTick, y);
+    }
+    const YLabels labels = MeasureYLabels(dc, rect, low, high, n, log);
+    // Cells may come an eighth of the font height closer in a printout.
+    for (int i : DrawnLabels(labels.texts, labels.rows, 0, -(style.u / 8), style)) {
+        // On the left the label ends at the tick.
+        const Size& e = labels.extents[static_cast<size_t>(i)];
+        dc.TextOut(p.labelEdge - (p.right ? 0 : e.cx), labels.rows[static_cast<size_t>(i)].from,
+                   labels.texts[static_cast<size_t>(i)]);
+    }
+    if (log) {
+        const double H = rect.Height();
+        for (int d = 0; d < n; ++d)
+            for (int k = 2; k <= 9; ++k) {
+                const int y = Truncate(std::log10(k) * (-H / n) + RowUp(rect, d, n));
+                Line(dc, p.v, y, p.v + p.tick, y);
+            }
+    }
+    const int shift = TitleShift(dc, p, rect, labels, title, style, painter.labelFont);
+    painter.VerticalTitle(rect, p.titleColumn + (p.right ? shift : -shift), title);
 }
 
 } // namespace
@@ -154,16 +307,9 @@ void DrawLinearXAxis(DeviceContext& dc, const Rect& rect, const std::string& tit
     for (int i = 0; i <= n; ++i) {
         const int x = ColumnOf(rect, i, n);
         Line(dc, x, v, x, v + tick);
-        const double value = TickValue(low, high, i, n);
-        std::string label;
-        if (integerLabels) {
-            AppendFixed(label, value, 0, 0);
-        } else {
-            label = FormatAxisNumber(value);
-        }
-        const int w = dc.GetTextExtent(label).cx;
-        dc.TextOut(painter.LabelColumn(x, w), v + tick + labelOffset, label);
     }
+    const auto form = integerLabels ? AxisLabelForm::Integer : AxisLabelForm::Axis;
+    DrawXLabels(painter, rect, n, v + tick + labelOffset, AxisLabelTexts(low, high, n, form), style);
     painter.HorizontalTitle(rect, titleRow, title);
 }
 
@@ -181,14 +327,12 @@ void DrawLogXAxis(DeviceContext& dc, const Rect& rect, const std::string& title,
     const int tick = top ? -tickLength : tickLength;
     const int labelOffset = top ? -u : gap;
     const int titleRow = top ? rect.top - tickLength - 2 * u - gap : rect.bottom + 6 * gap + tickLength + u;
-    double value = low;
-    for (int i = 0; i <= n; ++i, value *= 10) {
+    for (int i = 0; i <= n; ++i) {
         const int x = ColumnOf(rect, i, n);
         Line(dc, x, v, x, v + 2 * tick);
-        const std::string label = FormatEngineering(value);
-        const int w = dc.GetTextExtent(label).cx;
-        dc.TextOut(painter.LabelColumn(x, w), v + 2 * tick + labelOffset, label);
     }
+    DrawXLabels(painter, rect, n, v + 2 * tick + labelOffset,
+                AxisLabelTexts(low, high, n, AxisLabelForm::Engineering), style);
     for (int d = 0; d < n; ++d)
         for (int k = 2; k <= 9; ++k) {
             const int x = Truncate(std::log10(k) * rect.Width() / n + ColumnOf(rect, d, n));
@@ -200,62 +344,31 @@ void DrawLogXAxis(DeviceContext& dc, const Rect& rect, const std::string& title,
 void DrawLinearYAxis(DeviceContext& dc, const Rect& rect, const std::string& title, double low, double high, int n,
                      int side, const AxisStyle& style)
 {
-    n = std::max(n, 1);
-    AxisPainter painter(dc, style);
-    const int u = style.u;
-    const double s = std::max(rect.Width(), rect.Height()) / 1000.0;
-    const bool right = side != 0;
-    const int gap = (right ? 1 : -1) * Truncate(5 * s + 0.5);
-    const int tick = (right ? 1 : -1) * Truncate(10 * s + 0.5);
-    const int v = right ? rect.right : rect.left;
-    int titleColumn = right ? Truncate(rect.right + 3.0 * u) : Truncate(rect.left - 4.0 * u);
-    int labelsFrom = v, labelsTo = v;  // the columns the labels cover
-    for (int i = 0; i <= n; ++i) {
-        const int y = RowUp(rect, i, n);
-        Line(dc, v, y, v + tick, y);
-        const std::string label = FormatFixedNumber(TickValue(low, high, i, n));
-        const Size extent = dc.GetTextExtent(label);
-        // On the left the label ends at the tick.
-        const int x = v + tick + gap - (right ? 0 : extent.cx);
-        dc.TextOut(x, y - extent.cy / 2, label);
-        labelsFrom = std::min(labelsFrom, x);
-        labelsTo = std::max(labelsTo, x + extent.cx);
-    }
-    // Labels in the scientific form are wider than the room the title
-    // leaves them: the title (a cell u wide) then stands clear of them, at
-    // most out to the edge of the plot's box.
-    if (std::max(std::fabs(low), std::fabs(high)) >= FixedLabelLimit) {
-        const int edge = Truncate(5.5 * u);
-        titleColumn = right ? std::clamp(labelsTo + 1, titleColumn, rect.right + edge - u)
-                            : std::clamp(labelsFrom - 1 - u, rect.left - edge, titleColumn);
-    }
-    painter.VerticalTitle(rect, titleColumn, title);
+    DrawYAxis(dc, rect, title, low, high, n, side, false, style);
 }
 
 void DrawLogYAxis(DeviceContext& dc, const Rect& rect, const std::string& title, double low, double high, int n,
                   int side, const AxisStyle& style)
 {
-    n = std::max(n, 1);
-    AxisPainter painter(dc, style);
-    const int u = style.u;
-    const bool right = side != 0;
-    const int tick = (right ? 1 : -1) * Truncate(std::max(rect.Width(), rect.Height()) / 1000.0 * 10 + 0.5);
-    const int labelOffset = right ? u / 6 : -(u / 6);
-    const int v = right ? rect.right : rect.left;
-    const int titleColumn = right ? Truncate(3.75 * u + rect.right) : Truncate(rect.left - 4.25 * u);
-    double value = low;
-    for (int i = 0; i <= n; ++i, value *= 10) {
-        const int y = RowUp(rect, i, n);
-        Line(dc, v, y, v + 2 * tick, y);
-        const std::string label = FormatEngineering(value);
-        const Size extent = dc.GetTextExtent(label);
-        dc.TextOut(v + 2 * tick + labelOffset - (right ? 0 : extent.cx), y - extent.cy / 2, label);
-    }
-    const double H = rect.Height();
-    for (int d = 0; d < n; ++d)
-        for (int k = 2; k <= 9; ++k) {
-            const int y = Truncate(std::log10(k) * (-H / n) + RowUp(rect, d, n));
-            Line(dc, v, y, v + tick, y);
-        }
-    painter.VerticalTitle(rect, titleColumn, title);
+    DrawYAxis(dc, rect, title, low, high, n, side, true, style);
+}
+
+int YAxisExtraRoom(DeviceContext& dc, const Rect& rect, const std::string& title, double low, double high, int n,
+                    int side, bool log, const AxisStyle& style)
+{
+    FontSpec font;
+    CreateFormFont(font, style.u, style.faceIndex, style.weightIndex, style.italic);
+    const FontSpec old = dc.SelectFont(font);
+    const YAxisPlace p = PlaceYAxis(rect, side, log, style.u);
+    const YLabels labels = MeasureYLabels(dc, rect, low, high, std::max(n, 1), log);
+    const int titleShift = TitleShift(dc, p, rect, labels, title, style, font);
+    dc.SelectFont(old);
+    int widest = 0;
+    for (const Size& e : labels.extents)
+        widest = std::max(widest, e.cx);
+    // The columns to keep within may be unbounded (the int range's ends).
+    const long long gap = LabelGap(style.u);
+    const long long overflow = p.right ? p.labelEdge + widest - (style.labelsTo - gap)
+                                       : style.labelsFrom + gap - (p.labelEdge - widest);
+    return static_cast<int>(std::clamp<long long>(overflow, titleShift, std::max(titleShift, rect.Width())));
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/AxisDraw.h"
 #include "forms/CxDialogRoles.h"
 #include "forms/DrawMapping.h"
 #include "forms/FormObject.h"
@@ -237,6 +238,10 @@ public:
 
     PlotBackgroundHook backgroundPainter = nullptr;
 
+    // The labels the last screen picture drew on the X, Y1 and Y2 axes; a
+    // printout or a copy draws the same.
+    AxisLabelChoice screenLabels[3];
+
 private:
     struct Layout;
     // True while the last draw left a data rectangle with a usable x range
@@ -270,7 +275,13 @@ private:
     double ColumnOfX(double x) const;
     double GridValueAtPlace(double column, double row) const;
     void DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth);
-    void DrawAxes(DeviceContext& dc, const Layout& layout);
+    AxisStyle LabelStyle(const Layout& layout) const;
+    // The range an axis's labels show (scaled by its unit's prefix) and its
+    // title with the unit.
+    void LabelRange(const PlotAxis& axis, double low, double high, std::string& title, double& lo,
+                    double& hi) const;
+    void MakeRoomForYLabels(DeviceContext& dc, Layout& layout);
+    void DrawAxes(DeviceContext& dc, const Layout& layout, bool printing);
     void DrawLegend(DeviceContext& dc, const Layout& layout);
     bool DrawOutline(DeviceContext& dc);
 };

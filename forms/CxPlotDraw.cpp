@@ -263,7 +263,7 @@ void CxPlot::DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth)
     }
 }
 
-void CxPlot::DrawAxes(DeviceContext& dc, const Layout& L)
+AxisStyle CxPlot::LabelStyle(const Layout& L) const
 {
     AxisStyle style{axisColour, L.u, faceIndex, weightIndex, italic, plainTitles != 0};
     // The plot is drawn (and copied from its off-screen surface) within its
@@ -271,29 +271,83 @@ void CxPlot::DrawAxes(DeviceContext& dc, const Layout& L)
     const int edge = BorderStyleWidth(edgeStyle);
     style.labelsFrom = L.box.left + edge;
     style.labelsTo = L.box.right - edge;
+    return style;
+}
+
+void CxPlot::LabelRange(const PlotAxis& axis, double low, double high, std::string& title, double& lo,
+                        double& hi) const
+{
+    title = axis.title;
+    lo = low;
+    hi = high;
+    AppendUnitPrefix(title, axis.unit, lo, hi);
+}
+
+// Labels wider than the room beside a y axis (the scientific forms) would
+// cross the box's edge or its title: the margin on that side grows by the
+// room they need, so that labels and title are drawn whole inside the box.
+// Each side gives at most a quarter of the data's width.
+void CxPlot::MakeRoomForYLabels(DeviceContext& dc, Layout& L)
+{
+    const AxisStyle style = LabelStyle(L);
+    const int most = L.inner.Width() / 4;
+    for (int side = 0; side < 2; ++side) {
+        const PlotAxis& a = side == 0 ? y1Axis : y2Axis;
+        if (!a.Shown())
+            continue;
+        std::string title;
+        double lo = 0, hi = 0;
+        LabelRange(a, a.min, a.max, title, lo, hi);
+        const Rect r = L.inner.Offset(side == 0 ? -L.gs : L.gs, 0);
+        const int shift = std::min(YAxisExtraRoom(dc, r, title, lo, hi, yDivisions, side, a.IsLog(), style), most);
+        if (side == 0) {
+            L.frame.left += shift;
+            L.inner.left += shift;
+        } else {
+            L.frame.right -= shift;
+            L.inner.right -= shift;
+        }
+    }
+    dataRect = L.inner;
+}
+
+void CxPlot::DrawAxes(DeviceContext& dc, const Layout& L, bool printing)
+{
+    const AxisStyle style = LabelStyle(L);
+    // The screen remembers the labels it drew; a printout or a copy starts
+    // from a copy of them and leaves them as they were.
+    AxisLabelChoice printed[3];
+    std::copy(screenLabels, screenLabels + 3, printed);
+    AxisLabelChoice* choices = printing ? printed : screenLabels;
+    auto labelsOf = [&](int k) {
+        AxisStyle s = style;
+        s.labels = &choices[k];
+        s.keepLabels = printing;
+        return s;
+    };
     const Rect& I = L.inner;
     if (xAxis.Shown()) {
-        std::string label = xAxis.title;
-        double lo = visibleXMin, hi = visibleXMax;
-        AppendUnitPrefix(label, xAxis.unit, lo, hi);
+        std::string label;
+        double lo = 0, hi = 0;
+        LabelRange(xAxis, visibleXMin, visibleXMax, label, lo, hi);
         const Rect r = I.Offset(0, L.g);
         if (xAxis.IsLog())
-            DrawLogXAxis(dc, r, label, lo, hi, xDivisions, 0, style);
+            DrawLogXAxis(dc, r, label, lo, hi, xDivisions, 0, labelsOf(0));
         else
-            DrawLinearXAxis(dc, r, label, lo, hi, xDivisions, 0, style, integerXLabels != 0);
+            DrawLinearXAxis(dc, r, label, lo, hi, xDivisions, 0, labelsOf(0), integerXLabels != 0);
     }
     for (int side = 0; side < 2; ++side) {
         const PlotAxis& a = side == 0 ? y1Axis : y2Axis;
         if (!a.Shown())
             continue;
-        std::string label = a.title;
-        double lo = a.min, hi = a.max;
-        AppendUnitPrefix(label, a.unit, lo, hi);
+        std::string label;
+        double lo = 0, hi = 0;
+        LabelRange(a, a.min, a.max, label, lo, hi);
         const Rect r = I.Offset(side == 0 ? -L.gs : L.gs, 0);
         if (a.IsLog())
-            DrawLogYAxis(dc, r, label, lo, hi, yDivisions, side, style);
+            DrawLogYAxis(dc, r, label, lo, hi, yDivisions, side, labelsOf(1 + side));
         else
-            DrawLinearYAxis(dc, r, label, lo, hi, yDivisions, side, style);
+            DrawLinearYAxis(dc, r, label, lo, hi, yDivisions, side, labelsOf(1 + side));
     }
 }
 
@@ -364,6 +418,26 @@ bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
     if (L.inner.IsEmpty())
         return DrawOutline(dc);
 
+    // The ranges come first: the labels they give decide the room the y
+    // axes take.
+    std::unique_lock<std::recursive_mutex> hold(PlotDataLock);
+    const bool contours = contourGrid != nullptr;
+    const char* message = nullptr;
+    if (!contours) {
+        if (curveCount == 0)
+            message = "No plot data defined...";
+        else if (std::none_of(curves, curves + curveCount, [](const PlotCurve& c) { return c.DrawableCount() > 0; }))
+            message = "No plot data...";
+        if (!message)
+            message = ComputeCurveRanges();
+        if (!message)
+            message = RoundRanges();
+    }
+    if (!message) {
+        SettleRanges();
+        MakeRoomForYLabels(dc, L);
+    }
+
     const Brush oldBrush = dc.SelectBrush(SolidBrush(FormFillColor(fillColour)));
     dc.Rectangle(L.frame.left, L.frame.top, L.frame.right, L.frame.bottom);
     const Pen oldPen = dc.SelectPen(NullPen());
@@ -377,50 +451,35 @@ bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
     DrawBorderStyle(dc, P, edgeStyle);
     dc.DrawEdge(L.frame, EdgeKind::Sunken, BF_RECT);
 
-    {
-        std::unique_lock<std::recursive_mutex> hold(PlotDataLock);
-        const bool contours = contourGrid != nullptr;
-        if (!contours) {
-            const char* message = nullptr;
-            if (curveCount == 0)
-                message = "No plot data defined...";
-            else if (std::none_of(curves, curves + curveCount, [](const PlotCurve& c) { return c.DrawableCount() > 0; }))
-                message = "No plot data...";
-            if (!message)
-                message = ComputeCurveRanges();
-            if (!message)
-                message = RoundRanges();
-            if (message) {
-                ShowMessage(dc, message);
-                restore();
-                // No ranges to read: cursor, zoom and pan stay idle.
-                zoomActive = 0;
-                visibleXMin = visibleXMax = 0;
-                return false;
-            }
-        }
-        SettleRanges();
-        if (gridFlag) {
-            const bool logY = y2Axis.Shown() ? y2Axis.IsLog() : y1Axis.IsLog();
-            DrawGrid(dc, L.inner, xDivisions, yDivisions, gridColour, xAxis.IsLog(), logY, barMode != 0);
-        }
-        int barHalfWidth = 1;
-        if (barMode && curveCount > 0 && curves[0].pointCount > 0)
-            barHalfWidth = std::max(1, Truncate(zoomFactor * barWidthFactor * L.inner.Width() /
-                                                    (2.0 * curves[0].pointCount * curveCount) - 1));
-        ApplyZoom();
-        // Data stay inside the frame, whatever a zoom or a range leaves out.
-        dc.PushClip(L.frame);
-        if (contours)
-            DrawContours(dc);
-        else
-            DrawCurves(dc, fontScale, barHalfWidth);
-        dc.PopClip();
+    if (message) {
+        ShowMessage(dc, message);
+        restore();
+        // No ranges to read: cursor, zoom and pan stay idle.
+        zoomActive = 0;
+        visibleXMin = visibleXMax = 0;
+        return false;
     }
+    if (gridFlag) {
+        const bool logY = y2Axis.Shown() ? y2Axis.IsLog() : y1Axis.IsLog();
+        DrawGrid(dc, L.inner, xDivisions, yDivisions, gridColour, xAxis.IsLog(), logY, barMode != 0);
+    }
+    int barHalfWidth = 1;
+    if (barMode && curveCount > 0 && curves[0].pointCount > 0)
+        barHalfWidth = std::max(1, Truncate(zoomFactor * barWidthFactor * L.inner.Width() /
+                                                (2.0 * curves[0].pointCount * curveCount) - 1));
+    ApplyZoom();
+    // Data stay inside the frame, whatever a zoom or a range leaves out.
+    dc.PushClip(L.frame);
+    if (contours)
+        DrawContours(dc);
+    else
+        DrawCurves(dc, fontScale, barHalfWidth);
+    dc.PopClip();
+    hold.unlock();
 
     dc.SetTextColor(textColour);
     dc.SetBkMode(BackgroundMode::Transparent);
-    DrawAxes(dc, L);
+    DrawAxes(dc, L, transform && transform->printing);
     if (!plotTitle.empty())
         DrawTextInRect(dc, {P.left, P.top, P.right, P.top + Truncate(1.6 * u)}, plotTitle, faceIndex, weightIndex,
                        italic, 1);

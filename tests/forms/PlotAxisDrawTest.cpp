@@ -6,6 +6,7 @@
 
 #include "PlotTestSupport.h"
 #include "forms/AxisDraw.h"
+#include "forms/AxisLabels.h"
 #include "platform/RecordingDC.h"
 
 namespace {
@@ -168,29 +169,38 @@ TEST(DrawLinearYAxis, LeftLabelsEndAtTheTickRightLabelsStartAfterIt)
     }
 }
 
-// Labels from 100000 on have the scientific form (2.500e+05), wider than
-// the room the title leaves them: the title moves out to the edge of the
-// plot's box (5.5 u from the axis), ordinary labels keep it where it was.
-TEST(DrawLinearYAxis, ScientificLabelsMoveTheTitleToTheBoxEdge)
+// A y axis's title stands in its own column, u wide, beside the labels.
+// A label beside it (its rows near the title's) that reaches into that
+// column moves the title out until it stands clear of the label by half the
+// font height; wide labels above or below it, and ordinary labels, leave it
+// where it always was.
+TEST(DrawLinearYAxis, TitleStandsClearOfTheLabelsBesideIt)
 {
-    // u = 20: labels 10 per character; W = 1000: tick 10, gap 5.
+    // u = 20: labels 10 per character, 20 high; W = 1000: tick 10, gap 5.
+    // The title "V" reads upwards over rows 195 .. 205, beside the label of
+    // row 200. Usual columns: 200 - 80 (left), 1200 + 60 (right).
     const Rect rect{200, 0, 1200, 400};
     const struct {
-        double high;
-        int side;
-        const char* topLabel;
+        double low, high;
+        int n, side;
+        const char* middleLabel;
         int titleColumn;
     } cases[] = {
-        {4, 0, "4.00", 200 - 80},      {1e6, 0, "1.000e+06", 200 - 110},
-        {4, 1, "4.00", 1200 + 60},     {1e6, 1, "1.000e+06", 1200 + 110 - 20},
+        {0, 4, 4, 0, "2.00", 200 - 80},
+        {0, 4, 4, 1, "2.00", 1200 + 60},
+        // 5.000e+05 covers columns 95 .. 185: the title ends 10 before it.
+        {0, 1e6, 4, 0, "5.000e+05", 95 - 10 - 20},
+        {0, 1e6, 4, 1, "5.000e+05", 1305 + 10},
+        // -2.000e+05 and 2.000e+05 are far above and below the title.
+        {-2e5, 2e5, 2, 0, "0.00", 200 - 80},
     };
     for (const auto& c : cases) {
         RecordingDC dc;
-        DrawLinearYAxis(dc, rect, "V", 0, c.high, 4, c.side, AxisStyle{0, 20, 0, 0, 0, true});
+        DrawLinearYAxis(dc, rect, "V", c.low, c.high, c.n, c.side, AxisStyle{0, 20, 0, 0, 0, true});
         const std::vector<std::string> labels = Labels(dc);
-        ASSERT_EQ(labels.size(), 6u);
-        EXPECT_EQ(labels[4], c.topLabel);
-        EXPECT_EQ(TextPosition(dc.Calls("TextOut ")[5]).x, c.titleColumn) << c.high << " side " << c.side;
+        ASSERT_EQ(labels.size(), static_cast<size_t>(c.n + 2));
+        EXPECT_EQ(labels[static_cast<size_t>(c.n / 2)], c.middleLabel);
+        EXPECT_EQ(TextPosition(dc.Calls("TextOut ").back()).x, c.titleColumn) << c.high << " side " << c.side;
     }
 }
 
@@ -247,15 +257,21 @@ TEST(PlotXLabels, EveryLabelLiesWholeInsideThePlotsBox)
             if (at.y > I.bottom && (labels.empty() || at.y == labels[0].first.y))
                 labels.push_back({at, call.substr(call.find(' ', 8) + 1)});
         }
+        // Each label belongs to the tick whose text it shows; the ends'
+        // ticks are labelled.
         const int n = plot->xDivisions;
-        ASSERT_EQ(labels.size(), static_cast<size_t>(n + 1)) << c.name;
+        const std::vector<std::string> texts = AxisLabelTexts(plot->visibleXMin, plot->visibleXMax, n, AxisLabelForm::Axis);
+        ASSERT_GE(labels.size(), 2u) << c.name;
+        EXPECT_EQ(labels.front().second, texts.front()) << c.name;
+        EXPECT_EQ(labels.back().second, texts.back()) << c.name;
         int moved = 0;
-        for (int i = 0; i <= n; ++i) {
-            const auto& [at, text] = labels[static_cast<size_t>(i)];
+        for (const auto& [at, text] : labels) {
+            const auto tick = std::find(texts.begin(), texts.end(), text) - texts.begin();
+            ASSERT_LE(tick, n) << c.name << ": " << text;
             // Boxes of 600 x 400: u = 20, characters 10 wide in the
             // recording font.
             const int w = static_cast<int>(text.size()) * 10;
-            const int column = static_cast<int>(I.left + static_cast<double>(i) * I.Width() / n);
+            const int column = static_cast<int>(I.left + static_cast<double>(tick) * I.Width() / n);
             EXPECT_GE(at.x, P.left + 2) << c.name << ": " << text;
             EXPECT_LE(at.x + w, P.right - 2) << c.name << ": " << text;
             if (at.x != column - w / 2) {
