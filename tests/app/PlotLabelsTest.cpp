@@ -219,8 +219,9 @@ protected:
             const int i = labels.drawn[j];
             const std::string& text = labels.texts[static_cast<size_t>(i)];
             EXPECT_LE(std::fabs(ReadDecimal(text) - TickValue(low, high, i, n)), step / 2) << text;
-            if (j > 0)
+            if (j > 0) {
                 EXPECT_NE(text, labels.texts[static_cast<size_t>(labels.drawn[j - 1])]);
+            }
         }
     }
 

@@ -66,8 +66,9 @@ TEST(AxisLabelTexts, LabelsReadAsTheirTicks)
             for (int i = 0; i <= r.n; ++i) {
                 EXPECT_LE(std::fabs(ReadDecimal(texts[i]) - TickValue(r.low, r.high, i, r.n)), step / 2)
                     << r.low << " .. " << r.high << ": " << texts[i];
-                if (i > 0)
+                if (i > 0) {
                     EXPECT_NE(texts[i], texts[i - 1]) << r.low << " .. " << r.high;
+                }
             }
         }
 }
