@@ -30,8 +30,10 @@ void ApplyConfiguration(const std::string& contents, std::string& scriptPath)
 
 bool CQuorvantisApp::LoadConfiguration()
 {
+    // Only a regular file is read: a pipe in its place would wait for a
+    // writer for ever, and the window would never come up.
     std::string contents;
-    if (!ReadWholeFile(configPath, contents))
+    if (!ReadRegularFile(configPath, contents))
         return false;
     ApplyConfiguration(contents, scriptPath);
     WriteSettingsToForm();

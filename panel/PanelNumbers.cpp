@@ -1,6 +1,9 @@
 #include "panel/PanelNumbers.h"
 
+#include <cstdio>
+
 #include "forms/PathHelpers.h"
+#include "script/InvisibleCharacter.h"
 #include "script/Utf8Character.h"
 #include "values/NumberText.h"
 
@@ -64,10 +67,18 @@ std::string ByteOutsideNames(std::string_view line)
 {
     line = WithoutFinalCrs(line);
     for (std::size_t i = 0; i < line.size();) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
         const Utf8Character character = ReadUtf8Character(line, i);
-        if ((c < 32 && c != '\t') || !character.valid)
-            return RefusedByte(line, i, "a name");
+        // A character that shows nothing (a control, a zero-width space, a
+        // right-to-left override) would hide in the message that names its
+        // column, or turn it around: it is refused by its code point.
+        if (!character.valid || (character.code != '\t' && IsInvisibleCharacter(character.code))) {
+            if (character.length <= 1)
+                return RefusedByte(line, i, "a name");
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character.code));
+            return std::string("the character ") + code + " in column " + std::to_string(i + 1) +
+                   " is not part of a name, a blank, a tab or a comma";
+        }
         i += character.length;
     }
     return {};

@@ -25,7 +25,8 @@ std::vector<std::string> SplitPanelFields(std::string_view line);
 std::string ByteOutsideNumbers(std::string_view line);
 
 // The same for the line naming a recording's columns, whose names are
-// UTF-8 text: its first control character other than a tab, or byte that
-// starts no well-formed UTF-8 character (CRs at the end allowed), named
-// with its column. Empty when there is none.
+// UTF-8 text: its first byte that starts no well-formed UTF-8 character, or
+// character that shows nothing (a control character other than a tab, a
+// format character, a line or paragraph separator), named with its column
+// (CRs at the end allowed). Empty when there is none.
 std::string ByteOutsideNames(std::string_view line);

@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include "CopyAgainstScreen.h"
 #include "MainWindowFixture.h"
@@ -298,6 +303,40 @@ TEST_F(MainWindowTest, StartSurvivesFoldersWhereFilesBelong)
         app = std::make_unique<CQuorvantisApp>();
         app->programFolder = folder.string() + "/";
     }
+}
+
+// A named pipe where the configuration file belongs is no configuration:
+// reading it would wait for a writer for ever, and the window would never
+// come up. Start-up goes on as without one; closing cannot replace the pipe
+// and says so. Should start-up wait on the pipe after all, the guard plays
+// its writer, so that the test fails instead of hanging.
+TEST_F(MainWindowTest, StartDoesNotWaitOnAPipeWhereTheConfigurationBelongs)
+{
+    const std::string pipe = PathOf("Quorvantis.cfg");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> windowUp{false};
+    std::atomic<bool> startWaited{false};
+    std::thread guard([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!windowUp && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!windowUp) {
+            startWaited = true;
+            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    RunWindow([&](CxDialog& form) {
+        windowUp = true;
+        EXPECT_EQ(EditorText(form), "");
+        EXPECT_EQ(TextBoxText(form, MainRole::ScriptPath), "");
+    });
+    guard.join();
+    EXPECT_FALSE(startWaited) << "start-up waited on the pipe for a writer";
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot Create File: " + pipe});
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
 }
 
 TEST_F(MainWindowTest, OpenAsksAboutChangesAndStopsWhenTheSaveDidNotHappen)

@@ -180,6 +180,18 @@ TEST(PanelRunRun, DamagedRecordingsAreRefusedBeforeTheRun)
          " line 1: the byte 0xCE in column 6 is not part of a name, a blank, a tab or a comma"},
         {"a control character in a column name", "M_V_A M_V_B\x1b M_V_C M_C_A\n" + two,
          " line 1: the byte 0x1B in column 12 is not part of a name, a blank, a tab or a comma"},
+        // A character that shows nothing would hide in the message: the
+        // column M_V_A followed by a zero-width space would read "the column
+        // M_V_A names no variable", and a right-to-left override would turn
+        // the message around. Such a character is named by its code point.
+        {"a delete character in a column name", "M_V_A\x7f M_V_B M_V_C M_C_A\n" + two,
+         " line 1: the byte 0x7F in column 6 is not part of a name, a blank, a tab or a comma"},
+        {"a zero-width space in a column name", "M_V_A\xE2\x80\x8B M_V_B M_V_C M_C_A\n" + two,
+         " line 1: the character U+200B in column 6 is not part of a name, a blank, a tab or a comma"},
+        {"a right-to-left override after a column name", "M_V_A M_V_B M_V_C M_C_A\xE2\x80\xAE\n" + two,
+         " line 1: the character U+202E in column 24 is not part of a name, a blank, a tab or a comma"},
+        {"a next-line control in a column name", "M_V_A M_V_B\xC2\x85 M_V_C M_C_A\n" + two,
+         " line 1: the character U+0085 in column 12 is not part of a name, a blank, a tab or a comma"},
         {"CR LF, tabs and commas, comment and header lines with any bytes",
          "\xef\xbb\xbf# r\xe9sum\xe9\r\nM_V_A\tM_V_B,M_V_C M_C_A\r\n# \xff\xfe\r\n1\t2,3 4\r\n\r\n5 6 7 8\r\n", ""},
         {"largest samples, other letter case, an unused declared column",
