@@ -43,7 +43,8 @@ bool CQuorvantisApp::LoadConfiguration()
 bool CQuorvantisApp::SaveConfiguration()
 {
     ReadSettingsFromForm();
-    if (!WriteWholeFile(configPath, FormatConfiguration(scriptPath))) {
+    const std::string& lastPath = scriptPath.empty() ? unreadLastPath : scriptPath;
+    if (!WriteWholeFile(configPath, FormatConfiguration(lastPath))) {
         ShowMessageBox("Cannot Create File: " + configPath);
         return false;
     }

@@ -157,6 +157,7 @@ void CQuorvantisApp::Startup()
     // permission) is not the window's script: Save would replace it with an
     // empty program. Without a path Save asks for a name.
     if (!scriptPath.empty() && !LoadProgramFile(scriptPath)) {
+        unreadLastPath = scriptPath;
         scriptPath.clear();
         WriteSettingsToForm();
     }

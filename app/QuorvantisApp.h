@@ -68,6 +68,11 @@ public:
     // it.
     std::string programText;
     std::string scriptPath;
+    // The last script named by the configuration that start-up could not
+    // read (a drive not yet mounted): no target of Save, but the
+    // configuration keeps naming it until another script takes its place,
+    // so that the next start opens it once it is back.
+    std::string unreadLastPath;
     // The script file as last read or written here (start-up, Open, Save):
     // its path and bytes. Save asks before it replaces a file that another
     // program changed since.

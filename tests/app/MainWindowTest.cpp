@@ -273,6 +273,9 @@ TEST_F(MainWindowTest, AScriptStartUpCouldNotReadIsNoTargetOfSave)
             EXPECT_EQ(dialogTitles, std::vector<std::string>{"Save a Quorvantis file..."});
         });
         EXPECT_EQ(ReadFile("last.QVX"), kept);
+        // The configuration still names the script, so that the next start
+        // opens it once it is back.
+        EXPECT_EQ(ReadFile("Quorvantis.cfg").rfind("LAST_PATH " + last.string() + "\r\n", 0), 0u);
     }
 }
 
