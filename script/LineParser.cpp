@@ -32,11 +32,13 @@ bool StartsWithWord(const std::string& line, std::string_view word)
 bool OpensMatrixBlock(const std::string& line) { return StartsWithWord(line, "MATRIX"); }
 bool ClosesMatrixBlock(const std::string& line) { return StartsWithWord(line, "END"); }
 
-// The position of the first byte outside ASCII, or npos.
+// The position of the first byte outside ASCII's printable characters (DEL
+// or a byte from 0x80 up), or npos. Control characters below 32 are gone by
+// then.
 size_t FindNonAscii(const std::string& line)
 {
     for (size_t i = 0; i < line.size(); ++i) {
-        if (static_cast<unsigned char>(line[i]) >= 0x80) return i;
+        if (static_cast<unsigned char>(line[i]) >= 0x7F) return i;
     }
     return std::string::npos;
 }

@@ -90,6 +90,7 @@ TEST_F(ScriptTest, CharacterOutsideAsciiInAStatementIsAnError)
         {"\xef\xbb\xbfx = 1", 1, "Invalid Character (U+FEFF) in command <U+FEFF>X = 1"},
         {"x = 1\xc2\xad" "0", 1, "Invalid Character (U+00AD) in command X = 1<U+00AD>0"},
         {"x = 1\xc2\x85", 1, "Invalid Character (U+0085) in command X = 1<U+0085>"},
+        {"x = 1\x7f" "2", 1, "Invalid Character (U+007F) in command X = 1<U+007F>2"},
         {"x\xe3\x85\xa4 = 1", 1, "Invalid Character (U+3164) in command X<U+3164> = 1"},
         {"x = 1\xef\xb8\x8f", 1, "Invalid Character (U+FE0F) in command X = 1<U+FE0F>"},
         {"x = 1\xf3\xa0\x81\x81", 1, "Invalid Character (U+E0041) in command X = 1<U+E0041>"},
