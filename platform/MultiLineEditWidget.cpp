@@ -1,6 +1,7 @@
 #include "platform/MultiLineEditWidget.h"
 
 #include <QAbstractUndoItem>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -35,6 +36,16 @@ void MultiLineEditWidget::InsertAsOneStep(const QString& text)
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void MultiLineEditWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+        redo();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 QMimeData* MultiLineEditWidget::createMimeDataFromSelection() const

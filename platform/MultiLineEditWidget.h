@@ -30,6 +30,10 @@ public:
     void InsertAsOneStep(const QString& text);
 
 protected:
+    // Ctrl+Y redoes as well as the desktop's own Redo key (Ctrl+Shift+Z on
+    // Linux desktops): it is the Redo key of Windows editors, which many of
+    // our users come from, and Qt gives it no meaning here.
+    void keyPressEvent(QKeyEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
 };

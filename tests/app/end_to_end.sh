@@ -35,6 +35,13 @@ for line in 'A = 6' 'B = A*7' 'WRITE(A, B)'; do
   xdotool key Return
 done
 sleep 0.3
+# Two Undos take the last typing back (the last line break and the WRITE
+# line) and Ctrl+Y, the Redo key of Windows editors, brings it back: the
+# run must see the whole program.
+xdotool key ctrl+z ctrl+z
+sleep 0.2
+xdotool key ctrl+y ctrl+y
+sleep 0.3
 # Run (the button's left half, so that the press is clearly on it).
 xdotool mousemove $(at 140 24) click 1
 
