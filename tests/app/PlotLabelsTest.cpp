@@ -289,6 +289,32 @@ TEST_F(PlotLabelsTest, YLabelsAreWholeAndTheTitleClearOfThem)
     }
 }
 
+// Ranges tiny, huge, narrow beside their values, across zero and at the
+// ends of the number range, with few and many divisions: on the screen and
+// the page every label reads as its tick, neighbours stand apart, the page
+// labels the ticks the screen labels, and the y labels are whole and clear.
+TEST_F(PlotLabelsTest, LabelsReadAtManyRangesAndDivisions)
+{
+    const char* programs[] = {
+        "PLOT(X, X, 0.1, 0.1000001, 11)",   "PLOT(X, X, 1E-10, 2E-10, 11)",    "PLOT(X, X, 12345.6, 12345.7, 11)",
+        "PLOT(X, X, -5E-7, 3E-6, 11)",      "PLOT(X, X, 99999, 100001, 11)",   "PLOT(X, X, -1E20, 1E20, 11)",
+        "PLOT(X, X, 1E300, 1.7E300, 11)",   "PLOT(X, X, 4.9E-324, 1E-322, 11)",
+    };
+    for (const char* program : programs)
+        for (int divisions : {2, 7, 13, 25}) {
+            const std::string name = std::string(program) + " with " + std::to_string(divisions) + " divisions";
+            Run(program, divisions, divisions, false);
+            ExpectLabelsReadAsTheirTicks(0, Plot().visibleXMin, Plot().visibleXMax);
+            ExpectLabelsReadAsTheirTicks(1, Plot().y1Axis.min, Plot().y1Axis.max);
+            ExpectXLabelsApart(screen, PlaceOf(Plot()), false, name + " on the screen");
+            ExpectXLabelsApart(pages[0], printedPlace, false, name + " on the page");
+            ExpectYLabelsWholeAndClear(screen, PlaceOf(Plot()), name + " on the screen");
+            ExpectYLabelsWholeAndClear(pages[0], printedPlace, name + " on the page");
+            window.plotForm->CloseForm();
+            ProcessPendingEvents();
+        }
+}
+
 // The labels of ordinary ranges read well: their plots are drawn as they
 // always were, with every tick labelled.
 TEST_F(PlotLabelsTest, OrdinaryPlotsLabelEveryTick)
