@@ -116,19 +116,34 @@ std::vector<int> TextWidths(DeviceContext& dc, const std::vector<std::string>& t
     return widths;
 }
 
+// The widest label's extent along the axis.
+int WidestSpan(const std::vector<LabelSpan>& spans)
+{
+    int widest = 0;
+    for (const LabelSpan& s : spans)
+        widest = std::max(widest, s.to - s.from);
+    return widest;
+}
+
 // The ticks whose labels are drawn, reported to the style's choice. A
 // printout keeps the screen's choice while its labels stand at least
 // keepGap apart: its font, hinted at another size, measures a few percent
-// otherwise.
+// otherwise. So that it can, labels that must be thinned are chosen with
+// an eighth of the widest label to spare: the page's labels, up to 7 %
+// wider beside their ticks, would otherwise come too close and be thinned
+// again, and the printout would show fewer labels than the screen.
 std::vector<int> DrawnLabels(const std::vector<std::string>& texts, const std::vector<LabelSpan>& spans, int minGap,
                              int keepGap, const AxisStyle& style)
 {
     AxisLabelChoice* choice = style.labels;
     std::vector<int> drawn;
-    if (choice && style.keepLabels && choice->texts == texts && LabelsStayClear(spans, choice->drawn, keepGap))
+    if (choice && style.keepLabels && choice->texts == texts && LabelsStayClear(spans, choice->drawn, keepGap)) {
         drawn = choice->drawn;
-    else
+    } else {
         drawn = ChooseDrawnLabels(spans, minGap);
+        if (drawn.size() < spans.size())
+            drawn = ChooseDrawnLabels(spans, minGap + WidestSpan(spans) / 8);
+    }
     if (choice)
         *choice = {texts, drawn};
     return drawn;

@@ -299,6 +299,9 @@ TEST_F(PlotLabelsTest, LabelsReadAtManyRangesAndDivisions)
         "PLOT(X, X, 0.1, 0.1000001, 11)",   "PLOT(X, X, 1E-10, 2E-10, 11)",    "PLOT(X, X, 12345.6, 12345.7, 11)",
         "PLOT(X, X, -5E-7, 3E-6, 11)",      "PLOT(X, X, 99999, 100001, 11)",   "PLOT(X, X, -1E20, 1E20, 11)",
         "PLOT(X, X, 1E300, 1.7E300, 11)",   "PLOT(X, X, 4.9E-324, 1E-322, 11)",
+        // Thinned labels that only just stand apart on the screen: the page
+        // measures them a few percent wider beside their ticks.
+        "PLOT(X, X, 123456789, 123456790, 11)", "PLOT(X, X, 1E15, 1E15+10, 11)",
     };
     for (const char* program : programs)
         for (int divisions : {2, 7, 13, 25}) {
