@@ -10,6 +10,13 @@
 
 namespace {
 
+std::string Fixed(double v, int decimals)
+{
+    std::string text;
+    AppendFixed(text, v, 0, decimals);
+    return text;
+}
+
 std::string FormText(double value, AxisLabelForm form)
 {
     switch (form) {
@@ -18,9 +25,7 @@ std::string FormText(double value, AxisLabelForm form)
     case AxisLabelForm::Engineering: return FormatEngineering(value);
     case AxisLabelForm::Integer: break;
     }
-    std::string text;
-    AppendFixed(text, value, 0, 0);
-    return text;
+    return Fixed(value, 0);
 }
 
 std::vector<double> TickValues(double low, double high, int n, AxisLabelForm form)
@@ -80,13 +85,6 @@ int DigitsFor(const std::vector<double>& ticks, double step, int fewest, int mos
 }
 
 std::string ZeroOr(double v, const std::string& text) { return v == 0 ? "0.00" : text; }
-
-std::string Fixed(double v, int decimals)
-{
-    std::string text;
-    AppendFixed(text, v, 0, decimals);
-    return text;
-}
 
 std::string Scientific(double v, int decimals)
 {

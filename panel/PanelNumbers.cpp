@@ -35,13 +35,19 @@ std::vector<std::string> SplitPanelFields(std::string_view line)
 
 namespace {
 
-// The byte at position i named with its column, as a part of `what`.
+// A byte or character (named by `thing`) at position i refused, with its
+// column, as a part of `what`.
+std::string Refused(const char* thing, unsigned code, std::size_t i, const char* what)
+{
+    char named[32];
+    std::snprintf(named, sizeof named, thing, code);
+    return std::string(named) + " in column " + std::to_string(i + 1) + " is not part of " + what +
+           ", a blank, a tab or a comma";
+}
+
 std::string RefusedByte(std::string_view line, std::size_t i, const char* what)
 {
-    static const char kHex[] = "0123456789ABCDEF";
-    const unsigned char c = static_cast<unsigned char>(line[i]);
-    return std::string("the byte 0x") + kHex[c >> 4] + kHex[c & 15] + " in column " + std::to_string(i + 1) +
-           " is not part of " + what + ", a blank, a tab or a comma";
+    return Refused("the byte 0x%02X", static_cast<unsigned char>(line[i]), i, what);
 }
 
 // The line without the CRs at its end (a CR LF file).
@@ -74,10 +80,7 @@ std::string ByteOutsideNames(std::string_view line)
         if (!character.valid || (character.code != '\t' && IsInvisibleCharacter(character.code))) {
             if (character.length <= 1)
                 return RefusedByte(line, i, "a name");
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character.code));
-            return std::string("the character ") + code + " in column " + std::to_string(i + 1) +
-                   " is not part of a name, a blank, a tab or a comma";
+            return Refused("the character U+%04X", static_cast<unsigned>(character.code), i, "a name");
         }
         i += character.length;
     }

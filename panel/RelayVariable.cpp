@@ -6,6 +6,7 @@
 #include "script/WholeFile.h"
 
 #include <cctype>
+#include <map>
 
 namespace {
 
@@ -66,15 +67,16 @@ bool ReadVariableList(const std::string& fileName, std::vector<std::string>& nam
     }
     // The equations find a name by its capitals: of two names alike there,
     // one would show the other's data.
+    std::map<std::string, std::size_t> firstAlike;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (UpperCase(names[j]) == UpperCase(names[i])) {
-                error = "Duplicate Variable Name: " + names[j] + " (line " + std::to_string(lineOfName[j]) + ") and " +
-                        names[i] + " (line " + std::to_string(lineOfName[i]) + ") in " + fileName;
-                names.clear();
-                return false;
-            }
-        }
+        const auto [first, isNew] = firstAlike.emplace(UpperCase(names[i]), i);
+        if (isNew)
+            continue;
+        const std::size_t j = first->second;
+        error = "Duplicate Variable Name: " + names[j] + " (line " + std::to_string(lineOfName[j]) + ") and " +
+                names[i] + " (line " + std::to_string(lineOfName[i]) + ") in " + fileName;
+        names.clear();
+        return false;
     }
     return true;
 }

@@ -228,8 +228,6 @@ double ZeroThresholdAtScale(double scale)
     return scale < 1.0 ? ZeroThreshold * scale : ZeroThreshold;
 }
 
-void CVariable::DemoteComplex() { DemoteComplex(ZeroThreshold); }
-
 void CVariable::DemoteComplex(double threshold)
 {
     if (type == TypeComplex) {

@@ -216,8 +216,7 @@ public:
     // Complex value or matrix to real when every imaginary part is at or
     // below ZeroThreshold (or the given threshold) in magnitude; other kinds
     // unchanged.
-    void DemoteComplex();
-    void DemoteComplex(double threshold);
+    void DemoteComplex(double threshold = ZeroThreshold);
 
     // ---- Text forms (output of WRITE) ----
     std::string FormatValue() const;
