@@ -43,9 +43,10 @@ std::string FormatProgramFile(const std::string& programText)
         if (c == '\n') {
             out += current + "\r\n";
             current.clear();
-        } else if (c != '\r' && c != '\t') {
-            // Other control characters (a NUL that another program left in
-            // the file) are kept: Save writes back what the editor holds.
+        } else if (c != '\r') {
+            // A tab and the other control characters (a NUL that another
+            // program left in the file) are kept: Save writes back what the
+            // editor holds, though Run drops them.
             current += c;
         }
     }

@@ -13,7 +13,7 @@
 #include "script/WholeFile.h"
 
 // The whole file for the current settings globals and a program text: each
-// line ends with CR LF; in the program, CR and tab are dropped, every other
-// character (UTF-8 letters, a NUL read from a file) kept as it is, and a
-// last line without a line break is written without one.
+// line ends with CR LF; in the program, CR is dropped, every other character
+// (a tab, UTF-8 letters, a NUL read from a file) kept as it is, and a last
+// line without a line break is written without one.
 std::string FormatProgramFile(const std::string& programText);

@@ -19,6 +19,7 @@
 #include "platform/QtInternal.h"
 #include "platform/QtPainterDC.h"
 #include "platform/CrLfPositions.h"
+#include "platform/EditorStandIns.h"
 #include "platform/MultiLineEditWidget.h"
 #include "platform/QtWindow.h"
 
@@ -73,15 +74,16 @@ void SetWidgetText(QWidget* w, const QString& text)
     }
 }
 
-// The editor's lines joined by CR LF. Its own plain text would turn a
-// no-break space into a blank and a U+2028 line separator into a line break.
+// The characters of the editor's lines joined by CR LF. Its own plain text
+// would turn a no-break space into a blank and a U+2028 line separator into
+// a line break.
 QString EditorText(const QPlainTextEdit* m)
 {
     QString text;
     for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next()) {
         if (b != m->document()->begin())
             text += QLatin1String("\r\n");
-        text += b.text();
+        text += FromStandIns(b.text());
     }
     return text;
 }
@@ -315,7 +317,7 @@ void Control::AppendText(const std::string& text)
     // cursor and selection where they are.
     QTextCursor c(m->document());
     c.movePosition(QTextCursor::End);
-    c.insertText(FromCrLf(added));
+    c.insertText(ToStandIns(FromCrLf(added)));
     ScrollToEnd();
 }
 

@@ -19,10 +19,10 @@
 //   the new position (ControlOptions.h).
 // Text crosses in UTF-8, every character kept. Multi-line edits take and
 // give text with CR LF line ends, and give back exactly the characters of
-// each line (a no-break space or a U+2028 line separator stays itself). A
-// U+2029 paragraph separator, set or pasted, becomes a line break: Qt's
-// editor holds its line breaks as that character and cannot hold it as
-// text. Undo is the editor's own multi-level undo, with Redo: a typed run,
+// each line (a no-break space, a U+2028 line separator, a U+2029 paragraph
+// separator, a U+FDD0 or U+FDD1 stays itself; Qt's editor would break the
+// line at the last three, so it holds them as stand-ins, EditorStandIns.h).
+// Undo is the editor's own multi-level undo, with Redo: a typed run,
 // a ReplaceSelection and a paste are one step each; SetText begins a new
 // history. Copy and cut of a multi-line edit hand on exactly the characters
 // of the selection, with LF between lines.

@@ -9,9 +9,9 @@
 #include <QString>
 #include <QTextDocument>
 
-// The editor's characters with its line breaks as U+2029, the one character
-// the editor never holds otherwise (it turns every U+2029 it is given into
-// a line break).
+// The editor's characters with its line breaks as U+2029, which the editor
+// never holds otherwise: a U+2029 of the text is held as a stand-in of one
+// unit (EditorStandIns.h).
 inline QString EditorRawText(const QPlainTextEdit* m)
 {
     return m->document()->toRawText();

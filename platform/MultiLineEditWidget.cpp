@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/EditorStandIns.h"
+
 namespace {
 
 // Does nothing when undone or redone. Put last into an edit block, it ends
@@ -22,7 +24,7 @@ public:
 
 void MultiLineEditWidget::SetWholeText(const QString& text)
 {
-    setPlainText(text);
+    setPlainText(ToStandIns(text));
     document()->clearUndoRedoStacks();
 }
 
@@ -31,7 +33,7 @@ void MultiLineEditWidget::InsertAsOneStep(const QString& text)
     QTextCursor cursor = textCursor();
     // An edit block is never merged into the step before it.
     cursor.beginEditBlock();
-    cursor.insertText(text);
+    cursor.insertText(ToStandIns(text));
     document()->appendUndoItem(new StepEnd);
     cursor.endEditBlock();
     setTextCursor(cursor);
@@ -54,7 +56,7 @@ QMimeData* MultiLineEditWidget::createMimeDataFromSelection() const
     QString text = textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     auto* data = new QMimeData;
-    data->setText(text);
+    data->setText(FromStandIns(text));
     return data;
 }
 

@@ -14,6 +14,10 @@ const std::string kFolder = "Messungen";
 const std::string kScript = "Messungen/\xC3\x9C" "berlast \xCE\xA9.QVX";                  // Überlast Ω
 const std::string kOtherScript = "Messungen/Pr\xC3\xBC" "fung Gr\xC3\xB6\xC3\x9F" "e.QVX";  // Prüfung Größe
 
+const std::string kParagraphSeparator = "\xE2\x80\xA9";  // U+2029
+const std::string kFrameStart = "\xEF\xB7\x90";          // U+FDD0
+const std::string kFrameEnd = "\xEF\xB7\x91";            // U+FDD1
+
 // What the script path box hands to the window system to show.
 std::string PathBoxShows(CxDialog& form)
 {
@@ -129,8 +133,9 @@ TEST_F(MainWindowTest, PrintShowsTheEditorsAndThePanesCharacters)
 }
 
 // Run and Save get exactly the characters in the editor: a pasted no-break
-// space is refused by the run and kept by Save; a line separator in a
-// comment is part of the comment's line, in a statement it is refused.
+// space is refused by the run and kept by Save; a line or paragraph
+// separator or a frame mark in a comment is part of the comment's line, in a
+// statement it is refused.
 TEST_F(MainWindowTest, RunAndSaveGetTheEditorsCharactersUnchanged)
 {
     const struct {
@@ -148,6 +153,14 @@ TEST_F(MainWindowTest, RunAndSaveGetTheEditorsCharactersUnchanged)
          "Line 1: Invalid Character (U+2028) in command X = 1<U+2028>Y = 2\r\n", {"Error?"}},
         {"override.QVX", "X = 1\xE2\x80\xAE + 2", "Line 1: Invalid Character (U+202E) in command X = 1<U+202E> + 2\r\n",
          {"Error?"}},
+        {"paragraph separator.QVX", "// a" + kParagraphSeparator + "b", "", {}},
+        {"paragraph separator statement.QVX", "X = 1" + kParagraphSeparator + "Y = 2",
+         "Line 1: Invalid Character (U+2029) in command X = 1<U+2029>Y = 2\r\n", {"Error?"}},
+        {"frame marks.QVX", "// a" + kFrameStart + "b" + kFrameEnd + "c", "", {}},
+        {"frame start statement.QVX", "X = 1" + kFrameStart + "Y = 2",
+         "Line 1: Invalid Character (U+FDD0) in command X = 1<U+FDD0>Y = 2\r\n", {"Error?"}},
+        {"frame end statement.QVX", "X = 1" + kFrameEnd,
+         "Line 1: Invalid Character (U+FDD1) in command X = 1<U+FDD1>\r\n", {"Error?"}},
     };
     RunWindow([&](CxDialog& form) {
         for (const auto& c : cases) {
@@ -171,6 +184,42 @@ TEST_F(MainWindowTest, RunAndSaveGetTheEditorsCharactersUnchanged)
     });
     for (const auto& c : cases)
         EXPECT_EQ(SavedProgram(ReadFile(c.file)), c.pasted) << c.file;
+}
+
+// A script opened from a file runs and is saved as the file holds it: a
+// paragraph separator or a frame mark in a comment leaves the rest of the
+// comment a comment, as when qvx-run reads the file; tabs are dropped by Run
+// and saved as they are.
+TEST_F(MainWindowTest, OpenedScriptRunsAndIsSavedAsTheFileHoldsIt)
+{
+    const struct {
+        const char* file;
+        std::string program;
+        std::string paneHolds;
+    } cases[] = {
+        {"paragraph separator.QVX", "X = 1 // note" + kParagraphSeparator + "X = 5\r\nWRITE(X)\r\n", "X = 1\r\n"},
+        {"frame start.QVX", "X = 1 // note" + kFrameStart + "X = 5\r\nWRITE(X)\r\n", "X = 1\r\n"},
+        {"frame end.QVX", "X = 1 // note" + kFrameEnd + "X = 5\r\nWRITE(X)\r\n", "X = 1\r\n"},
+        {"frame start statement.QVX", "X = 1" + kFrameStart + "\r\n",
+         "Line 1: Invalid Character (U+FDD0) in command X = 1<U+FDD0>\r\n"},
+        {"tabs.QVX", "// volts\tat bus 3\r\n\tX = 1\r\n\t\tWRITE(X)\t\r\n", "X = 1\r\n"},
+    };
+    RunWindow([&](CxDialog& form) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file);
+            WriteFile(c.file, "PROGRAM\r\n" + c.program);
+            EditBoxAt(form, MainRole::OutputPane)->SetText("");
+            chosenPaths = {PathOf(c.file)};
+            Click(form, MainRole::OpenButton);
+            EXPECT_EQ(EditorText(form), c.program);
+            Click(form, MainRole::RunButton);
+            WaitForRunEnd();
+            EXPECT_EQ(PaneText(form), c.paneHolds);
+            Click(form, MainRole::SaveButton);
+            EXPECT_EQ(SavedProgram(ReadFile(c.file)), c.program);
+        }
+    });
+    EXPECT_TRUE(messages.empty());
 }
 
 // Copy and cut hand on the characters of the selection as Run and Save see

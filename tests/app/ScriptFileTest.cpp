@@ -136,7 +136,26 @@ TEST_F(FileFormatTest, WritesSettingsThenTheCleanedProgram)
     EXPECT_EQ(file,
               "ANGLE_MODE 0\r\nNUMBER_FORMAT 1\r\nCOORDINATE_MODE 0\r\nNUM_DECIMALS 7\r\n"
               "NUM_SUBDIV 4 5\r\nLOG_AXES 1 0\r\nBK_FILE_PATH /tmp/a b, c.jpg\r\nPROGRAM\r\n"
-              "A = 1\r\nB = 2\r\n! caf\xc3\xa9 \xe9");
+              "A = 1\r\n\tB = 2\r\n! caf\xc3\xa9 \xe9");
+}
+
+// Save writes tabs as the editor shows them (Run drops them): the words of a
+// comment stay apart, an indented line stays indented.
+TEST_F(FileFormatTest, ProgramKeepsItsTabs)
+{
+    const struct {
+        const char* name;
+        const char* program;
+        const char* written;
+    } cases[] = {
+        {"in a comment", "// volts\tat bus 3\r\n", "// volts\tat bus 3\r\n"},
+        {"before statements", "\tX = 1\r\n\t\tWRITE(X)", "\tX = 1\r\n\t\tWRITE(X)"},
+        {"between names, last line", "A\tB = 2\t", "A\tB = 2\t"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = FormatProgramFile(c.program);
+        EXPECT_EQ(file.substr(file.find("PROGRAM\r\n") + 9), c.written) << c.name;
+    }
 }
 
 TEST_F(FileFormatTest, WrittenScriptReadsBackTheSame)

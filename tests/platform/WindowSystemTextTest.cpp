@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Control.h"
 #include "platform/DrawnTextRecorder.h"
+#include "platform/Image.h"
 #include "platform/PlatformWindow.h"
 #include "platform/Services.h"
 #include "platform/UiTestDriver.h"
@@ -26,6 +27,8 @@ constexpr int kNamedCharacters = 30;
 const std::string kNoBreakSpace = "\xC2\xA0";       // U+00A0
 const std::string kLineSeparator = "\xE2\x80\xA8";  // U+2028
 const std::string kParagraphSeparator = "\xE2\x80\xA9";  // U+2029
+const std::string kFrameStart = "\xEF\xB7\x90";          // U+FDD0
+const std::string kFrameEnd = "\xEF\xB7\x91";            // U+FDD1
 
 class WindowSystemText : public ShownWindowFixture<WindowEvents, 400, 300> {
 protected:
@@ -76,11 +79,13 @@ TEST_F(WindowSystemText, TypedAndPastedCharactersComeBackAsTyped)
     }
 }
 
-// A multi-line edit is read line by line: a no-break space and a line
-// separator are characters of their line; CR LF comes only between lines,
-// and positions count each character once. Qt's document keeps its line
-// breaks as U+2029 and turns every U+2029 it is given, set or pasted, into
-// a line break: that character cannot be held.
+// A multi-line edit is read line by line: a no-break space, a line or
+// paragraph separator and a frame mark are characters of their line; CR LF
+// comes only between lines, and positions count each character once. Set,
+// pasted and copied, a paragraph separator or a frame mark stays itself
+// (Qt's document alone would make it a line break), and so do the
+// characters the edit holds in their place, U+FFF0 to U+FFF2, and U+10000,
+// whose second UTF-16 unit is what it holds for U+FFF0.
 TEST_F(WindowSystemText, MultiLineEditGivesBackItsCharactersWithLineBreaksOnlyBetweenLines)
 {
     const struct {
@@ -93,7 +98,15 @@ TEST_F(WindowSystemText, MultiLineEditGivesBackItsCharactersWithLineBreaksOnlyBe
     } cases[] = {
         {"no-break space", "X = 5" + kNoBreakSpace + "+ 1\r\nY", "X = 5" + kNoBreakSpace + "+ 1\r\nY", 2, 11, 12},
         {"line separator", "// a" + kLineSeparator + "b\r\nc", "// a" + kLineSeparator + "b\r\nc", 2, 8, 9},
-        {"paragraph separator", "a" + kParagraphSeparator + "b", "a\r\nb", 2, 3, 4},
+        {"paragraph separator", "// a" + kParagraphSeparator + "b\r\nc", "// a" + kParagraphSeparator + "b\r\nc", 2, 8,
+         9},
+        {"frame start", "// a" + kFrameStart + "b\r\nc", "// a" + kFrameStart + "b\r\nc", 2, 8, 9},
+        {"frame end", "// a" + kFrameEnd + "b\r\nc", "// a" + kFrameEnd + "b\r\nc", 2, 8, 9},
+        {"all three in a row", kFrameEnd + kParagraphSeparator + kFrameStart + "\r\n",
+         kFrameEnd + kParagraphSeparator + kFrameStart + "\r\n", 2, 5, 5},
+        {"U+FFF0 to U+FFF2", "\xEF\xBF\xB0\xEF\xBF\xB1\xEF\xBF\xB2\r\n" + kParagraphSeparator,
+         "\xEF\xBF\xB0\xEF\xBF\xB1\xEF\xBF\xB2\r\n" + kParagraphSeparator, 2, 5, 6},
+        {"U+10000", "// \xF0\x90\x80\x80" "b\r\nc", "// \xF0\x90\x80\x80" "b\r\nc", 2, 8, 9},
     };
     Control* edit = Make(ControlKind::MultiLineEdit);
     Control* pasted = Make(ControlKind::MultiLineEdit);
@@ -113,7 +126,43 @@ TEST_F(WindowSystemText, MultiLineEditGivesBackItsCharactersWithLineBreaksOnlyBe
         pasted->SetFocus();
         PasteText(*pasted, c.given);
         EXPECT_EQ(pasted->Text(), c.read);
+
+        // Copied, the text is the characters read, with LF between lines.
+        edit->SetFocus();
+        edit->SetSelection(0, -1);
+        PressKeys(*edit, "Ctrl+C");
+        std::string copied = c.read;
+        for (std::size_t at; (at = copied.find("\r\n")) != std::string::npos;)
+            copied.erase(at, 1);
+        EXPECT_EQ(Services().clipboardText(), copied);
     }
+}
+
+// On screen a paragraph separator or a frame mark shows as nothing, as a
+// zero-width space does: it breaks no line and takes no room. (A letter in
+// its place shows: the picture is the edit's.)
+TEST_F(WindowSystemText, MultiLineEditShowsParagraphSeparatorAndFrameMarksAsNothing)
+{
+    Control* edit = Make(ControlKind::MultiLineEdit);
+    Control* button = Make(ControlKind::PushButton);
+    button->SetGeometry({10, 200, 100, 230});
+    button->SetFocus();  // no caret blinks in the edit
+    auto shown = [&](const std::string& text) {
+        edit->SetText(text);
+        ProcessEventsFor(50);
+        return GrabClientArea(*window);
+    };
+    auto differingPixels = [](const Image& a, const Image& b) {
+        int differing = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+        return differing;
+    };
+    const Image zeroWidthSpace = shown("// ab\xE2\x80\x8B" "cd\r\nX = 1");
+    EXPECT_GT(differingPixels(shown("// abXcd\r\nX = 1"), zeroWidthSpace), 0);
+    for (const std::string& held : {kParagraphSeparator, kFrameStart, kFrameEnd})
+        EXPECT_EQ(differingPixels(shown("// ab" + held + "cd\r\nX = 1"), zeroWidthSpace), 0) << held;
 }
 
 // Drawn and measured text is the characters of the string: in a fixed-pitch

@@ -51,6 +51,11 @@ const ParseCase parseCases[] = {
     {"MatrixRowStartingWithEndClosesNothing", "MATRIX A\n1, 2\nENDX, 2\n", true, {}},
     {"TabDropped", "a\t= 1\r\nb = 2\r\n", true, {{"A= 1", 1}, {"B = 2", 2}}},
     {"CommentsHoldAnyText", "x = 3 // \xc2\xb5" "F\n// \xce\xa9 and \xc2\xb0, \xe9\n", true, {{"X = 3", 1}}},
+    // A paragraph separator (U+2029) or a frame mark (U+FDD0, U+FDD1) breaks
+    // no line: what follows it in a comment stays comment.
+    {"SeparatorsInACommentEndNoLine",
+     "x = 1 // note\xe2\x80\xa9x = 5\nwrite(x) // \xef\xb7\x90y = 2\xef\xb7\x91z = 3\n", true,
+     {{"X = 1", 1}, {"WRITE(X)", 2}}},
     {"LastLineWithoutLineFeed", "a = 1\nb = 2", true, {{"A = 1", 1}, {"B = 2", 2}}},
     {"SlashAtEndIsKept", "a = 1/", true, {{"A = 1/", 1}}},
 };
@@ -86,6 +91,8 @@ TEST_F(ScriptTest, CharacterOutsideAsciiInAStatementIsAnError)
         {"x = 1\xe2\x80\xae" "2 + y", 1, "Invalid Character (U+202E) in command X = 1<U+202E>2 + Y"},
         {"// a\nx = 1\xe2\x80\xa8" "y = 2", 2, "Invalid Character (U+2028) in command X = 1<U+2028>Y = 2"},
         {"x = 1\xe2\x80\xa9", 1, "Invalid Character (U+2029) in command X = 1<U+2029>"},
+        {"x = 1\xef\xb7\x90y = 2", 1, "Invalid Character (U+FDD0) in command X = 1<U+FDD0>Y = 2"},
+        {"// a\xef\xb7\x90\nx = 1\xef\xb7\x91", 2, "Invalid Character (U+FDD1) in command X = 1<U+FDD1>"},
         {"x\xe2\x80\x8b = 1", 1, "Invalid Character (U+200B) in command X<U+200B> = 1"},
         {"\xef\xbb\xbfx = 1", 1, "Invalid Character (U+FEFF) in command <U+FEFF>X = 1"},
         {"x = 1\xc2\xad" "0", 1, "Invalid Character (U+00AD) in command X = 1<U+00AD>0"},
@@ -109,8 +116,8 @@ TEST_F(ScriptTest, CharacterOutsideAsciiInAStatementIsAnError)
 }
 
 // The ends of the invisible ranges and the characters beside them: spaces
-// and letters show, controls, format characters, separators and the other
-// ignored code points do not.
+// and letters show, controls, format characters, separators, the two frame
+// marks and the other ignored code points do not.
 TEST(InvisibleCharacterTest, TellsInvisibleCodePointsFromVisibleOnes)
 {
     const struct {
@@ -123,10 +130,11 @@ TEST(InvisibleCharacterTest, TellsInvisibleCodePointsFromVisibleOnes)
         {0x180A, false},  {0x180B, true},   {0x180F, true},   {0x1810, false},  {0x200A, false},
         {0x200B, true},   {0x2010, false},  {0x2027, false},  {0x2028, true},   {0x202E, true},
         {0x202F, false},  {0x205F, false},  {0x2060, true},   {0x206F, true},   {0x2070, false},
-        {0x2212, false},  {0x3000, false},  {0x3164, true},   {0xFE00, true},   {0xFE0F, true},
-        {0xFE10, false},  {0xFEFF, true},   {0xFFA0, true},   {0xFFEF, false},  {0xFFF0, true},
-        {0xFFFB, true},   {0xFFFC, false},  {0xFFFD, false},  {0x1D173, true},  {0x1F600, false},
-        {0xE0000, true},  {0xE0FFF, true},  {0xE1000, false}, {0x10FFFF, false},
+        {0x2212, false},  {0x3000, false},  {0x3164, true},   {0xFDCF, false},  {0xFDD0, true},
+        {0xFDD1, true},   {0xFDD2, false},  {0xFE00, true},   {0xFE0F, true},   {0xFE10, false},
+        {0xFEFF, true},   {0xFFA0, true},   {0xFFEF, false},  {0xFFF0, true},   {0xFFFB, true},
+        {0xFFFC, false},  {0xFFFD, false},  {0x1D173, true},  {0x1F600, false}, {0xE0000, true},
+        {0xE0FFF, true},  {0xE1000, false}, {0x10FFFF, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsInvisibleCharacter(c.code), c.invisible) << std::hex << static_cast<unsigned>(c.code);
