@@ -8,10 +8,12 @@ namespace {
 // subnormal results (below -708.4), where it keeps fewer digits.
 constexpr double ExpComfort = 700.0;
 
-// Limits of this size or more are scaled by 2^-LimitShift for the even
-// spacing's exact work: i < 2^31 and |end - start| < 2^1025, so i times the
-// width stays below 2^1016. Scaling by a power of two changes no digit of a
-// number above 2^-982, and smaller limits need no scaling.
+// Where the larger limit has this size or more, both are scaled by
+// 2^-LimitShift for the even spacing's exact work: i < 2^31 and
+// |end - start| < 2^1025, so i times the width stays below 2^1016. The
+// scaling is exact for numbers above 2^-982; a smaller limit beside one of
+// 2^960 changes no digit of a sample between the ends, which is at least
+// 2^929 in size.
 constexpr double ScaledLimit = 0x1p960;
 constexpr int LimitShift = 40;
 
