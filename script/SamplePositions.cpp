@@ -64,18 +64,11 @@ double LogarithmicPosition(double start, double end, int32_t i, int32_t n)
     return sample;
 }
 
-double EvenPosition(double start, double end, int32_t i, int32_t n)
-{
-    const double sample = start + i * (end - start) / (n - 1);
-    // The width, or i times it, overflows for limits near the ends of the
-    // number range (-8e307 .. 8e307 in 5 samples gave inf from the third
-    // sample on), although every sample lies between the limits.
-    if (std::isfinite(sample) || !std::isfinite(start) || !std::isfinite(end)) return sample;
-    return RoundedEvenPosition(start, end, i, n);
-}
-
-} // namespace
-
+// start + i (end - start) / (n - 1) for finite limits and 0 <= i < n (n >= 2),
+// without overflow: the sample that the even spacing falls back on where its
+// own sums overflow. It is the exact value rounded once, except where that
+// lies halfway between two doubles, or where the sum cancels to a sample far
+// below the limits in size: then within a unit or two in its last place.
 double RoundedEvenPosition(double start, double end, int32_t i, int32_t n)
 {
     // The ends are the limits themselves (a limit tiny beside the other would
@@ -96,6 +89,18 @@ double RoundedEvenPosition(double start, double end, int32_t i, int32_t n)
     const ExactSum position = TwoSum(s, quotient);
     return std::ldexp(position.value + (position.error + quotientRest), shift);
 }
+
+double EvenPosition(double start, double end, int32_t i, int32_t n)
+{
+    const double sample = start + i * (end - start) / (n - 1);
+    // The width, or i times it, overflows for limits near the ends of the
+    // number range (-8e307 .. 8e307 in 5 samples gave inf from the third
+    // sample on), although every sample lies between the limits.
+    if (std::isfinite(sample) || !std::isfinite(start) || !std::isfinite(end)) return sample;
+    return RoundedEvenPosition(start, end, i, n);
+}
+
+} // namespace
 
 double SamplePosition(double start, double end, int32_t i, int32_t n, bool logarithmic)
 {

@@ -18,14 +18,6 @@ double SamplePosition(double start, double end, int32_t i, int32_t n, bool logar
 // All n samples from start to end.
 std::vector<double> SamplePositions(double start, double end, int32_t n, bool logarithmic);
 
-// start + i (end - start) / (n - 1) for finite limits and 0 <= i < n (n >= 2),
-// without overflow: the sample that the even spacing falls back on where its
-// own sums overflow. It is the exact value rounded once, except where the
-// exact value lies halfway between two doubles or far below the limits in
-// size (-1 .. 1e-200 near 0): then within a unit or two in the last place.
-// The ends are start and end themselves.
-double RoundedEvenPosition(double start, double end, int32_t i, int32_t n);
-
 // The step of Simpson's rule over n points (n >= 3) from a to b,
 // (b - a) / (n - 1), which is finite for finite limits even where b - a is
 // beyond the largest double.
