@@ -8,23 +8,47 @@ namespace {
 // subnormal results (below -708.4), where it keeps fewer digits.
 constexpr double ExpComfort = 700.0;
 
+// Where the larger limit has this size or more, both are scaled by
+// 2^-LimitShift for the even spacing's exact work: i < 2^31 and
+// |end - start| < 2^1025, so i times the width stays below 2^1016. The
+// scaling is exact for numbers above 2^-982; a smaller limit beside one of
+// 2^960 changes no digit of a sample between the ends, which is at least
+// 2^929 in size.
+constexpr double ScaledLimit = 0x1p960;
+constexpr int LimitShift = 40;
+
+// A rounded sum and the exact error of its rounding: a + b = value + error.
+struct ExactSum {
+    double value, error;
+};
+
+ExactSum TwoSum(double a, double b)
+{
+    const double value = a + b;
+    const double bPart = value - a;
+    return {value, (a - (value - bPart)) + (b - bPart)};
+}
+
+// Limits of one sign, neither zero nor infinite, have a logarithmic sweep.
+bool HasLogarithmicSweep(double start, double end)
+{
+    const bool sameSign = (start > 0.0 && end > 0.0) || (start < 0.0 && end < 0.0);
+    return sameSign && std::isfinite(start) && std::isfinite(end);
+}
+
 // Sample i of a logarithmic sweep from the logarithms of the limits' sizes,
 // which no ratio of the limits can overflow: 1e-300 .. 1e300 has a ratio of
 // 1e600. Limits of different signs or a zero limit have no such sweep.
 double SampleFromLogarithms(double start, double end, int32_t i, int32_t n)
 {
-    const bool sameSign = (start > 0.0 && end > 0.0) || (start < 0.0 && end < 0.0);
-    if (!sameSign || !std::isfinite(start) || !std::isfinite(end)) return NAN;
+    if (!HasLogarithmicSweep(start, end)) return NAN;
     const double from = std::log(std::fabs(start)), to = std::log(std::fabs(end));
     const double size = std::exp(from + i * (to - from) / (n - 1));
     return start < 0.0 ? -size : size;
 }
 
-} // namespace
-
-double SamplePosition(double start, double end, int32_t i, int32_t n, bool logarithmic)
+double LogarithmicPosition(double start, double end, int32_t i, int32_t n)
 {
-    if (!logarithmic) return start + i * (end - start) / (n - 1);
     const double t = i * std::log(end / start) / (n - 1);
     // The ratio of the limits may overflow or vanish, or exp(t) may, while
     // the sample itself is an ordinary number: take the logarithms then.
@@ -32,8 +56,55 @@ double SamplePosition(double start, double end, int32_t i, int32_t n, bool logar
     // exp and log round: the last sample of 0.01 .. 1 in 50 steps would be
     // 1.0000000000000004, and a logarithmic axis would gain a decade beyond
     // the data. A sweep that has numbers ends on its limits.
-    if (std::isfinite(sample) && (i == 0 || i == n - 1)) return i == 0 ? start : end;
+    const bool sweep = HasLogarithmicSweep(start, end);
+    if ((i == 0 || i == n - 1) && (std::isfinite(sample) || sweep)) return i == 0 ? start : end;
+    // A sample rounded beyond the largest double (1e-300 .. 1.79e308) lies
+    // between the limits, a rounding error from the larger one.
+    if (std::isinf(sample) && sweep) return std::fabs(start) > std::fabs(end) ? start : end;
     return sample;
+}
+
+// start + i (end - start) / (n - 1) for finite limits and 0 <= i < n (n >= 2),
+// without overflow: the sample that the even spacing falls back on where its
+// own sums overflow. It is the exact value rounded once, except where that
+// lies halfway between two doubles, or where the sum cancels to a sample far
+// below the limits in size: then within a unit or two in its last place.
+double RoundedEvenPosition(double start, double end, int32_t i, int32_t n)
+{
+    // The ends are the limits themselves (a limit tiny beside the other would
+    // lose digits in the scaled sums below).
+    if (i == 0 || i == n - 1) return i == 0 ? start : end;
+    const int shift = std::fmax(std::fabs(start), std::fabs(end)) >= ScaledLimit ? LimitShift : 0;
+    const double s = std::ldexp(start, -shift), e = std::ldexp(end, -shift), k = i, m = n - 1;
+    // The width, i times it and the quotient by m, each as a rounded value
+    // and the exact rest that its rounding left (the remainder of a division
+    // and the rest of a product are exact through fma); the sum of all is
+    // rounded once at the end.
+    const ExactSum width = TwoSum(e, -s);
+    const double product = k * width.value;
+    const double productRest = std::fma(k, width.value, -product);
+    const double quotient = product / m;
+    const double remainder = std::fma(-quotient, m, product);
+    const double quotientRest = (remainder + productRest + k * width.error) / m;
+    const ExactSum position = TwoSum(s, quotient);
+    return std::ldexp(position.value + (position.error + quotientRest), shift);
+}
+
+double EvenPosition(double start, double end, int32_t i, int32_t n)
+{
+    const double sample = start + i * (end - start) / (n - 1);
+    // The width, or i times it, overflows for limits near the ends of the
+    // number range (-8e307 .. 8e307 in 5 samples gave inf from the third
+    // sample on), although every sample lies between the limits.
+    if (std::isfinite(sample) || !std::isfinite(start) || !std::isfinite(end)) return sample;
+    return RoundedEvenPosition(start, end, i, n);
+}
+
+} // namespace
+
+double SamplePosition(double start, double end, int32_t i, int32_t n, bool logarithmic)
+{
+    return logarithmic ? LogarithmicPosition(start, end, i, n) : EvenPosition(start, end, i, n);
 }
 
 std::vector<double> SamplePositions(double start, double end, int32_t n, bool logarithmic)
@@ -42,4 +113,21 @@ std::vector<double> SamplePositions(double start, double end, int32_t n, bool lo
     samples.reserve(static_cast<size_t>(n > 0 ? n : 0));
     for (int32_t i = 0; i < n; ++i) samples.push_back(SamplePosition(start, end, i, n, logarithmic));
     return samples;
+}
+
+double SimpsonStep(double a, double b, int32_t n)
+{
+    const double h = (b - a) / (n - 1);
+    // b - a overflows only for limits so large that halving them, and
+    // doubling the quotient, is exact: the step the formula gives where the
+    // number range has no end, and finite for n >= 3.
+    if (std::isinf(h) && std::isfinite(a) && std::isfinite(b)) return (b * 0.5 - a * 0.5) / (n - 1) * 2.0;
+    return h;
+}
+
+double SimpsonNode(double a, double b, double h, int32_t i, int32_t n)
+{
+    const double node = a + i * h;
+    if (std::isfinite(node) || !std::isfinite(a) || !std::isfinite(b)) return node;
+    return RoundedEvenPosition(a, b, i, n);
 }

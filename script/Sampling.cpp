@@ -247,11 +247,12 @@ bool CStatement::ExecuteInteg()
     }
     if (n % 2 == 0) ++n;  // Simpson's rule needs an odd number of points
 
-    const double h = (b - a) / (n - 1);
+    const double h = SimpsonStep(a, b, n);
     double sum = 0.0;
     for (int32_t i = 0; i < n; ++i) {
         double f = 0.0;
-        if (!StoreSample(0, a + i * h) || !RunUpToHere() || !EvaluateRealArgument(1, f)) return false;
+        if (!StoreSample(0, SimpsonNode(a, b, h, i, n)) || !RunUpToHere() || !EvaluateRealArgument(1, f))
+            return false;
         const double weight = (i == 0 || i == n - 1) ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0);
         sum += weight * f;
     }

@@ -1,6 +1,8 @@
 // PLOT, CPLOT, INTEG and SOLVE: samples, results, run-ups and messages.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "tests/script/ScriptTestSupport.h"
 #include "values/VariableTable.h"
@@ -196,6 +198,58 @@ TEST_F(SamplingTest, SolveNearTheLargestDouble)
         EXPECT_EQ(RunText(text), "") << text;
         const double ulp = std::fabs(c.root - std::nextafter(c.root, 0.0));
         EXPECT_NEAR(Real("R"), c.root, std::max(ulp, std::ldexp(c.width, -50))) << text;
+    }
+}
+
+// PLOT and CPLOT over ranges near the ends of the number range, whose width
+// or a multiple of it overflows: every sample is a number (the plot showed
+// "Invalid X-Coordinate Data" for -8e307 .. 8e307) and the exact position
+// rounded once (Python fractions).
+TEST_F(SamplingTest, PlotsNearTheEndsOfTheNumberRangeHaveEverySample)
+{
+    struct Case {
+        const char* limits;
+        std::vector<double> x;
+    } const cases[] = {
+        {"-8E307, 8E307, 5", {-8e307, -4e307, 0.0, 4e307, 8e307}},
+        {"-1.7E308, 1.7E308, 5", {-1.7e308, -8.5e307, 0.0, 8.5e307, 1.7e308}},
+        {"0, 1.5E308, 5", {0.0, 3.75e307, 7.5e307, 1.125e308, 1.5e308}},
+    };
+    for (const Case& c : cases) {
+        RunText(std::string("PLOT(X, X, ") + c.limits + ")");
+        ASSERT_EQ(program.Curves().size(), 1u) << c.limits;
+        EXPECT_EQ(program.Curves()[0].xValues, c.x) << c.limits;
+        EXPECT_EQ(program.Curves()[0].yValues, c.x) << c.limits;
+
+        RunText(std::string("CPLOT(X, ") + c.limits + ", Y, " + c.limits + ", X + Y*0, 0, 1, 2)");
+        ASSERT_TRUE(program.HasContourGrid()) << c.limits;
+        for (size_t i = 0; i < c.x.size(); ++i)
+            for (size_t j = 0; j < c.x.size(); ++j)
+                EXPECT_EQ(program.Contour().grid[i][j], c.x[i]) << c.limits << " at " << i << ", " << j;
+    }
+}
+
+// INTEG and SOLVE over ranges near the ends of the number range. INTEG's
+// step (b - a) / (n - 1) was infinite where b - a overflows, and its
+// integral infinite or not a number. References: mpmath, the exact integrals
+// (Simpson's rule is exact for these functions up to rounding); SOLVE's
+// roots within the last bisection step.
+TEST_F(SamplingTest, IntegralsAndRootsNearTheEndsOfTheNumberRange)
+{
+    struct Case {
+        const char* program;
+        const char* result;
+        double expected, tolerance;
+    } const cases[] = {
+        {"INTEG(X, 1E-300, -1.7E308, 1.7E308, 5, A)", "A", 3.4e8, 1e-15 * 3.4e8},
+        {"INTEG(X, X*1E-10*1E-300, -1E308, 1.7976931348623157E308, 9, A)", "A", 1.11585030356555e306,
+         1e-13 * 1.11585030356555e306},
+        {"SOLVE(X, X - 1E308, -1.7E308, 1.7E308, R)", "R", 1e308, std::ldexp(1.7e308, -49)},
+        {"SOLVE(X, X, -1.7976931348623157E308, 1.7976931348623157E308, R)", "R", 0.0, std::ldexp(DBL_MAX, -49)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunText(c.program), "") << c.program;
+        EXPECT_NEAR(Real(c.result), c.expected, c.tolerance) << c.program;
     }
 }
 
