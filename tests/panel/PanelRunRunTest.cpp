@@ -192,6 +192,14 @@ TEST(PanelRunRun, DamagedRecordingsAreRefusedBeforeTheRun)
          " line 1: the character U+202E in column 24 is not part of a name, a blank, a tab or a comma"},
         {"a next-line control in a column name", "M_V_A M_V_B\xC2\x85 M_V_C M_C_A\n" + two,
          " line 1: the character U+0085 in column 12 is not part of a name, a blank, a tab or a comma"},
+        // Two columns alike in capitals, used by a gauge or not: a variable
+        // would take one column's samples and lose the other's.
+        {"a column named twice", "M_V_A M_V_B M_V_C M_C_A M_V_A\n1 2 3 4 5\n6 7 8 9 10\n",
+         ": the columns M_V_A (column 1) and M_V_A (column 5) name the same variable"},
+        {"a column named twice in other letters", "M_V_A M_V_B M_V_C M_C_A m_v_a\n1 2 3 4 5\n6 7 8 9 10\n",
+         ": the columns M_V_A (column 1) and m_v_a (column 5) name the same variable"},
+        {"an unused declared column named twice", "S_TRIP M_V_A M_V_B M_V_C M_C_A s_Trip\n1 2 3 4 5 6\n1 2 3 4 5 6\n",
+         ": the columns S_TRIP (column 1) and s_Trip (column 6) name the same variable"},
         {"CR LF, tabs and commas, comment and header lines with any bytes",
          "\xef\xbb\xbf# r\xe9sum\xe9\r\nM_V_A\tM_V_B,M_V_C M_C_A\r\n# \xff\xfe\r\n1\t2,3 4\r\n\r\n5 6 7 8\r\n", ""},
         {"largest samples, other letter case, an unused declared column",
