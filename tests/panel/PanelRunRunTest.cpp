@@ -127,6 +127,44 @@ TEST(PanelRunRun, Refusals)
     // A window too short to fill: starting is refused.
     EXPECT_EQ(RunPanelRun({"run", "--samples-per-cycle", "12", kPanelForm, samples}).status, 1);
 
+    // Options out of range: the refused start says which option and why.
+    struct OptionRow {
+        const char* name;
+        std::vector<std::string> options;
+        std::string why;  // after "start refused: "
+    };
+    const std::string frequency = "--f0 must be a frequency above 0 and at most 536870912 Hz (2^29)";
+    const std::string tooShort = " makes a window shorter than 14 samples, the fewest the phasor estimator takes";
+    const std::vector<OptionRow> options = {
+        {"no frequency", {"--f0", "0"}, frequency},
+        {"frequency not a number", {"--f0", "nan"}, frequency},
+        {"negative frequency", {"--f0", "-60"}, frequency},
+        {"frequency above 2^29", {"--f0", "536870913"}, frequency},
+        {"no window", {"--window-cycles", "0"}, "--window-cycles must be at least 1"},
+        {"window beyond 2^20 samples", {"--window-cycles", "100000"},
+         "--window-cycles 100000 at --samples-per-cycle 80 makes a window longer than 1048576 (2^20) samples, the "
+         "most the phasor estimator takes"},
+        {"window of 12 samples", {"--samples-per-cycle", "12"}, "--window-cycles 1 at --samples-per-cycle 12" + tooShort},
+        {"samples closer than a tick", {"--samples-per-cycle", "1e8"},
+         "--samples-per-cycle 1e+08 at --f0 60 puts the samples less than one tick (2^-29 s) apart"},
+        {"highest frequency at 80 samples a cycle", {"--f0", "536870912"},
+         "--samples-per-cycle 80 at --f0 536870912 puts the samples less than one tick (2^-29 s) apart"},
+        {"samples 10^18 ticks apart", {"--samples-per-cycle", "1e-12"},
+         "--samples-per-cycle 1e-12 at --f0 60 puts the samples 10^18 ticks or more apart"},
+        {"no samples per cycle", {"--samples-per-cycle", "0"}, "--samples-per-cycle must be a number above 0"},
+        {"samples per cycle not a number", {"--samples-per-cycle", "nan"},
+         "--samples-per-cycle must be a number above 0"},
+    };
+    for (const OptionRow& row : options) {
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        args.insert(args.end(), {kPanelForm, samples});
+        const CommandResult r = RunPanelRun(args);
+        EXPECT_EQ(r.status, 1) << row.name;
+        EXPECT_EQ(r.output, "start refused: " + row.why + "\n") << row.name;
+        EXPECT_EQ(r.errors, "") << row.name;
+    }
+
     struct Row {
         const char* name;
         std::vector<std::string> args;
