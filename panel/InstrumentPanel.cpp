@@ -130,8 +130,7 @@ bool InstrumentPanel::StartSimulation(double f0, std::uint64_t ticks, int window
     running = 0;
     estimators.clear();
     const double period = static_cast<double>(ticks) / kTicksPerSecond;
-    if (!bound || !(f0 > 0.0) || f0 > kTicksPerSecond || ticks == 0 ||
-        PhasorEstimator::WindowSpan(period, f0, windowCycles) == 0.0)
+    if (!bound || CheckStart(f0, ticks, windowCycles) != StartRefusal::None)
         return false;
     stepCounter = 0;
     stepBudget = sampleCycles * 80;
@@ -150,6 +149,20 @@ bool InstrumentPanel::StartSimulation(double f0, std::uint64_t ticks, int window
     }
     running = 1;
     return true;
+}
+
+StartRefusal InstrumentPanel::CheckStart(double f0, std::uint64_t ticks, int windowCycles)
+{
+    if (!(f0 > 0.0) || f0 > kTicksPerSecond)
+        return StartRefusal::Frequency;
+    if (ticks == 0)
+        return StartRefusal::Spacing;
+    if (windowCycles < 1)
+        return StartRefusal::WindowCycles;
+    const double period = static_cast<double>(ticks) / kTicksPerSecond;
+    if (PhasorEstimator::WindowSpan(period, f0, windowCycles) == 0.0)
+        return StartRefusal::WindowSpan;
+    return StartRefusal::None;
 }
 
 std::uint64_t InstrumentPanel::SampleSpacing(double samplesPerCycle, double f0)

@@ -22,6 +22,15 @@
 
 class CxMultimeter;
 
+// What StartSimulation finds wrong with its arguments, whatever the binding.
+enum class StartRefusal {
+    None,
+    Frequency,     // f0 is not in (0, 2^29] Hz
+    Spacing,       // the sample spacing is 0 ticks
+    WindowCycles,  // the window is shorter than one cycle
+    WindowSpan,    // the window holds fewer than 14 or more than 2^20 samples
+};
+
 class InstrumentPanel {
 public:
     InstrumentPanel();
@@ -50,6 +59,9 @@ public:
     // a successful binding and when the window would be shorter than 14 or
     // longer than 2^20 samples, or f0 is not in (0, 2^29].
     bool StartSimulation(double f0, std::uint64_t ticksPerSample, int windowCycles);
+    // The first of the reasons above for which StartSimulation refuses these
+    // arguments; None when it takes them from a bound panel.
+    static StartRefusal CheckStart(double f0, std::uint64_t ticksPerSample, int windowCycles);
     // The spacing in ticks of S samples per cycle of f0 Hz, rounded; 0
     // (which StartSimulation refuses) when that is below one tick, not
     // below 10^18 or not a number.

@@ -5,6 +5,7 @@
 
 #include "forms/PathHelpers.h"
 #include "panel/InstrumentPanel.h"
+#include "panel/NamesAlike.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PhasorEstimator.h"
 #include "script/TextEncoding.h"
@@ -39,6 +40,14 @@ bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std:
         if (header) {
             samples.names = fields;
             header = false;
+            // Of two columns alike in capitals, a variable would take its
+            // samples from one and the other's would be lost.
+            if (const auto alike = FirstNamesAlike(samples.names)) {
+                const auto [j, i] = *alike;
+                error = path + ": the columns " + samples.names[j] + " (column " + std::to_string(j + 1) + ") and " +
+                        samples.names[i] + " (column " + std::to_string(i + 1) + ") name the same variable";
+                return false;
+            }
             continue;
         }
         if (fields.size() != samples.names.size()) {

@@ -16,7 +16,9 @@ struct RecordedSamples {
 };
 
 // The header's names are UTF-8 text, each kept whole. False with a message
-// naming the line when the file cannot be read, has no header, the header
+// naming both columns when two of the header's names are alike in capitals
+// (the way a variable's column is found); false with a message naming the
+// line when the file cannot be read, has no header, the header
 // holds a control character other than a tab or a byte that is no UTF-8
 // text (ByteOutsideNames), or a line after the header that is no comment holds a byte
 // that is no part of a number, blank, tab or comma (a control character other

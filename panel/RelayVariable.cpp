@@ -1,12 +1,12 @@
 #include "panel/RelayVariable.h"
 
 #include "forms/PathHelpers.h"
+#include "panel/NamesAlike.h"
 #include "script/SettingsLines.h"
 #include "script/TextEncoding.h"
 #include "script/WholeFile.h"
 
 #include <cctype>
-#include <map>
 
 namespace {
 
@@ -65,14 +65,8 @@ bool ReadVariableList(const std::string& fileName, std::vector<std::string>& nam
             continue;
         lineOfName.push_back(static_cast<int>(i) + 1);
     }
-    // The equations find a name by its capitals: of two names alike there,
-    // one would show the other's data.
-    std::map<std::string, std::size_t> firstAlike;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const auto [first, isNew] = firstAlike.emplace(UpperCase(names[i]), i);
-        if (isNew)
-            continue;
-        const std::size_t j = first->second;
+    if (const auto alike = FirstNamesAlike(names)) {
+        const auto [j, i] = *alike;
         error = "Duplicate Variable Name: " + names[j] + " (line " + std::to_string(lineOfName[j]) + ") and " +
                 names[i] + " (line " + std::to_string(lineOfName[i]) + ") in " + fileName;
         names.clear();

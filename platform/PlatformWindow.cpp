@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <utility>
+
 #include "platform/QtInternal.h"
 #include "platform/QtPainterDC.h"
 #include "platform/QtWindow.h"
@@ -114,12 +116,15 @@ public:
         // of the key before; a press object seen again is one travelling up.
         if (e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride)
             lastKeyEvent = nullptr;
+        NoteEscapeForOpenList(e);
         if (e->type() == QEvent::KeyPress && d->alive) {
             // An unhandled key travels up to the parents with the same event
             // object; pre-translate it once, at the first widget that sees it.
             if (e != lastKeyEvent) {
                 lastKeyEvent = e;
                 auto* k = static_cast<QKeyEvent*>(e);
+                if (std::exchange(escapeForOpenList, false) && k->key() == Qt::Key_Escape)
+                    return false;
                 if (d->PreTranslate(watched, k->key()))
                     return true;
             }
@@ -146,8 +151,20 @@ protected:
     }
 
 private:
+    // An opened drop-down list (a popup) takes the Escape pressed while it
+    // is open and closes, already at the key's shortcut check, before the
+    // press reaches the list's box: that press is no request to close the
+    // window. The mark is taken by the press's first pre-translation.
+    void NoteEscapeForOpenList(QEvent* e)
+    {
+        if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+            static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && QApplication::activePopupWidget())
+            escapeForOpenList = true;
+    }
+
     WindowData* d;
     QEvent* lastKeyEvent = nullptr;
+    bool escapeForOpenList = false;
 };
 
 int VirtualKeyOf(int key)

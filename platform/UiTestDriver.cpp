@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <memory>
 
 #include "platform/Image.h"
@@ -95,6 +96,14 @@ void SimulateKey(PlatformWindow& window, int virtualKey, Control* target)
 {
     if (QWidget* w = TargetOf(window, target))
         QTest::keyClick(w, QtKeyOf(virtualKey));
+    Settle();
+}
+
+void PressKeyOnWindow(PlatformWindow& window, int virtualKey)
+{
+    if (QWidget* top = window.Data()->top)
+        if (QWindow* handle = top->windowHandle())
+            QTest::keyClick(handle, QtKeyOf(virtualKey));
     Settle();
 }
 
@@ -231,6 +240,12 @@ OpenedList OpenDropDownList(Control& list)
     opened.firstEntry = view->indexAt(QPoint(1, 1)).row();
     opened.scrolls = view->verticalScrollBar()->isVisible() && view->verticalScrollBar()->maximum() > 0;
     return opened;
+}
+
+bool IsListOpen(Control& list)
+{
+    auto* c = qobject_cast<QComboBox*>(list.Data()->widget.data());
+    return c && c->view()->isVisible();
 }
 
 void ClickOpenedList(Control& list, int x, int y)

@@ -16,6 +16,10 @@ class PlatformWindow;
 // A key press (virtual key code) sent to a control, or to the client area
 // when target is null.
 void SimulateKey(PlatformWindow& window, int virtualKey, Control* target = nullptr);
+// A key pressed while the window is on screen, handed to the window system,
+// which delivers it where a user's key goes: to an opened drop-down list
+// while one is open, else to the control with the focus.
+void PressKeyOnWindow(PlatformWindow& window, int virtualKey);
 void ClickControl(Control& control);
 // Types text (UTF-8) into the control key by key.
 void TypeText(Control& control, const std::string& text);
@@ -49,6 +53,8 @@ struct OpenedList {
     bool scrolls = false;
 };
 OpenedList OpenDropDownList(Control& list);
+// Whether the drop-down list shows its opened list.
+bool IsListOpen(Control& list);
 // The mouse moved over the opened list to a point (client coordinates) and
 // clicked there.
 void ClickOpenedList(Control& list, int x, int y);

@@ -28,7 +28,9 @@
 #include "forms/TextBox.h"
 #include "platform/Services.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -51,7 +53,8 @@ const char kRunHelp[] =
     "sample of every column each, one sample period apart. Fields are\n"
     "separated by blanks, tabs or commas; numbers are written with a point.\n"
     "  - Every column names a variable that the form's variable list declares\n"
-    "    (letter case aside), and every variable the gauges use has a column.\n"
+    "    (letter case aside), no two columns the same one, and every variable\n"
+    "    the gauges use has a column.\n"
     "    The names are UTF-8 text, read whole; the line naming them holds no\n"
     "    character that shows nothing (a control or format character, a line\n"
     "    or paragraph separator) but tabs (and the CR of a CR LF line end).\n"
@@ -71,6 +74,8 @@ const char kRunHelp[] =
     "  --window-cycles K       estimator window in nominal cycles (1)\n"
     "  --evaluate-every N      evaluate the gauges every N steps (1)\n"
     "  --print-every N         print the state every N steps (0: at the end only)\n"
+    "A start refused for an option out of range prints 'start refused: ' and\n"
+    "which option and why.\n"
     "Output, per print: 'step N time T', then per gauge\n"
     "  gauge I \"TYPE\" value V shown \"TEXT\"         (numeric display, status)\n"
     "  gauge I \"TYPE\" value V indicator P          (meters)\n"
@@ -303,6 +308,46 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o)
     return true;
 }
 
+// The shortest text that reads back as x, with a point in every locale.
+std::string Shown(double x)
+{
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
+}
+
+static_assert(PhasorEstimator::kMinWindowLength - 2 == 14 && PhasorEstimator::kMaxWindowSpan == 1048576 &&
+                  kTicksPerSecond == 536870912.0,
+              "the texts below name these bounds");
+
+// Why the start was refused, told by the options behind it.
+std::string StartRefusalText(const RunOptions& o, std::uint64_t ticks)
+{
+    const std::string perCycle = "--samples-per-cycle " + Shown(o.samplesPerCycle);
+    switch (InstrumentPanel::CheckStart(o.f0, ticks, o.windowCycles)) {
+    case StartRefusal::None:
+        break;
+    case StartRefusal::Frequency:
+        return "--f0 must be a frequency above 0 and at most 536870912 Hz (2^29)";
+    case StartRefusal::Spacing: {
+        if (!(o.samplesPerCycle > 0.0))
+            return "--samples-per-cycle must be a number above 0";
+        const bool belowOneTick = std::round(kTicksPerSecond / (o.samplesPerCycle * o.f0)) < 1.0;
+        return perCycle + " at --f0 " + Shown(o.f0) + " puts the samples " +
+               (belowOneTick ? "less than one tick (2^-29 s)" : "10^18 ticks or more") + " apart";
+    }
+    case StartRefusal::WindowCycles:
+        return "--window-cycles must be at least 1";
+    case StartRefusal::WindowSpan: {
+        const double span = o.windowCycles / (static_cast<double>(ticks) / kTicksPerSecond * o.f0);
+        const std::string window = "--window-cycles " + std::to_string(o.windowCycles) + " at " + perCycle;
+        if (span > PhasorEstimator::kMaxWindowSpan)
+            return window + " makes a window longer than 1048576 (2^20) samples, the most the phasor estimator takes";
+        return window + " makes a window shorter than 14 samples, the fewest the phasor estimator takes";
+    }
+    }
+    return {};
+}
+
 int Run(int argc, char** argv)
 {
     for (int i = 2; i < argc; ++i) {
@@ -338,8 +383,9 @@ int Run(int argc, char** argv)
         std::fprintf(stderr, "panel-run: %s\n", error.c_str());
         return 2;
     }
-    if (!panel.StartSimulation(o.f0, InstrumentPanel::SampleSpacing(o.samplesPerCycle, o.f0), o.windowCycles)) {
-        std::printf("start refused\n");
+    const std::uint64_t ticks = InstrumentPanel::SampleSpacing(o.samplesPerCycle, o.f0);
+    if (!panel.StartSimulation(o.f0, ticks, o.windowCycles)) {
+        std::printf("start refused: %s\n", StartRefusalText(o, ticks).c_str());
         return 1;
     }
     SampleFeeder feeder(panel, samples);

@@ -196,6 +196,45 @@ TEST_F(MainWindowTest, SymbolListsInsertTheirNamesAtTheCaret)
     });
 }
 
+// The symbol lists take an Escape pressed while they are open: it closes the
+// opened list and nothing else. With no list open, Escape asks the window to
+// close, as the close box does.
+TEST_F(MainWindowTest, EscapeClosesAnOpenListOnlyAndOtherwiseAsksTheWindowToClose)
+{
+    RunWindow([&](CxDialog& form) {
+        EditBoxAt(form, MainRole::Editor)->SetText("A = 1\r\n");
+        app->modified = 0;
+        const struct {
+            const char* name;
+            int list;
+        } rows[] = {
+            {"constants", MainRole::Constants},
+            {"operators", MainRole::Operators},
+            {"functions", MainRole::Functions},
+        };
+        for (const auto& row : rows) {
+            Control* list = ListControl(form, row.list);
+            OpenDropDownList(*list);
+            ASSERT_TRUE(IsListOpen(*list)) << row.name;
+            PressKeyOnWindow(*form.Window(), VK_ESCAPE);
+            EXPECT_FALSE(IsListOpen(*list)) << row.name;
+            ASSERT_EQ(MainForm, &form) << row.name;
+            EXPECT_TRUE(form.Window()->IsModalRunning()) << row.name;
+            EXPECT_EQ(messages, std::vector<std::string>{}) << row.name;
+            EXPECT_EQ(EditorText(form), "A = 1\r\n") << row.name;
+        }
+
+        app->modified = 1;
+        answers = {IDCANCEL};
+        PressKeyOnWindow(*form.Window(), VK_ESCAPE);
+        EXPECT_EQ(messages, std::vector<std::string>{"Save Changes?"});
+        ASSERT_EQ(MainForm, &form);
+        answers = {IDNO};
+        PressKeyOnWindow(*form.Window(), VK_ESCAPE);
+        EXPECT_EQ(MainForm, nullptr);
+    });
+}
+
 TEST_F(MainWindowTest, CaretLineShownWithinATimerTick)
 {
     RunWindow([&](CxDialog& form) {

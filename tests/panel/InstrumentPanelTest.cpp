@@ -413,6 +413,13 @@ TEST(RecordedSamples, Reading)
         {"header with a byte that is no text", "# r\xe9sum\xe9\nA\xad" "B\n1 2\n3 4\n", false, 0,
          NameByteRefused(2, "0xAD", 2)},
         {"header with a control character", "A B\x01\n1 2\n3 4\n", false, 0, NameByteRefused(1, "0x01", 4)},
+        // Two columns alike in capitals: one's samples would be lost.
+        {"a column named twice", "M_V_A M_V_B M_V_C M_C_A M_C_B M_C_C M_V_A\n1 2 3 4 5 6 7\n1 2 3 4 5 6 7\n", false,
+         0, ": the columns M_V_A (column 1) and M_V_A (column 7) name the same variable"},
+        {"a column named twice in other letters", "# r\n\nM_V_A M_V_B m_v_a\n1 2 3\n4 5 6\n", false, 0,
+         ": the columns M_V_A (column 1) and m_v_a (column 3) name the same variable"},
+        {"the first name alike to an earlier one", "A B b a\n1 2 3 4\n", false, 0,
+         ": the columns B (column 2) and b (column 3) name the same variable"},
     };
     for (const Row& row : rows) {
         const std::string path = TestFilePath("samples.txt");

@@ -127,6 +127,44 @@ TEST(PanelRunRun, Refusals)
     // A window too short to fill: starting is refused.
     EXPECT_EQ(RunPanelRun({"run", "--samples-per-cycle", "12", kPanelForm, samples}).status, 1);
 
+    // Options out of range: the refused start says which option and why.
+    struct OptionRow {
+        const char* name;
+        std::vector<std::string> options;
+        std::string why;  // after "start refused: "
+    };
+    const std::string frequency = "--f0 must be a frequency above 0 and at most 536870912 Hz (2^29)";
+    const std::string tooShort = " makes a window shorter than 14 samples, the fewest the phasor estimator takes";
+    const std::vector<OptionRow> options = {
+        {"no frequency", {"--f0", "0"}, frequency},
+        {"frequency not a number", {"--f0", "nan"}, frequency},
+        {"negative frequency", {"--f0", "-60"}, frequency},
+        {"frequency above 2^29", {"--f0", "536870913"}, frequency},
+        {"no window", {"--window-cycles", "0"}, "--window-cycles must be at least 1"},
+        {"window beyond 2^20 samples", {"--window-cycles", "100000"},
+         "--window-cycles 100000 at --samples-per-cycle 80 makes a window longer than 1048576 (2^20) samples, the "
+         "most the phasor estimator takes"},
+        {"window of 12 samples", {"--samples-per-cycle", "12"}, "--window-cycles 1 at --samples-per-cycle 12" + tooShort},
+        {"samples closer than a tick", {"--samples-per-cycle", "1e8"},
+         "--samples-per-cycle 1e+08 at --f0 60 puts the samples less than one tick (2^-29 s) apart"},
+        {"highest frequency at 80 samples a cycle", {"--f0", "536870912"},
+         "--samples-per-cycle 80 at --f0 536870912 puts the samples less than one tick (2^-29 s) apart"},
+        {"samples 10^18 ticks apart", {"--samples-per-cycle", "1e-12"},
+         "--samples-per-cycle 1e-12 at --f0 60 puts the samples 10^18 ticks or more apart"},
+        {"no samples per cycle", {"--samples-per-cycle", "0"}, "--samples-per-cycle must be a number above 0"},
+        {"samples per cycle not a number", {"--samples-per-cycle", "nan"},
+         "--samples-per-cycle must be a number above 0"},
+    };
+    for (const OptionRow& row : options) {
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        args.insert(args.end(), {kPanelForm, samples});
+        const CommandResult r = RunPanelRun(args);
+        EXPECT_EQ(r.status, 1) << row.name;
+        EXPECT_EQ(r.output, "start refused: " + row.why + "\n") << row.name;
+        EXPECT_EQ(r.errors, "") << row.name;
+    }
+
     struct Row {
         const char* name;
         std::vector<std::string> args;
@@ -192,6 +230,14 @@ TEST(PanelRunRun, DamagedRecordingsAreRefusedBeforeTheRun)
          " line 1: the character U+202E in column 24 is not part of a name, a blank, a tab or a comma"},
         {"a next-line control in a column name", "M_V_A M_V_B\xC2\x85 M_V_C M_C_A\n" + two,
          " line 1: the character U+0085 in column 12 is not part of a name, a blank, a tab or a comma"},
+        // Two columns alike in capitals, used by a gauge or not: a variable
+        // would take one column's samples and lose the other's.
+        {"a column named twice", "M_V_A M_V_B M_V_C M_C_A M_V_A\n1 2 3 4 5\n6 7 8 9 10\n",
+         ": the columns M_V_A (column 1) and M_V_A (column 5) name the same variable"},
+        {"a column named twice in other letters", "M_V_A M_V_B M_V_C M_C_A m_v_a\n1 2 3 4 5\n6 7 8 9 10\n",
+         ": the columns M_V_A (column 1) and m_v_a (column 5) name the same variable"},
+        {"an unused declared column named twice", "S_TRIP M_V_A M_V_B M_V_C M_C_A s_Trip\n1 2 3 4 5 6\n1 2 3 4 5 6\n",
+         ": the columns S_TRIP (column 1) and s_Trip (column 6) name the same variable"},
         {"CR LF, tabs and commas, comment and header lines with any bytes",
          "\xef\xbb\xbf# r\xe9sum\xe9\r\nM_V_A\tM_V_B,M_V_C M_C_A\r\n# \xff\xfe\r\n1\t2,3 4\r\n\r\n5 6 7 8\r\n", ""},
         {"largest samples, other letter case, an unused declared column",

@@ -24,7 +24,12 @@ CommandResult RunBuiltTool(const std::string& tool, const std::vector<std::strin
 {
     const ScratchFolder folder("quor_panel_stderr_");
     const std::string errorsPath = folder.File("errors");
-    std::string command = ShellQuoted(std::string(QUOR_BINARY_DIR) + "/tools/" + tool);
+    // Qt warns on standard error when XDG_RUNTIME_DIR is unset or unusable:
+    // the tool gets a private runtime folder (mkdtemp made this one the
+    // owner's alone), so that what it writes there is the same on every
+    // machine.
+    std::string command = "XDG_RUNTIME_DIR=" + ShellQuoted(folder.Path().string()) + " " +
+                          ShellQuoted(std::string(QUOR_BINARY_DIR) + "/tools/" + tool);
     for (const std::string& arg : args)
         command += " " + ShellQuoted(arg);
     command += " < " + (inputFile.empty() ? std::string("/dev/null") : ShellQuoted(inputFile));
