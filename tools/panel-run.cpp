@@ -29,6 +29,7 @@
 #include "platform/Services.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -178,13 +179,20 @@ int Eval(int argc, char** argv)
     return 0;
 }
 
+// A whole number an int holds. Converting a double outside the int range
+// is undefined, so the range is checked before the conversion.
+bool IsWholeInt(double v)
+{
+    return v >= INT_MIN && v <= INT_MAX && v == std::trunc(v);
+}
+
 int Estimate(int argc, char** argv)
 {
     if (argc != 5)
         return Usage();
     double period = 0.0, frequency = 0.0, cycles = 0.0;
     if (!ParsePanelNumber(argv[2], period) || !ParsePanelNumber(argv[3], frequency) ||
-        !ParsePanelNumber(argv[4], cycles) || cycles != static_cast<int>(cycles)) {
+        !ParsePanelNumber(argv[4], cycles) || !IsWholeInt(cycles)) {
         std::fputs("panel-run: T and F must be numbers, K a whole number\n", stderr);
         return 2;
     }
@@ -292,7 +300,7 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o)
         } else if (a == "--samples-per-cycle") {
             if (!value(o.samplesPerCycle)) return false;
         } else if (a == "--window-cycles" || a == "--evaluate-every" || a == "--print-every") {
-            if (!value(v) || v != static_cast<int>(v) || v < 0) return false;
+            if (!value(v) || !IsWholeInt(v) || v < 0) return false;
             (a == "--window-cycles" ? o.windowCycles : a == "--evaluate-every" ? o.evaluateEvery : o.printEvery) =
                 static_cast<int>(v);
         } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
