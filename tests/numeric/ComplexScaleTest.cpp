@@ -20,6 +20,7 @@
 #include "numeric/ComplexEigen.h"
 #include "numeric/Matrix.h"
 #include "numeric/MatrixSqrt.h"
+#include "numeric/SafeScale.h"
 #include "tests/numeric/EigenTestMatrices.h"
 #include "tests/numeric/ReferenceTable.h"
 
@@ -131,6 +132,52 @@ TEST(ComplexScale, ValuesVectorsAndRootsAreAccurateAtEveryScale)
             CheckSqrt(line);
         else
             ADD_FAILURE() << "unknown kind " << line.kind;
+    }
+}
+
+// Multiplying a matrix by a power of two changes no digit of its entries, so
+// wherever nothing overflows or underflows, the eigenvalues and square root
+// of 2^k A are those of A times 2^k and 2^(k/2), and its eigenvectors are
+// those of A, to the last bit. Where the shift's quotient overflowed or
+// vanished they were not (or there were none).
+TEST(ComplexScale, PowersOfTwoChangeNoDigit)
+{
+    std::vector<Line> lines;
+    for (const ReferenceRow& row : ReadReferenceTable("complex_scales.txt")) {
+        Line line = Read(row);
+        if (line.kind == "eig" && line.scale == 1.0) lines.push_back(std::move(line));
+    }
+    ASSERT_EQ(lines.size(), 7u);
+    for (const Line& line : lines) {
+        const int32_t n = line.n;
+        ComplexMatrix a = ToComplex(line.a, n, n), v = NewComplexMatrix(n, n);
+        std::vector<Complex> values(n);
+        ASSERT_EQ(ComplexEigenanalysis(ComplexEigenProblem{a, values.data(), v, n}), 0);
+        ComplexMatrix root = CopyComplexMatrix(n, n, a);
+        ASSERT_EQ(ComplexMatrixSqrt(root, n), 1);
+        for (int k = -1000; k <= 1000; k += 40) {
+            SCOPED_TRACE(std::to_string(n) + "x" + std::to_string(n) + " times 2^" + std::to_string(k));
+            ComplexMatrix b = CopyComplexMatrix(n, n, a), w = NewComplexMatrix(n, n);
+            ScaleByPowerOfTwo(b, n, n, k);
+            std::vector<Complex> scaled(n);
+            EXPECT_EQ(ComplexEigenanalysis(ComplexEigenProblem{b, scaled.data(), w, n}), 0);
+            int differing = 0;
+            for (int32_t i = 0; i < n; ++i) {
+                differing += scaled[i] != Complex(std::ldexp(values[i].real(), k), std::ldexp(values[i].imag(), k));
+                for (int32_t j = 0; j < n; ++j) differing += w[i][j] != v[i][j];
+            }
+            EXPECT_EQ(ComplexMatrixSqrt(b, n), 1);
+            for (int32_t i = 0; i < n; ++i)
+                for (int32_t j = 0; j < n; ++j)
+                    differing += b[i][j] != Complex(std::ldexp(root[i][j].real(), k / 2),
+                                                    std::ldexp(root[i][j].imag(), k / 2));
+            EXPECT_EQ(differing, 0);
+            DeleteComplexMatrix(b);
+            DeleteComplexMatrix(w);
+        }
+        DeleteComplexMatrix(a);
+        DeleteComplexMatrix(v);
+        DeleteComplexMatrix(root);
     }
 }
 
