@@ -22,14 +22,14 @@ void Divide(double ar, double ai, double br, double bi, double* cr, double* ci)
     *ci = (ai * br - ar * bi) / d;
 }
 
-// The quotient a / b for an a of the order of b squared (the product of two
-// entries over a sum of entries), as in the shift. The plain quotient forms
-// a * b, the order of three entries, which overflows for entries from about
-// 1e103 and underflows below about 1e-103 although the quotient itself is of
-// the order of an entry. b is therefore first brought to [1, 2) by a power of
-// two and the quotient scaled back: a power of two changes no digit, so where
-// the plain quotient neither overflows nor underflows the result is the same
-// to the last bit. A b that is 0 or not finite is divided as it is.
+// The quotient a / b of the shift, where a is a product of two entries and
+// b of the order of one entry. The plain quotient forms a * b, of the order
+// of three entries, which overflows for entries from about 1e103 and vanishes
+// below about 1e-103, although the quotient itself is of the order of an
+// entry. b is therefore first brought to [1, 2) by a power of two and the
+// quotient scaled back: a power of two changes no digit, so wherever the
+// plain quotient neither overflows nor underflows the result is the same to
+// the last bit. A b that is 0 or not finite is divided as it is.
 void DivideScaled(double ar, double ai, double br, double bi, double* cr, double* ci)
 {
     const double size = std::max(std::fabs(br), std::fabs(bi));
