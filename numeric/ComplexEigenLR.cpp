@@ -22,6 +22,27 @@ void Divide(double ar, double ai, double br, double bi, double* cr, double* ci)
     *ci = (ai * br - ar * bi) / d;
 }
 
+// The quotient a / b of the shift, where a is a product of two entries and
+// b of the order of one entry. The plain quotient forms a * b, of the order
+// of three entries, which overflows for entries from about 1e103 and vanishes
+// below about 1e-103, although the quotient itself is of the order of an
+// entry. b is therefore first brought to [1, 2) by a power of two and the
+// quotient scaled back: a power of two changes no digit, so wherever the
+// plain quotient neither overflows nor underflows the result is the same to
+// the last bit. A b that is 0 or not finite is divided as it is.
+void DivideScaled(double ar, double ai, double br, double bi, double* cr, double* ci)
+{
+    const double size = std::max(std::fabs(br), std::fabs(bi));
+    if (size == 0.0 || !std::isfinite(size)) {
+        Divide(ar, ai, br, bi, cr, ci);
+        return;
+    }
+    const int e = std::ilogb(size);
+    Divide(ar, ai, std::ldexp(br, -e), std::ldexp(bi, -e), cr, ci);
+    *cr = std::ldexp(*cr, -e);
+    *ci = std::ldexp(*ci, -e);
+}
+
 struct LrState {
     RealMatrix hr, hi;
     Complex* values;
@@ -53,7 +74,7 @@ void Shift(const LrState& st, int32_t en, int its, double* sr, double* si)
     Complex zz = std::sqrt(Complex(yr * yr - yi * yi + xr, 2.0 * yr * yi + xi));
     if (yr * zz.real() + yi * zz.imag() < 0.0) zz = -zz;
     double qr, qi;
-    Divide(xr, xi, yr + zz.real(), yi + zz.imag(), &qr, &qi);
+    DivideScaled(xr, xi, yr + zz.real(), yi + zz.imag(), &qr, &qi);
     *sr -= qr;
     *si -= qi;
 }

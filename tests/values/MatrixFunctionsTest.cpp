@@ -440,6 +440,84 @@ TEST(MatrixFunctions, TinyMatricesKeepTheirImaginaryParts)
     }
 }
 
+// Complex matrices whose entries lie between about 1e103 and 1.5e138, or
+// between 1e-138 and 1e-103, lie inside the range the eigensolver is handed
+// unscaled, where its shift once overflowed or vanished: EVAL and EVEC
+// failed to converge, or SQRT lost three digits. Eigenvalues from NumPy's
+// eigvals (NumPy 1.24.2) and roots from mpmath's sqrtm at 40 digits, both of
+// the scaled matrices.
+TEST(MatrixFunctions, ComplexMatricesBetweenTheScaledRanges)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::vector<Complex>> a;  // times scale
+        double scale;
+        std::vector<Complex> values;
+        std::vector<std::vector<Complex>> root;
+    };
+    const Case cases[] = {
+        {"[1+j, 2; 3, 4] * 1E120", {{{1, 1}, 2}, {3, 4}}, 1e120,
+         {{-3.4072264556484394e+119, 7.640173271301078e+119}, {5.340722645564844e+120, 2.3598267286989177e+119}},
+         {{{9.603587567972736e+59, 7.165310911013551e+59}, {6.562116352644156e+59, -1.911242224783036e+59}},
+          {{9.843174528966233e+59, -2.8668633371745543e+59}, {1.849114098454745e+60, 1.017389397516919e+59}}}},
+        {"[-1+2j, 2; -2, -4+2j] * 1E-120", {{{-1, 2}, 2}, {-2, {-4, 2}}}, 1e-120,
+         {{-2.5000000000000004e-120, 3.322875655532295e-120}, {-2.5000000000000004e-120, 6.771243444677046e-121}},
+         {{{6.913892385791784e-61, 1.3140265991625297e-60}, {1.7331858080919844e-61, -5.279073351803916e-61}},
+          {{-1.7331858080919844e-61, 5.279073351803916e-61}, {4.3141136736538075e-61, 2.1058876019331172e-60}}}},
+        {"[2+4j, -1+3j; 3-3j, 1+4j] * 1E-120", {{{2, 4}, {-1, 3}}, {{3, -3}, {1, 4}}}, 1e-120,
+         {{4.6448417390812226e-120, 5.907886150656639e-120}, {-1.6448417390812215e-120, 2.0921138493433617e-120}},
+         {{{1.6816927051382756e-60, 1.2552121326220617e-60}, {2.7994743941891114e-61, 7.090566078908705e-61}},
+          {{8.949703743182895e-62, -1.0188363931203913e-60}, {1.4969704667129054e-60, 1.410102025236822e-60}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CVariable a;
+        a.SetComplexMatrix(NewComplexMatrix(2, 2), 2, 2);
+        double normA = 0.0;
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) {
+                a.complexMatrix[i][j] = c.a[i][j] * c.scale;
+                normA = std::max(normA, std::abs(a.complexMatrix[i][j]));
+            }
+        CVariable values = a, vectors = a, root = a;
+        std::string error;
+        // A failing EVEC or SQRT does not hide the other.
+        if (!values.GetEigenVal(error)) {
+            ADD_FAILURE() << "EVAL: " << error;
+            continue;
+        }
+        EXPECT_TRUE(ValuesMatch(values, c.values, 1e-15 * normA));
+        const bool solved = vectors.GetEigenVec(error);
+        if (!solved) ADD_FAILURE() << "EVEC: " << error;
+        for (int j = 0; j < 2 && solved; ++j) {
+            // |A v - lambda v| against |A| |v|, lambda the EVAL entry of the
+            // same column (both come in the solver's order).
+            const Complex lambda = Entry(values, j, 0);
+            double residual = 0.0, normV = 0.0;
+            for (int i = 0; i < 2; ++i) {
+                Complex s = 0.0;
+                for (int k = 0; k < 2; ++k) s += Entry(a, i, k) * Entry(vectors, k, j);
+                residual = std::max(residual, std::abs(s - lambda * Entry(vectors, i, j)));
+                normV = std::max(normV, std::abs(Entry(vectors, i, j)));
+            }
+            EXPECT_LE(residual, 2e-15 * normA * normV) << "column " << j;
+        }
+        if (!root.SquareRoot(error)) {
+            ADD_FAILURE() << "SQRT: " << error;
+            continue;
+        }
+        double squareError = 0.0;
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) {
+                Complex s = 0.0;
+                for (int k = 0; k < 2; ++k) s += Entry(root, i, k) * Entry(root, k, j);
+                squareError = std::max(squareError, std::abs(s - Entry(a, i, j)));
+                EXPECT_LE(std::abs(Entry(root, i, j) - c.root[i][j]), 1e-15 * std::sqrt(normA)) << i << "," << j;
+            }
+        EXPECT_LE(squareError, 2e-15 * normA);
+    }
+}
+
 class SvdFunction : public expression_tests::ExpressionTables {
 protected:
     void SetUp() override

@@ -1,0 +1,184 @@
+// Eigenvalues, eigenvectors and square roots of complex matrices (general,
+// Hermitian, j times a real matrix; 2 x 2 to 6 x 6) scaled from 1e-300 to
+// 1e300, against NumPy's eigenvalues and mpmath's square roots of the same
+// scaled matrices (data/complex_scales.txt, written by
+// make_complex_scale_tables.py). The shift of the complex LR iteration
+// divided a product of two entries by a sum of entries through their
+// product, of the order of three entries: it overflowed from about 1e103
+// (the solver gave up) and vanished below about 1e-103 (the solver gave up,
+// or its eigenvectors lost three digits), all within the range the solver
+// is handed unscaled. Every result must be as accurate as at scale 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "numeric/ComplexEigen.h"
+#include "numeric/Matrix.h"
+#include "numeric/MatrixSqrt.h"
+#include "numeric/SafeScale.h"
+#include "tests/numeric/EigenTestMatrices.h"
+#include "tests/numeric/ReferenceTable.h"
+
+using namespace eigentest;
+
+namespace {
+
+// A row read in order: the kind word, n, the scale, then complex pairs.
+struct Line {
+    std::string kind;
+    int32_t n = 0;
+    double scale = 0.0;
+    Dense a;
+    std::vector<Complex> rest;  // the eigenvalues, or the root row by row
+};
+
+Line Read(const ReferenceRow& row)
+{
+    Line line;
+    line.kind = row.text.substr(0, row.text.find(' '));
+    line.n = static_cast<int32_t>(row[1]);
+    line.scale = row[2];
+    size_t next = 3;
+    auto pair = [&] {
+        const double re = row[next++];
+        return Complex(re, row[next++]);
+    };
+    line.a.assign(line.n, std::vector<Complex>(line.n));
+    for (auto& r : line.a)
+        for (auto& x : r) x = pair();
+    while (next < row.values.size()) line.rest.push_back(pair());
+    return line;
+}
+
+// Each reference value is matched by a distinct computed one within tol; a
+// message names the first that is not.
+std::string Unmatched(std::vector<Complex> got, const std::vector<Complex>& want, double tol)
+{
+    for (const Complex& w : want) {
+        auto best = got.end();
+        for (auto g = got.begin(); g != got.end(); ++g)
+            if (std::abs(*g - w) <= tol && (best == got.end() || std::abs(*g - w) < std::abs(*best - w)))
+                best = g;
+        if (best == got.end()) {
+            std::ostringstream text;
+            text << "no value within " << tol << " of " << w << "; got";
+            for (const Complex& g : got) text << " " << g;
+            return text.str();
+        }
+        got.erase(best);
+    }
+    return "";
+}
+
+void CheckEigen(const Line& line)
+{
+    const int32_t n = line.n;
+    const double tol = 16.0 * n * DBL_EPSILON * Norm1(line.a, n, n);
+    for (const bool vectors : {false, true}) {
+        SCOPED_TRACE(vectors ? "with vectors" : "values only");
+        ComplexMatrix a = ToComplex(line.a, n, n);
+        ComplexMatrix v = vectors ? NewComplexMatrix(n, n) : nullptr;
+        std::vector<Complex> values(n);
+        EXPECT_EQ(ComplexEigenanalysis(ComplexEigenProblem{a, values.data(), v, n}), 0);
+        EXPECT_EQ(Unmatched(values, line.rest, tol), "");
+        if (vectors) {
+            EXPECT_LT(EigenResidual(line.a, values.data(), v, n, DBL_EPSILON), 10.0);
+        }
+        DeleteComplexMatrix(a);
+        DeleteComplexMatrix(v);
+    }
+}
+
+// |R R - A|_1 / |A|_1, in units of n eps, and the largest entry of R - root
+// relative to the largest entry of the root.
+void CheckSqrt(const Line& line)
+{
+    const int32_t n = line.n;
+    ComplexMatrix r = ToComplex(line.a, n, n);
+    ASSERT_EQ(ComplexMatrixSqrt(r, n), 1);
+    Dense square(n, std::vector<Complex>(n));
+    double error = 0.0, largest = 0.0;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            Complex s = 0.0;
+            for (int32_t k = 0; k < n; ++k) s += r[i][k] * r[k][j];
+            square[i][j] = s - line.a[i][j];
+            const Complex want = line.rest[static_cast<size_t>(i) * n + j];
+            error = std::max(error, std::abs(r[i][j] - want));
+            largest = std::max(largest, std::abs(want));
+        }
+    EXPECT_LT(Norm1(square, n, n) / (n * DBL_EPSILON * Norm1(line.a, n, n)), 10.0);
+    EXPECT_LT(error / largest, 1e-14);
+    DeleteComplexMatrix(r);
+}
+
+TEST(ComplexScale, ValuesVectorsAndRootsAreAccurateAtEveryScale)
+{
+    const auto rows = ReadReferenceTable("complex_scales.txt");
+    ASSERT_EQ(rows.size(), 448u);
+    for (const ReferenceRow& row : rows) {
+        const Line line = Read(row);
+        std::ostringstream trace;
+        trace << line.kind << " " << line.n << "x" << line.n << " times " << line.scale;
+        SCOPED_TRACE(trace.str());
+        if (line.kind == "eig")
+            CheckEigen(line);
+        else if (line.kind == "sqrt")
+            CheckSqrt(line);
+        else
+            ADD_FAILURE() << "unknown kind " << line.kind;
+    }
+}
+
+// Multiplying a matrix by a power of two changes no digit of its entries, so
+// wherever nothing overflows or underflows, the eigenvalues and square root
+// of 2^k A are those of A times 2^k and 2^(k/2), and its eigenvectors are
+// those of A, to the last bit. Where the shift's quotient overflowed or
+// vanished they were not (or there were none).
+TEST(ComplexScale, PowersOfTwoChangeNoDigit)
+{
+    std::vector<Line> lines;
+    for (const ReferenceRow& row : ReadReferenceTable("complex_scales.txt")) {
+        Line line = Read(row);
+        if (line.kind == "eig" && line.scale == 1.0) lines.push_back(std::move(line));
+    }
+    ASSERT_EQ(lines.size(), 7u);
+    for (const Line& line : lines) {
+        const int32_t n = line.n;
+        ComplexMatrix a = ToComplex(line.a, n, n), v = NewComplexMatrix(n, n);
+        std::vector<Complex> values(n);
+        ASSERT_EQ(ComplexEigenanalysis(ComplexEigenProblem{a, values.data(), v, n}), 0);
+        ComplexMatrix root = CopyComplexMatrix(n, n, a);
+        ASSERT_EQ(ComplexMatrixSqrt(root, n), 1);
+        for (int k = -1000; k <= 1000; k += 40) {
+            SCOPED_TRACE(std::to_string(n) + "x" + std::to_string(n) + " times 2^" + std::to_string(k));
+            ComplexMatrix b = CopyComplexMatrix(n, n, a), w = NewComplexMatrix(n, n);
+            ScaleByPowerOfTwo(b, n, n, k);
+            std::vector<Complex> scaled(n);
+            EXPECT_EQ(ComplexEigenanalysis(ComplexEigenProblem{b, scaled.data(), w, n}), 0);
+            int differing = 0;
+            for (int32_t i = 0; i < n; ++i) {
+                differing += scaled[i] != Complex(std::ldexp(values[i].real(), k), std::ldexp(values[i].imag(), k));
+                for (int32_t j = 0; j < n; ++j) differing += w[i][j] != v[i][j];
+            }
+            EXPECT_EQ(ComplexMatrixSqrt(b, n), 1);
+            for (int32_t i = 0; i < n; ++i)
+                for (int32_t j = 0; j < n; ++j)
+                    differing += b[i][j] != Complex(std::ldexp(root[i][j].real(), k / 2),
+                                                    std::ldexp(root[i][j].imag(), k / 2));
+            EXPECT_EQ(differing, 0);
+            DeleteComplexMatrix(b);
+            DeleteComplexMatrix(w);
+        }
+        DeleteComplexMatrix(a);
+        DeleteComplexMatrix(v);
+        DeleteComplexMatrix(root);
+    }
+}
+
+}  // namespace
