@@ -28,6 +28,7 @@
 
 #include "platform/FileSave.h"
 #include "platform/SaveCopies.h"
+#include "tests/FailingWrites.h"
 #include "script/WholeFile.h"
 #include "tests/OrdinaryUser.h"
 #include "tests/ScratchFolder.h"
@@ -661,42 +662,6 @@ TEST_F(FileSaveTest, AFileSizeLimitRefusesTheSaveWithItsReason)
     EXPECT_EXIT(SaveUnderAFileSizeLimit(folder), ::testing::ExitedWithCode(0), "");
 }
 
-// A write call that fails for one file (its inode), as a full disk or a
-// failing disk would: the first write puts half of its bytes in, the next
-// ones fail with "No space left on device", once or for ever.
-struct WriteFault {
-    ino_t inode = 0;
-    int failures = 0;  // -1: every write after the first
-    bool halfDone = false;
-};
-WriteFault writeFault;
-
-ssize_t FaultyWrite(int fd, const void* data, size_t size, off_t offset)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_ino != writeFault.inode || writeFault.failures == 0)
-        return ::pwrite(fd, data, size, offset);
-    if (!writeFault.halfDone) {
-        writeFault.halfDone = true;
-        return ::pwrite(fd, data, std::max<size_t>(1, size / 2), offset);
-    }
-    if (writeFault.failures > 0)
-        --writeFault.failures;
-    errno = ENOSPC;
-    return -1;
-}
-
-// Puts the faulty write in place for one file while it lives.
-class FailingWrites {
-public:
-    FailingWrites(const fs::path& file, int failures)
-    {
-        writeFault = WriteFault{StatOf(file).st_ino, failures, false};
-        SaveWriteCall = FaultyWrite;
-    }
-    ~FailingWrites() { SaveWriteCall = ::pwrite; }
-};
-
 // The copy's name without the random letters: the file's name and "~new-".
 bool IsWholeCopyOf(const fs::path& copy, const fs::path& file)
 {
@@ -731,7 +696,7 @@ TEST_F(FileSaveTest, AFailedWriteIntoTheFilePutsTheOldTextBack)
         fs::create_hard_link(one, two);
         SaveFailure failure;
         {
-            FailingWrites failing(one, c.failures);
+            FailingWrites failing(one.string(), c.failures);
             EXPECT_FALSE(WriteWholeFile(one.string(), text, &failure));
         }
         EXPECT_EQ(failure.reason, "No space left on device");
