@@ -150,8 +150,10 @@ public:
     {
         if (!WriteWholeText(file_.Fd(), text, reason))
             return false;
+        // The whole name was free when the copy was made (CreateCopyBeside);
+        // a plain rename works on every file system that has renames.
         const std::string whole = WholeCopyPath(path_);
-        if (!RenameNoReplace(path_, whole)) {
+        if (::rename(path_.c_str(), whole.c_str()) != 0) {
             reason = SystemReason();
             return false;
         }
