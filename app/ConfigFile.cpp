@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/QuorvantisApp.h"
+#include "app/SaveMessages.h"
 #include "app/ScriptFile.h"
 #include "forms/PathHelpers.h"
 #include "platform/Services.h"
@@ -44,8 +45,9 @@ bool CQuorvantisApp::SaveConfiguration()
 {
     ReadSettingsFromForm();
     const std::string& lastPath = scriptPath.empty() ? unreadLastPath : scriptPath;
-    if (!WriteWholeFile(configPath, FormatConfiguration(lastPath))) {
-        ShowMessageBox("Cannot Create File: " + configPath);
+    SaveFailure failure;
+    if (!WriteWholeFile(configPath, FormatConfiguration(lastPath), &failure)) {
+        ShowMessageBox(CannotCreateFileMessage(configPath, failure));
         return false;
     }
     return true;

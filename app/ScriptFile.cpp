@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/PlotWindow.h"
 #include "app/QuorvantisApp.h"
+#include "app/SaveMessages.h"
 #include "forms/CxDialog.h"
 #include "forms/EditBox.h"
 #include "forms/PathHelpers.h"
@@ -135,6 +136,11 @@ bool CQuorvantisApp::LoadProgramFile(const std::string& path)
     // previous script's choices back into the settings.
     if (plotWindow)
         plotWindow->ShowSettings();
+    // A save of this script that was cut short (the program killed, the
+    // power gone) may have left the only whole copy of its text beside it.
+    const std::string left = CopiesLeftMessage(path, TidyCopiesLeftBeside(path, contents));
+    if (!left.empty())
+        ShowMessageBox(left);
     return true;
 }
 
@@ -169,10 +175,9 @@ bool CQuorvantisApp::SaveProgramFile(bool askForName)
         return false;
     ReadSettingsFromForm();
     const std::string contents = FormatProgramFile(programText);
-    std::string newTextKeptIn;
-    if (!WriteWholeFile(path, contents, &newTextKeptIn)) {
-        ShowMessageBox("Cannot Create File: " + path +
-                       (newTextKeptIn.empty() ? "" : "\nThe new text is in " + newTextKeptIn));
+    SaveFailure failure;
+    if (!WriteWholeFile(path, contents, &failure)) {
+        ShowMessageBox(CannotCreateFileMessage(path, failure));
         return false;
     }
     scriptPath = path;

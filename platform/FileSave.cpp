@@ -9,37 +9,28 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
+#include <csignal>
+#include <cstring>
 #include <string>
+#include <utility>
+
+#include "platform/FileHandle.h"
+#include "platform/SaveCopies.h"
+
+ssize_t (*SaveWriteCall)(int fd, const void* data, size_t size, off_t offset) = ::pwrite;
 
 namespace {
 
 // The attribute that holds a file's POSIX access-control entries.
 const char* const AccessAcl = "system.posix_acl_access";
 
-// A file descriptor closed when it goes.
-class FileHandle {
-public:
-    explicit FileHandle(int fd = -1) : fd_(fd) {}
-    ~FileHandle()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int Fd() const { return fd_; }
-    bool Open() const { return fd_ >= 0; }
-    void Reset(int fd)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
+const char* const ForeignLinkReason = "Another user's symbolic link in a shared folder is not followed.";
 
-private:
-    int fd_;
-};
+// What the system said about the call that failed last.
+std::string SystemReason()
+{
+    return std::strerror(errno);
+}
 
 // The folder part of a path with its last '/', or "" for a bare name.
 std::string FolderOf(const std::string& path)
@@ -48,16 +39,38 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The kernel's rule for links in shared folders (fs.protected_symlinks),
+// applied whether or not the system has it on, since the links of a save
+// are read here and not by the kernel: in a folder that is sticky and
+// writable by everyone, a link is followed only when it is the user's own
+// or belongs to the folder's owner.
+bool MayFollowLink(const std::string& link, const struct stat& linkStat)
+{
+    if (linkStat.st_uid == ::geteuid())
+        return true;
+    const std::string folderPath = FolderOf(link);
+    struct stat folder {};
+    if (::stat(folderPath.empty() ? "." : folderPath.c_str(), &folder) != 0)
+        return false;
+    const mode_t shared = S_ISVTX | S_IWOTH;
+    return (folder.st_mode & shared) != shared || folder.st_uid == linkStat.st_uid;
+}
+
 // The path a chain of symbolic links ends at, also when its target does not
 // exist (the save then creates the target); path itself when it is no link.
-// False for a loop of links.
-bool FollowLinks(std::string path, std::string& end)
+// False for a loop of links, and for a link that is not followed (reason
+// says so).
+bool FollowLinks(std::string path, std::string& end, std::string& reason)
 {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             end = path;
             return true;
+        }
+        if (!MayFollowLink(path, st)) {
+            reason = ForeignLinkReason;
+            return false;
         }
         std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
@@ -73,9 +86,11 @@ bool FollowLinks(std::string path, std::string& end)
 bool WriteAt0(int fd, const std::string& text)
 {
     for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        const ssize_t n = SaveWriteCall(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;
         if (n <= 0)
             return false;
         done += static_cast<size_t>(n);
@@ -83,28 +98,14 @@ bool WriteAt0(int fd, const std::string& text)
     return true;
 }
 
-// The file's text then its size, lasting through a power cut.
-bool WriteWholeText(int fd, const std::string& text)
+// The file's text then its size, lasting through a power cut; reason gets
+// what the system said when that failed.
+bool WriteWholeText(int fd, const std::string& text, std::string& reason)
 {
-    return WriteAt0(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
-}
-
-// The whole file's bytes; false when it cannot be read.
-bool ReadAll(int fd, std::string& text)
-{
-    text.clear();
-    char buffer[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        text.append(buffer, static_cast<size_t>(n));
-        at += n;
-    }
+    if (WriteAt0(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0)
+        return true;
+    reason = SystemReason();
+    return false;
 }
 
 // Its folder's entries are on the disk, so that a rename lasts a power cut.
@@ -116,42 +117,90 @@ void SyncFolderOf(const std::string& path)
         ::fsync(handle.Fd());
 }
 
-// A new file beside target under a short name of its own (".qvx-" and six
-// characters, so that a target name of any length the system allows leaves
-// room for it), created with mode (the umask applies) and opened for
-// writing; its path goes to name. -1 when none can be created.
-int CreateFileBeside(const std::string& target, mode_t mode, std::string& name)
+// Renames from to to unless something is at to already.
+bool RenameNoReplace(const std::string& from, const std::string& to)
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
-    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = FolderOf(target) + ".qvx-";
-        for (int i = 0; i < 6; ++i)
-            candidate += letters[pick(random)];
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            name = candidate;
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a hard link refuses an
+    // existing name just the same.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
 }
 
+// The copy beside the target that the new text goes into first. It is
+// removed when it goes, unless it became the file or is kept.
+class CopyBeside {
+public:
+    CopyBeside(const std::string& target, mode_t mode) : file_(CreateCopyBeside(target, mode, path_)) {}
+    ~CopyBeside() { Discard(); }
+    CopyBeside(const CopyBeside&) = delete;
+    CopyBeside& operator=(const CopyBeside&) = delete;
+
+    bool Open() const { return file_.Open(); }
+    int Fd() const { return file_.Fd(); }
+    const std::string& Path() const { return path_; }
+
+    // The whole text on the disk, under the name of a whole copy.
+    bool Fill(const std::string& text, std::string& reason)
+    {
+        if (!WriteWholeText(file_.Fd(), text, reason))
+            return false;
+        // The whole name was free when the copy was made (CreateCopyBeside);
+        // a plain rename works on every file system that has renames.
+        const std::string whole = WholeCopyPath(path_);
+        if (::rename(path_.c_str(), whole.c_str()) != 0) {
+            reason = SystemReason();
+            return false;
+        }
+        path_ = whole;
+        return true;
+    }
+    // The copy takes the target's place: replacing what is there, or only
+    // where nothing is.
+    bool Become(const std::string& target, bool replace, std::string& reason)
+    {
+        if (!(replace ? ::rename(path_.c_str(), target.c_str()) == 0 : RenameNoReplace(path_, target))) {
+            reason = SystemReason();
+            return false;
+        }
+        path_.clear();
+        SyncFolderOf(target);
+        return true;
+    }
+    // The copy stays where it is; its path is the caller's to tell.
+    std::string Keep() { return std::exchange(path_, std::string()); }
+    void Discard()
+    {
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+        path_.clear();
+    }
+
+private:
+    std::string path_;
+    FileHandle file_;
+};
+
 // Gives the new file what the old one is: its owner (only root may give
-// another), group (where the user may), access-control entries and
-// permissions. False when the new file cannot be made the same (the group
-// aside), so that renaming it over the old one would change the file.
+// another), group, access-control entries and permissions. False when the
+// new file cannot be made the same, so that renaming it over the old one
+// would change the file. The group is compared with the one the new file
+// really got: in a folder with the set-group-ID bit that is the folder's,
+// not the user's.
 bool TakeOnOldFile(int newFd, int oldFd, const struct stat& old)
 {
-    if (old.st_uid != ::geteuid()) {
-        if (::fchown(newFd, old.st_uid, old.st_gid) != 0)
-            return false;
-    } else if (old.st_gid != ::getegid()) {
-        (void)::fchown(newFd, static_cast<uid_t>(-1), old.st_gid);
-    }
+    struct stat made {};
+    if (::fstat(newFd, &made) != 0)
+        return false;
+    const uid_t owner = made.st_uid == old.st_uid ? static_cast<uid_t>(-1) : old.st_uid;
+    const gid_t group = made.st_gid == old.st_gid ? static_cast<gid_t>(-1) : old.st_gid;
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(newFd, owner, group) != 0)
+        return false;
     char acl[65536];
     const ssize_t size = ::fgetxattr(oldFd, AccessAcl, acl, sizeof acl);
     if (size >= 0) {
@@ -168,103 +217,90 @@ bool TakeOnOldFile(int newFd, int oldFd, const struct stat& old)
     return ::fchmod(newFd, old.st_mode & 07777) == 0;
 }
 
-// A path that names nothing yet: the text goes to a new file beside it,
-// which takes the name once written whole. Nothing that appeared at the
-// name meanwhile is replaced.
-bool CreateWholeFile(const std::string& target, const std::string& contents)
+// A path that names nothing yet: the text goes to a copy beside it, which
+// takes the name once written whole. Nothing that appeared at the name
+// meanwhile is replaced.
+bool CreateWholeFile(const std::string& target, const std::string& contents, SaveFailure& failure)
 {
-    std::string temporary;
-    FileHandle file(CreateFileBeside(target, 0666, temporary));
-    if (!file.Open())
-        return false;
-    bool written = WriteWholeText(file.Fd(), contents);
-    if (written) {
-        int renamed = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
-        if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            // A file system without the no-replace rename: a hard link
-            // refuses an existing name just the same.
-            renamed = ::link(temporary.c_str(), target.c_str());
-            if (renamed == 0)
-                ::unlink(temporary.c_str());
-        }
-        written = renamed == 0;
-    }
-    if (!written)
-        ::unlink(temporary.c_str());
-    else
-        SyncFolderOf(target);
-    return written;
+    CopyBeside fresh(target, 0666);
+    return fresh.Open() && fresh.Fill(contents, failure.reason) && fresh.Become(target, false, failure.reason);
 }
 
 // Writes into the file itself, so that its inode, and with it every hard
-// link, owner and entry, stays. The new text is on the disk beside it first.
-bool WriteIntoFile(int fd, const std::string& target, const std::string& contents, std::string* newTextKeptIn)
+// link, owner and entry, stays. The new text is whole on the disk beside it
+// first, under a name that says whose it is: should the program be stopped
+// while the file holds part of each text, the next Open of the script says
+// where the whole text is.
+bool WriteIntoFile(int fd, const std::string& target, const std::string& contents, SaveFailure& failure)
 {
-    std::string beside;
-    FileHandle copy(CreateFileBeside(target, 0600, beside));
-    if (!copy.Open())
+    CopyBeside copy(target, 0600);
+    if (!copy.Open() || !copy.Fill(contents, failure.reason))
         return false;
-    if (!WriteWholeText(copy.Fd(), contents)) {
-        ::unlink(beside.c_str());
-        return false;
-    }
     std::string oldText;
     const bool oldTextRead = ReadAll(fd, oldText);
-    if (WriteWholeText(fd, contents)) {
-        ::unlink(beside.c_str());
+    if (WriteWholeText(fd, contents, failure.reason))
         return true;
-    }
     // The old text, written over what it had, fits in the room it had.
-    if (oldTextRead && WriteWholeText(fd, oldText)) {
-        ::unlink(beside.c_str());
+    std::string putBackReason;
+    if (oldTextRead && WriteWholeText(fd, oldText, putBackReason))
         return false;
-    }
-    if (newTextKeptIn)
-        *newTextKeptIn = beside;
+    failure.newTextKeptIn = copy.Keep();
     return false;
 }
 
-} // namespace
-
-bool WriteWholeFile(const std::string& path, const std::string& contents, std::string* newTextKeptIn)
+// The file at target, opened for writing without changing its bytes or
+// times; -1 for anything but a regular file the user may write.
+int OpenForWriting(const std::string& target, struct stat& old)
 {
-    if (newTextKeptIn)
-        newTextKeptIn->clear();
-    std::string target;
-    if (!FollowLinks(path, target))
-        return false;
-    struct stat old {};
-    if (::lstat(target.c_str(), &old) != 0)
-        return errno == ENOENT && CreateWholeFile(target, contents);
     // Opening a pipe for writing waits for a reader, and a folder, a device
     // or a socket is no file a script could be saved in.
     if (!S_ISREG(old.st_mode))
-        return false;
+        return -1;
     // A rename needs only the folder's permission: a file the user may not
     // write would be replaced all the same. It is refused, as opening it
-    // for writing is. Opening changes neither its bytes nor its times.
+    // for writing is.
     FileHandle file(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (!file.Open() && errno == EACCES)
         file.Reset(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (!file.Open() || ::fstat(file.Fd(), &old) != 0 || !S_ISREG(old.st_mode))
+        return -1;
+    // Root may open any file for writing; a file whose permissions let no
+    // one write is refused to root too, as editors refuse it.
+    if ((old.st_mode & 0222) == 0)
+        return -1;
+    return file.Release();
+}
+
+} // namespace
+
+bool WriteWholeFile(const std::string& path, const std::string& contents, SaveFailure* failure)
+{
+    SaveFailure unused;
+    SaveFailure& why = failure ? *failure : unused;
+    why = SaveFailure();
+    std::string target;
+    if (!FollowLinks(path, target, why.reason))
+        return false;
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) != 0)
+        return errno == ENOENT && CreateWholeFile(target, contents, why);
+    FileHandle file(OpenForWriting(target, old));
+    if (!file.Open())
         return false;
     if (old.st_nlink > 1)
-        return WriteIntoFile(file.Fd(), target, contents, newTextKeptIn);
+        return WriteIntoFile(file.Fd(), target, contents, why);
 
-    std::string temporary;
-    FileHandle fresh(CreateFileBeside(target, 0600, temporary));
+    CopyBeside fresh(target, 0600);
     if (!fresh.Open())
         return false;
     if (!TakeOnOldFile(fresh.Fd(), file.Fd(), old)) {
-        fresh.Reset(-1);
-        ::unlink(temporary.c_str());
-        return WriteIntoFile(file.Fd(), target, contents, newTextKeptIn);
+        fresh.Discard();
+        return WriteIntoFile(file.Fd(), target, contents, why);
     }
-    const bool written = WriteWholeText(fresh.Fd(), contents) && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    SyncFolderOf(target);
-    return true;
+    return fresh.Fill(contents, why.reason) && fresh.Become(target, true, why.reason);
+}
+
+void LetWritesFailAtTheFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

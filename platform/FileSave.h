@@ -4,25 +4,53 @@
 // anyone else read the text while it is written.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+
+// Why a save did not happen, beyond the path it could not write.
+struct SaveFailure {
+    // What the system said when it refused to take the text ("File too
+    // large", "No space left on device"), or that a link is not followed;
+    // empty where the path says it all: a file the user may not write, a
+    // folder, a pipe, a folder that does not exist.
+    std::string reason;
+    // The whole copy that holds the new text when even putting the old text
+    // back into the file failed; empty in every other case.
+    std::string newTextKeptIn;
+};
 
 // Replaces the file's contents, or creates it; true once path holds
 // contents. A symbolic link is followed, also to a target that does not
-// exist yet, which is then created.
+// exist yet, which is then created; but, as the kernel's protection of
+// shared folders does, a link in a folder that is sticky and writable by
+// everyone (as /tmp is) is followed only when it is the user's own or the
+// folder owner's: another user's link there could point the text anywhere.
 //
 // Only a regular file is replaced: a folder, a pipe, a device or a socket is
 // refused without being opened, and so is a file the user may not write
-// (write-protected, or on a read-only disk). The new text goes to a new file
-// beside the old one (a short name, so that every name the system allows can
-// be saved), which is created readable by its owner alone and is given the
-// old file's group, access-control entries and permissions before any text
-// goes into it; once all of it is on the disk it is renamed over the old
-// file. A full disk or any other failure leaves the old file as it was.
+// (on a read-only disk, or write-protected: one whose permissions let no one
+// write is refused even to root). The new text goes to a copy beside the old
+// file (platform/SaveCopies.h), which is created readable by its owner alone
+// and is given the old file's owner, group, access-control entries and
+// permissions before any text goes into it; once all of it is on the disk
+// it is renamed over the old file. A full disk or any other failure leaves
+// the old file as it was and nothing beside it.
 //
-// A file with more than one name (hard links), or one whose owner the new
-// file cannot take on, is written into instead, so that every name keeps
-// the file: the new text is first put safely on the disk beside it, then
-// written into the file. When that write fails, the old text is put back.
-// When even that fails, the copy beside it is kept and newTextKeptIn (when
-// given) receives its path; it is empty in every other case.
-bool WriteWholeFile(const std::string& path, const std::string& contents, std::string* newTextKeptIn = nullptr);
+// A file with more than one name (hard links), or one whose owner or group
+// the new file cannot take on, is written into instead, so that every name
+// keeps the file as it was: the new text is first put whole on the disk in a
+// copy beside it, then written into the file. When that write fails, the old
+// text is put back; when even that fails, the copy is kept and named in
+// failure->newTextKeptIn.
+bool WriteWholeFile(const std::string& path, const std::string& contents, SaveFailure* failure = nullptr);
+
+// Makes a write beyond the process's file-size limit fail with "File too
+// large" instead of ending the process by the limit's signal (SIGXFSZ), so
+// that a save under such a limit is refused like one on a full disk. The
+// program calls it first thing.
+void LetWritesFailAtTheFileSizeLimit();
+
+// The call that writes bytes at an offset into a file (pwrite); a test puts
+// a failing one in its place to see what a save does when a write fails.
+extern ssize_t (*SaveWriteCall)(int fd, const void* data, size_t size, off_t offset);

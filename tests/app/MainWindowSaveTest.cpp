@@ -1,10 +1,15 @@
 // Save in the real main window never replaces, without a word, what it should
-// not: a script another program changed since it was read, or a pipe.
+// not: a script another program changed since it was read, a pipe, another
+// user's link in a shared folder; when it fails it says why, and what an
+// unfinished Save left is named at the next start or Open.
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 
 #include "MainWindowFixture.h"
+#include "tests/FailingWrites.h"
 
 class MainWindowSaveTest : public MainWindowTest {};
 
@@ -104,4 +109,92 @@ TEST_F(MainWindowSaveTest, SaveOntoAPipeIsRefusedAtOnce)
         EXPECT_EQ(app->modified, 1);
     });
     EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+}
+
+// Start-up and Open name the copies an unfinished Save of the script left
+// beside it, and whether each holds the whole text; a copy of the script's
+// own text is removed without a word. A script without copies says nothing.
+TEST_F(MainWindowSaveTest, StartAndOpenNameTheCopiesAnUnfinishedSaveLeft)
+{
+    const std::string text = "PROGRAM\r\nA = 1\r\n";
+    WriteFile("started.QVX", text);
+    WriteFile("started.QVX~new-AAAAAA", "PROGRAM\r\nA = 2\r\n");
+    WriteFile("started.QVX~new-BBBBBB.part", "PROGRAM\r\nA = 3");
+    WriteFile("started.QVX~new-CCCCCC", text);
+    WriteFile("other.QVX", "PROGRAM\r\nB = 1\r\n");
+    WriteFile("Quorvantis.cfg", "LAST_PATH " + PathOf("started.QVX") + "\r\nEND\r\n");
+    const std::string report = "An unfinished Save of " + PathOf("started.QVX") + " left its new text beside it:\n" +
+                               PathOf("started.QVX~new-AAAAAA") + " (whole)\n" +
+                               PathOf("started.QVX~new-BBBBBB.part") + " (not whole)";
+    RunWindow([&](CxDialog& form) {
+        EXPECT_EQ(messages, std::vector<std::string>{report});
+        EXPECT_EQ(EditorText(form), "A = 1\r\n");
+        chosenPaths = {PathOf("other.QVX"), PathOf("started.QVX")};
+        Click(form, MainRole::OpenButton);
+        EXPECT_EQ(messages.size(), 1u);
+        Click(form, MainRole::OpenButton);
+        EXPECT_EQ(messages, (std::vector<std::string>{report, report}));
+    });
+    EXPECT_FALSE(fs::exists(PathOf("started.QVX~new-CCCCCC")));
+    EXPECT_TRUE(fs::exists(PathOf("started.QVX~new-AAAAAA")));
+}
+
+// A Save that fails says why on a second line, and where the whole new text
+// is when not even the old text could be put back: the script (two names,
+// so it is written into) keeps the edits on screen and the modified flag.
+TEST_F(MainWindowSaveTest, AFailedSaveSaysWhyAndWhereTheNewTextIs)
+{
+    WriteFile("script.QVX", "PROGRAM\r\nA = 1\r\n");
+    fs::create_hard_link(PathOf("script.QVX"), PathOf("second name.QVX"));
+    WriteFile("Quorvantis.cfg", "LAST_PATH " + PathOf("script.QVX") + "\r\nEND\r\n");
+    RunWindow([&](CxDialog& form) {
+        EditBoxAt(form, MainRole::Editor)->SetText("A = 2\r\n");
+        app->modified = 1;
+        {
+            FailingWrites failing(PathOf("script.QVX"), -1);
+            Click(form, MainRole::SaveButton);
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        const std::string head = "Cannot Create File: " + PathOf("script.QVX") +
+                                 "\nNo space left on device\nThe new text is in ";
+        ASSERT_EQ(messages[0].substr(0, head.size()), head);
+        const std::string copy = messages[0].substr(head.size());
+        EXPECT_EQ(copy.substr(0, PathOf("script.QVX~new-").size()), PathOf("script.QVX~new-"));
+        std::string kept;
+        ASSERT_TRUE(ReadWholeFile(copy, kept));
+        EXPECT_EQ(kept, FormatProgramFile("A = 2\r\n"));
+        EXPECT_EQ(EditorText(form), "A = 2\r\n");
+        EXPECT_EQ(app->modified, 1);
+    });
+}
+
+// Save As onto another user's symbolic link in a folder that is sticky and
+// writable by everyone (as /tmp is) is refused with the reason, even to
+// root, and the link's target is not created.
+TEST_F(MainWindowSaveTest, SaveAsRefusesAnotherUsersLinkInASharedFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a link of another user needs root";
+    const fs::path shared = folder / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path target = folder / "theirs" / "captured.QVX";
+    fs::create_directory(target.parent_path());
+    const std::string link = (shared / "report.QVX").string();
+    fs::create_symlink(target, link);
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, static_cast<gid_t>(-1)), 0);
+    RunWindow([&](CxDialog& form) {
+        EditBoxAt(form, MainRole::Editor)->SetText("A = 1\r\n");
+        app->modified = 1;
+        chosenPaths = {link};
+        Click(form, MainRole::SaveAsButton);
+        EXPECT_EQ(messages, std::vector<std::string>{"Cannot Create File: " + link +
+                                                     "\nAnother user's symbolic link in a shared folder is not followed."});
+        EXPECT_EQ(app->scriptPath, "");
+        EXPECT_EQ(app->modified, 1);
+    });
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::is_symlink(link));
 }

@@ -21,11 +21,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/FileSave.h"
+#include "platform/SaveCopies.h"
+#include "tests/FailingWrites.h"
 #include "script/WholeFile.h"
 #include "tests/OrdinaryUser.h"
 #include "tests/ScratchFolder.h"
@@ -451,6 +454,343 @@ TEST_F(FileSaveTest, EveryNameTheSystemAllowsCanBeSaved)
     ASSERT_TRUE(WriteWholeFile(file.string(), "PROGRAM\r\nA = 2\r\n"));
     EXPECT_EQ(Read(file), "PROGRAM\r\nA = 2\r\n");
     EXPECT_EQ(Entries(folder), 1);
+}
+
+// ---- links, groups and write protection as the system's rules have them ----
+
+uid_t UidOf(const char* user)
+{
+    const passwd* entry = ::getpwnam(user);
+    return entry ? entry->pw_uid : static_cast<uid_t>(-1);
+}
+
+gid_t GidOf(const char* name)
+{
+    const group* entry = ::getgrnam(name);
+    return entry ? entry->gr_gid : static_cast<gid_t>(-1);
+}
+
+// Runs check as root (this process) or as the ordinary user "nobody".
+std::string RunAs(const std::string& user, const std::function<std::string()>& check)
+{
+    return user == "root" ? check() : RunAsOrdinaryUser(check);
+}
+
+// A symbolic link in a folder that is sticky and writable by everyone (as
+// /tmp is), pointing into a folder of the link's owner at a file that does
+// not exist yet: followed only when the link is the saver's own or the
+// folder owner's, whether or not the system has its own guard on. Links in
+// other folders are followed as ever. The folders belong to root.
+TEST(FileSaveLinkTest, AnotherUsersLinkInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making links of other users needs root";
+    const struct {
+        const char* name;
+        const char* saver;
+        const char* linkOwner;
+        mode_t folderMode;
+        bool chained;  // saved through a link of the saver's own in an ordinary folder
+        bool followed;
+    } cases[] = {
+        {"another user's link in a shared folder, saved by root", "root", "nobody", 01777, false, false},
+        {"another user's link in a shared folder, saved by an ordinary user", "nobody", "daemon", 01777, false, false},
+        {"another user's link reached through the saver's own link", "root", "nobody", 01777, true, false},
+        {"the saver's own link in a shared folder", "nobody", "nobody", 01777, false, true},
+        {"the folder owner's link in a shared folder", "nobody", "root", 01777, false, true},
+        {"another user's link in a folder without the sticky bit", "nobody", "daemon", 0777, false, true},
+        {"another user's link in a sticky folder only its owner may write", "root", "nobody", 01755, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch("quor-links-");
+        ASSERT_EQ(::chmod(scratch.Path().c_str(), 0755), 0);
+        const fs::path shared = scratch.Path() / "shared";
+        const fs::path own = scratch.Path() / "own";
+        fs::create_directory(shared);
+        fs::create_directory(own);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        ASSERT_EQ(::chmod(own.c_str(), 0777), 0);
+        const fs::path target = own / "captured.QVX";
+        const fs::path link = shared / "report.QVX";
+        fs::create_symlink(target, link);
+        ASSERT_EQ(::lchown(link.c_str(), UidOf(c.linkOwner), static_cast<gid_t>(-1)), 0);
+        fs::path saved = link;
+        if (c.chained) {
+            saved = scratch.Path() / "mine.QVX";
+            fs::create_symlink(link, saved);
+            ASSERT_EQ(::lchown(saved.c_str(), UidOf(c.saver), static_cast<gid_t>(-1)), 0);
+        }
+        const std::string text = std::string("PROGRAM\r\n// ") + c.name + "\r\n";
+        const std::string result = RunAs(c.saver, [&]() -> std::string {
+            SaveFailure failure;
+            const bool written = WriteWholeFile(saved.string(), text, &failure);
+            if (written != c.followed)
+                return written ? "written" : "refused: " + failure.reason;
+            if (!written && failure.reason != "Another user's symbolic link in a shared folder is not followed.")
+                return "the reason given: " + failure.reason;
+            return {};
+        });
+        EXPECT_EQ(result, "");
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::exists(target), c.followed);
+        if (c.followed) {
+            EXPECT_EQ(Read(target), text);
+        }
+        EXPECT_EQ(Entries(shared), 1);
+    }
+}
+
+// The file keeps its group. A new file takes the folder's group where the
+// folder has the set-group-ID bit, and the saver's elsewhere; where the
+// saver may not give it the old group back, the text is written into the
+// file. Folders and files are set up by root; the saver is root or nobody
+// (group nogroup, not in daemon).
+TEST(FileSaveGroupTest, TheFileKeepsItsGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "setting up files of other users needs root";
+    const struct {
+        const char* name;
+        const char* saver;
+        const char* folderGroup;
+        mode_t folderMode;
+        const char* fileOwner;
+        const char* fileGroup;
+    } cases[] = {
+        {"root's file in a set-group-ID folder, saved by root", "root", "daemon", 02777, "root", "root"},
+        {"nobody's file in a set-group-ID folder, saved by nobody", "nobody", "daemon", 02777, "nobody", "nogroup"},
+        {"a group the saver is not in, in an ordinary folder", "nobody", "root", 0777, "nobody", "daemon"},
+        {"a group the saver is not in, in a set-group-ID folder of another", "nobody", "root", 02777, "nobody",
+         "daemon"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch("quor-group-");
+        ASSERT_EQ(::chmod(scratch.Path().c_str(), 0755), 0);
+        const fs::path folder = scratch.Path() / "folder";
+        fs::create_directory(folder);
+        ASSERT_EQ(::chown(folder.c_str(), 0, GidOf(c.folderGroup)), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        const fs::path file = folder / "script.QVX";
+        Put(file, "PROGRAM\r\nA = 1\r\n");
+        ASSERT_EQ(::chown(file.c_str(), UidOf(c.fileOwner), GidOf(c.fileGroup)), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        EXPECT_EQ(RunAs(c.saver, [&]() -> std::string {
+                      return WriteWholeFile(file.string(), "PROGRAM\r\nA = 2\r\n") ? "" : "not saved";
+                  }),
+                  "");
+        EXPECT_EQ(Read(file), "PROGRAM\r\nA = 2\r\n");
+        const struct stat after = StatOf(file);
+        EXPECT_EQ(after.st_uid, UidOf(c.fileOwner));
+        EXPECT_EQ(after.st_gid, GidOf(c.fileGroup));
+        EXPECT_EQ(Octal(after.st_mode & 07777), "0640");
+        EXPECT_EQ(Entries(folder), 1);
+    }
+}
+
+// A file whose permissions let no one write is refused to every user, root
+// included, with nothing written, its mode kept and nothing left beside it;
+// write permission for anyone is enough for root.
+TEST_F(FileSaveTest, AFileNoOneMayWriteIsRefusedToEveryone)
+{
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool hardLinked;
+        bool written;
+    } cases[] = {
+        {"read-only for all", 0444, false, false},
+        {"read-only for its owner alone", 0400, false, false},
+        {"no permissions at all", 0000, false, false},
+        {"read-only, with a second name", 0444, true, false},
+        {"writable by its owner alone", 0644, false, true},
+        {"writable by its group alone, saved by root", 0464, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mode == 0464 && ::geteuid() != 0)
+            continue;
+        ScratchFolder scratch("quor-readonly-");
+        const fs::path file = scratch.Path() / "script.QVX";
+        const std::string old = "PROGRAM\r\nA = 1\r\n";
+        Put(file, old);
+        if (c.hardLinked)
+            fs::create_hard_link(file, scratch.Path() / "other.QVX");
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        SaveFailure failure;
+        EXPECT_EQ(WriteWholeFile(file.string(), "PROGRAM\r\nA = 2\r\n", &failure), c.written);
+        EXPECT_EQ(Read(file), c.written ? "PROGRAM\r\nA = 2\r\n" : old);
+        EXPECT_EQ(Octal(StatOf(file).st_mode & 07777), Octal(c.mode));
+        EXPECT_EQ(failure.reason, "");
+        EXPECT_EQ(Entries(scratch.Path()), c.hardLinked ? 2 : 1);
+    }
+}
+
+// ---- a file-size limit, a write that fails, a save cut short ----------------
+
+// Under a file-size limit below the new text's size, the save is refused
+// with the system's reason, the file stays as it was and nothing is left
+// beside it: for a file replaced, one written into (two names) and one
+// created. Runs in a child process, whose limit ends with it; exits with 0
+// when all held, else with the failing row's number.
+void SaveUnderAFileSizeLimit(const fs::path& folder)
+{
+    LetWritesFailAtTheFileSizeLimit();
+    const std::string old = "PROGRAM\r\nA = 1\r\n";
+    Put(folder / "replaced.QVX", old);
+    Put(folder / "linked.QVX", old);
+    fs::create_hard_link(folder / "linked.QVX", folder / "second name.QVX");
+    rlimit cap{};
+    getrlimit(RLIMIT_FSIZE, &cap);
+    cap.rlim_cur = 4096;
+    if (setrlimit(RLIMIT_FSIZE, &cap) != 0)
+        std::_Exit(100);
+    const char* names[] = {"replaced.QVX", "linked.QVX", "created.QVX"};
+    int row = 0;
+    for (const char* name : names) {
+        ++row;
+        SaveFailure failure;
+        if (WriteWholeFile((folder / name).string(), std::string(100000, 'x'), &failure) ||
+            failure.reason != "File too large" || !failure.newTextKeptIn.empty())
+            std::_Exit(row);
+    }
+    if (Read(folder / "replaced.QVX") != old || Read(folder / "linked.QVX") != old || fs::exists(folder / "created.QVX"))
+        std::_Exit(10);
+    std::_Exit(Entries(folder) == 3 ? 0 : 11);
+}
+
+TEST_F(FileSaveTest, AFileSizeLimitRefusesTheSaveWithItsReason)
+{
+    EXPECT_EXIT(SaveUnderAFileSizeLimit(folder), ::testing::ExitedWithCode(0), "");
+}
+
+// The copy's name without the random letters: the file's name and "~new-".
+bool IsWholeCopyOf(const fs::path& copy, const fs::path& file)
+{
+    const std::string name = copy.filename().string();
+    const std::string prefix = file.filename().string() + "~new-";
+    return copy.parent_path() == file.parent_path() && name.size() == prefix.size() + 6 &&
+           name.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A file with two names is written into. When that write fails part way,
+// the old text is put back under both names and nothing stays beside it;
+// when the put-back fails too, the whole new text is in a copy beside it,
+// named after the file, and the failure names that copy.
+TEST_F(FileSaveTest, AFailedWriteIntoTheFilePutsTheOldTextBack)
+{
+    const struct {
+        const char* name;
+        int failures;
+        bool putBack;
+    } cases[] = {
+        {"a write that fails once", 1, true},
+        {"writes that always fail", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch("quor-putback-");
+        const fs::path one = scratch.Path() / "one.QVX";
+        const fs::path two = scratch.Path() / "two.QVX";
+        const std::string old = "PROGRAM\r\nA = 1\r\n// the old text, longer than the new one\r\n";
+        const std::string text = "PROGRAM\r\nA = 2\r\n// the new text\r\n";
+        Put(one, old);
+        fs::create_hard_link(one, two);
+        SaveFailure failure;
+        {
+            FailingWrites failing(one.string(), c.failures);
+            EXPECT_FALSE(WriteWholeFile(one.string(), text, &failure));
+        }
+        EXPECT_EQ(failure.reason, "No space left on device");
+        if (c.putBack) {
+            EXPECT_EQ(Read(one), old);
+            EXPECT_EQ(Read(two), old);
+            EXPECT_EQ(failure.newTextKeptIn, "");
+            EXPECT_EQ(Entries(scratch.Path()), 2);
+        } else {
+            EXPECT_TRUE(IsWholeCopyOf(failure.newTextKeptIn, one)) << failure.newTextKeptIn;
+            EXPECT_EQ(Read(failure.newTextKeptIn), text);
+            EXPECT_EQ(Entries(scratch.Path()), 3);
+        }
+        EXPECT_EQ(StatOf(one).st_ino, StatOf(two).st_ino);
+    }
+}
+
+// Where a save is stopped: at the first write into the file itself, or at
+// the first write of all (into the copy beside it).
+struct StopPoint {
+    ino_t fileInode = 0;
+    bool inTheFile = false;
+};
+StopPoint stopPoint;
+
+// Writes half of what it is given where the save is to stop, and ends the
+// process there as a kill would.
+ssize_t WriteThenStop(int fd, const void* data, size_t size, off_t offset)
+{
+    struct stat st {};
+    ::fstat(fd, &st);
+    const bool stopHere = (st.st_ino == stopPoint.fileInode) == stopPoint.inTheFile;
+    const ssize_t n = ::pwrite(fd, data, stopHere ? size / 2 : size, offset);
+    if (stopHere)
+        ::raise(SIGKILL);
+    return n;
+}
+
+// A save stopped while it writes (the program killed): beside the file is a
+// copy named after it, and what it holds says what the file holds. Stopped
+// while the new file is written, the file is as it was and the copy a
+// ".part"; stopped while a file with two names is written into, the copy is
+// whole. Either way the copies a later Open would name are these.
+TEST_F(FileSaveTest, ASaveStoppedPartWayLeavesACopyNamedAfterTheFile)
+{
+    const struct {
+        const char* name;
+        bool hardLinked;
+    } cases[] = {
+        {"the new file stopped part way", false},
+        {"the write into the file stopped part way", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch("quor-stopped-");
+        const fs::path file = scratch.Path() / "report.QVX";
+        const std::string old = "PROGRAM\r\nA = 1\r\n// the old text\r\n";
+        const std::string text = "PROGRAM\r\nA = 2\r\n// the new text, longer than the old one\r\n";
+        Put(file, old);
+        if (c.hardLinked)
+            fs::create_hard_link(file, scratch.Path() / "second.QVX");
+        const ino_t inode = StatOf(file).st_ino;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            stopPoint = StopPoint{inode, c.hardLinked};
+            SaveWriteCall = WriteThenStop;
+            WriteWholeFile(file.string(), text);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        std::vector<fs::path> copies;
+        for (const auto& entry : fs::directory_iterator(scratch.Path()))
+            if (entry.path().filename().string().find("~new-") != std::string::npos)
+                copies.push_back(entry.path());
+        ASSERT_EQ(copies.size(), 1u);
+        const std::string fileText = Read(file);
+        if (c.hardLinked) {
+            EXPECT_TRUE(IsWholeCopyOf(copies.front(), file)) << copies.front();
+            EXPECT_EQ(Read(copies.front()), text);
+        } else {
+            EXPECT_EQ(fileText, old);
+            EXPECT_TRUE(IsWholeCopyOf(copies.front().string().substr(0, copies.front().string().size() - 5), file));
+            EXPECT_EQ(copies.front().extension(), ".part");
+        }
+        const std::vector<LeftCopy> left = TidyCopiesLeftBeside(file.string(), fileText);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left.front().path, copies.front().string());
+        EXPECT_EQ(left.front().whole, c.hardLinked);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// A file descriptor that is closed when it goes, and reading all of a file
+// through one: the file calls of a save and of the copies it leaves.
+#pragma once
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd = -1) : fd_(fd) {}
+    ~FileHandle()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int Fd() const { return fd_; }
+    bool Open() const { return fd_ >= 0; }
+    // Hands the descriptor over: it is no longer closed here.
+    int Release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void Reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+// The whole file's bytes, read from its start; false when it cannot be read.
+inline bool ReadAll(int fd, std::string& text)
+{
+    text.clear();
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        text.append(buffer, static_cast<size_t>(n));
+        at += n;
+    }
+}

@@ -1,0 +1,107 @@
+// A file-size limit (ulimit -f) ends neither a Save nor the program: a Save
+// of a larger script is refused with the system's reason and leaves the
+// script as it was, and the program starts under such a limit.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/QuorvantisApp.h"
+#include "app/ScriptFile.h"
+#include "platform/Services.h"
+#include "tests/OrdinaryUser.h"
+#include "tests/ScratchFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool LimitFileSize(rlim_t bytes)
+{
+    rlimit cap{};
+    ::getrlimit(RLIMIT_FSIZE, &cap);
+    cap.rlim_cur = bytes;
+    return ::setrlimit(RLIMIT_FSIZE, &cap) == 0;
+}
+
+// Runs in a child process, whose limit ends with it: the program's start
+// sets the process up as LetWritesFailAtTheFileSizeLimit does.
+std::string SaveALargeScriptUnderTheLimit()
+{
+    LetWritesFailAtTheFileSizeLimit();
+    ScratchFolder scratch("quor-fsize-");
+    const std::string script = scratch.File("script.QVX");
+    const std::string old = "PROGRAM\r\nA = 1\r\n";
+    if (!WriteWholeFile(script, old) || !LimitFileSize(4096))
+        return ordinary_user::Failure("setting up");
+    std::vector<std::string> messages;
+    Services().messageBox = [&](const std::string& text, const std::string&, MessageBoxKind) {
+        messages.push_back(text);
+        return IDOK;
+    };
+    CQuorvantisApp app;
+    app.scriptPath = script;
+    app.programText = "// " + std::string(100000, 'x') + "\r\n";
+    app.modified = 1;
+    if (app.SaveProgramFile(false))
+        return "saved";
+    if (messages != std::vector<std::string>{"Cannot Create File: " + script + "\nFile too large"})
+        return "messages: " + (messages.empty() ? std::string("none") : messages.front());
+    std::string now;
+    if (!ReadWholeFile(script, now) || now != old)
+        return "the script changed";
+    const auto names = std::distance(fs::directory_iterator(scratch.Path()), {});
+    if (names != 1)
+        return std::to_string(names) + " names in the folder: something was left beside the script";
+    return app.modified == 1 ? "" : "the modified flag was cleared";
+}
+
+} // namespace
+
+TEST(FileSizeLimitTest, ASaveBeyondTheLimitIsRefusedWithTheReason)
+{
+    EXPECT_EQ(RunAsOrdinaryUser(SaveALargeScriptUnderTheLimit), "");
+}
+
+// The real program, copied with its forms into a folder of its own, under
+// the limit `ulimit -f 1000` sets: it is still running after a few seconds
+// of start-up (the sound system's client alone writes more at start), and
+// is then ended here.
+TEST(FileSizeLimitTest, TheProgramStartsUnderTheLimit)
+{
+    ScratchFolder scratch("quor-fsize-start-");
+    for (const char* name : {"quorvantis", "Quorvantis.DFE", "Quorvantis_Plot.DFE"})
+        fs::copy_file(fs::path(QUOR_BINARY_DIR) / name, scratch.Path() / name);
+    const std::string program = scratch.File("quorvantis");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!LimitFileSize(1000 * 1024))
+            ::_exit(120);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(121);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (ended == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ended = ::waitpid(child, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(ended, 0) << "the program ended at start-up: "
+                        << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                : "exit status " + std::to_string(WEXITSTATUS(status)));
+}

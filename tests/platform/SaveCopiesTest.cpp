@@ -1,0 +1,126 @@
+// The copies an unfinished save leaves beside a file: the ones that hold a
+// text found nowhere else are kept and named, whole ones first; the others
+// are removed so that they do not pile up; files that only look like such
+// copies are left alone.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/FileHandle.h"
+#include "platform/SaveCopies.h"
+#include "tests/ScratchFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string FileText = "PROGRAM\r\nA = 1\r\n";
+const std::string NewText = "PROGRAM\r\nA = 2\r\n";
+
+void Put(const fs::path& path, const std::string& contents)
+{
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+TEST(SaveCopiesTest, CopiesWithTextFoundNowhereElseAreKeptTheOthersRemoved)
+{
+    ScratchFolder scratch("quor-copies-");
+    const fs::path& folder = scratch.Path();
+    const std::string file = scratch.File("a.QVX");
+    Put(file, FileText);
+    const struct {
+        const char* name;
+        const char* copy;
+        std::string text;
+        bool kept;
+    } cases[] = {
+        {"a whole copy of the file's text", "a.QVX~new-AAAAAA", FileText, false},
+        {"a whole copy of a new text", "a.QVX~new-BBBBBB", NewText, true},
+        {"a second whole copy of that text", "a.QVX~new-CCCCCC", NewText, false},
+        {"a part of the file's text", "a.QVX~new-DDDDDD.part", FileText.substr(0, 12), false},
+        {"a part of the kept copy's text", "a.QVX~new-EEEEEE.part", NewText.substr(0, 15), false},
+        {"a part of a text found nowhere else", "a.QVX~new-FFFFFF.part", "PROGRAM\r\nA = 3", true},
+        {"a shorter part of that text", "a.QVX~new-GGGGGG.part", "PROGRAM\r\nA = ", false},
+        {"an empty part", "a.QVX~new-HHHHHH.part", "", false},
+    };
+    for (const auto& c : cases)
+        Put(folder / c.copy, c.text);
+    // Files a save did not leave: the names differ, or the copy is a name
+    // of another file too.
+    const char* others[] = {"a.QVX~new-old", "a.QVX~new-ABCDEFG", "b.QVX~new-AAAAAA", "a.QVX~new-IIIIII.bak"};
+    for (const char* name : others)
+        Put(folder / name, FileText);
+    Put(folder / "kept elsewhere.QVX", FileText);
+    fs::create_hard_link(folder / "kept elsewhere.QVX", folder / "a.QVX~new-JJJJJJ");
+
+    const std::vector<LeftCopy> left = TidyCopiesLeftBeside(file, FileText);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].path, scratch.File("a.QVX~new-BBBBBB"));
+    EXPECT_TRUE(left[0].whole);
+    EXPECT_EQ(left[1].path, scratch.File("a.QVX~new-FFFFFF.part"));
+    EXPECT_FALSE(left[1].whole);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(folder / c.copy), c.kept) << c.name;
+    for (const char* name : others)
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_TRUE(fs::exists(folder / "a.QVX~new-JJJJJJ"));
+}
+
+// A copy a save is still writing (another window saving the same script)
+// is neither named nor removed.
+TEST(SaveCopiesTest, ACopyBeingWrittenIsLeftAlone)
+{
+    ScratchFolder scratch("quor-copies-");
+    const std::string file = scratch.File("a.QVX");
+    Put(file, FileText);
+    std::string part;
+    FileHandle writing(CreateCopyBeside(file, 0600, part));
+    ASSERT_TRUE(writing.Open());
+    EXPECT_EQ(TidyCopiesLeftBeside(file, FileText).size(), 0u);
+    EXPECT_TRUE(fs::exists(part));
+    writing.Reset(-1);
+    // Once its save has let go of it, the empty part holds nothing.
+    EXPECT_EQ(TidyCopiesLeftBeside(file, FileText).size(), 0u);
+    EXPECT_FALSE(fs::exists(part));
+}
+
+// The copy's name is the file's, shortened where it is long (at the start
+// of a character), then "~new-", six letters or digits and ".part": never
+// longer than the 255 bytes a name may have; the whole copy drops ".part".
+TEST(SaveCopiesTest, ACopyIsNamedAfterTheFileWithinTheLongestName)
+{
+    std::string umlauts;
+    for (int i = 0; i < 125; ++i)
+        umlauts += "\xC3\xA4";
+    const struct {
+        const char* name;
+        std::string file;
+        std::string kept;  // the part of the file's name the copy's begins with
+    } cases[] = {
+        {"a short name", "report.QVX", "report.QVX"},
+        {"a name of 255 letters", std::string(251, 'n') + ".QVX", std::string(239, 'n')},
+        {"a name of 255 bytes of two-byte letters", umlauts + "n.QVX", umlauts.substr(0, 238)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch("quor-copyname-");
+        std::string part;
+        FileHandle copy(CreateCopyBeside(scratch.File(c.file), 0600, part));
+        ASSERT_TRUE(copy.Open());
+        const std::string name = fs::path(part).filename().string();
+        EXPECT_LE(name.size(), 255u);
+        EXPECT_EQ(name.substr(0, c.kept.size() + 5), c.kept + "~new-");
+        EXPECT_EQ(name.size(), c.kept.size() + 5 + 6 + 5);
+        EXPECT_EQ(name.substr(name.size() - 5), ".part");
+        EXPECT_EQ(WholeCopyPath(part), part.substr(0, part.size() - 5));
+    }
+}
+
+} // namespace
