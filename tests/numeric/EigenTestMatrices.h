@@ -1,5 +1,6 @@
-// Test matrices of the kinds LAPACK's eigen and SVD test programs use, and
-// residual measures scaled the same way.
+// Test matrices of the kinds LAPACK's eigen and SVD test programs use,
+// residual measures scaled the same way, and the matching of computed
+// eigenvalues to reference ones.
 #pragma once
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <complex>
 #include <cstdint>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,26 @@
 namespace eigentest {
 
 using Dense = std::vector<std::vector<Complex>>;
+
+// Each reference value is matched by a distinct computed one within tol; a
+// message names the first that is not.
+inline std::string Unmatched(std::vector<Complex> got, const std::vector<Complex>& want, double tol)
+{
+    for (const Complex& w : want) {
+        auto best = got.end();
+        for (auto g = got.begin(); g != got.end(); ++g)
+            if (std::abs(*g - w) <= tol && (best == got.end() || std::abs(*g - w) < std::abs(*best - w)))
+                best = g;
+        if (best == got.end()) {
+            std::ostringstream text;
+            text << "no value within " << tol << " of " << w << "; got";
+            for (const Complex& g : got) text << " " << g;
+            return text.str();
+        }
+        got.erase(best);
+    }
+    return "";
+}
 
 enum class Kind { Zero, Identity, Jordan, Graded, ConjugatePairs, Random, ComplexRandom, Hilbert };
 

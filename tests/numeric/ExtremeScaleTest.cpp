@@ -60,26 +60,6 @@ double Largest(const Dense& a)
     return best;
 }
 
-// Each reference value is matched by a distinct computed one within tol; a
-// message names the first that is not.
-std::string Unmatched(std::vector<Complex> got, const std::vector<Complex>& want, double tol)
-{
-    for (const Complex& w : want) {
-        auto best = got.end();
-        for (auto g = got.begin(); g != got.end(); ++g)
-            if (std::abs(*g - w) <= tol && (best == got.end() || std::abs(*g - w) < std::abs(*best - w)))
-                best = g;
-        if (best == got.end()) {
-            std::ostringstream text;
-            text << "no value within " << tol << " of " << w << "; got";
-            for (const Complex& g : got) text << " " << g;
-            return text.str();
-        }
-        got.erase(best);
-    }
-    return "";
-}
-
 void CheckEigen(Fields f)
 {
     const int32_t n = f.Count();
