@@ -23,6 +23,8 @@
 #include "forms/FormObject.h"
 
 class CxPlot;
+struct PlotLayout;
+struct PlotLayoutInput;
 
 // Paints behind the data once the frame has been filled.
 using PlotBackgroundHook = void (*)(DeviceContext* dc, CxDialog* form, void* context, CxPlot* plot);
@@ -243,7 +245,14 @@ public:
     AxisLabelChoice screenLabels[3];
 
 private:
-    struct Layout;
+    // What a shown y axis labels: its side (0 left, 1 right), its kind, its
+    // title with the unit, and its range scaled by the unit's prefix.
+    struct YAxisLabels {
+        int side;
+        bool log;
+        std::string title;
+        double low, high;
+    };
     // True while the last draw left a data rectangle with a usable x range
     // (and, for yToo, Y1 range).
     bool HasDataArea(bool yToo = false) const;
@@ -262,6 +271,7 @@ private:
                              int& high);
     void CallCursorHook(DeviceContext& dc, double value, const Point* point);
     bool ShowMessage(DeviceContext& dc, const char* text);
+    const char* FindRanges();
     const char* ComputeCurveRanges();
     const char* RoundRanges();
     void SettleRanges();
@@ -275,14 +285,21 @@ private:
     double ColumnOfX(double x) const;
     double GridValueAtPlace(double column, double row) const;
     void DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth);
-    AxisStyle LabelStyle(const Layout& layout) const;
+    int BarHalfWidth(int dataWidth) const;
+    PlotLayoutInput LayoutInput(double fontScale) const;
+    PlotLayout MakeRoomForYLabels(DeviceContext& dc, PlotLayoutInput in) const;
+    AxisStyle LabelStyle(const PlotLayout& layout) const;
     // The range an axis's labels show (scaled by its unit's prefix) and its
     // title with the unit.
     void LabelRange(const PlotAxis& axis, double low, double high, std::string& title, double& lo,
                     double& hi) const;
-    void MakeRoomForYLabels(DeviceContext& dc, Layout& layout);
-    void DrawAxes(DeviceContext& dc, const Layout& layout, bool printing);
-    void DrawLegend(DeviceContext& dc, const Layout& layout);
+    // Each shown y axis in turn, left before right.
+    void ForEachYAxis(const std::function<void(const YAxisLabels&)>& visit) const;
+    void DrawFrame(DeviceContext& dc, const PlotLayout& layout);
+    void DrawData(DeviceContext& dc, const PlotLayout& layout, double fontScale);
+    void DrawAxes(DeviceContext& dc, const PlotLayout& layout, bool printing);
+    void DrawTitle(DeviceContext& dc, const PlotLayout& layout);
+    void DrawLegend(DeviceContext& dc, const PlotLayout& layout);
     bool DrawOutline(DeviceContext& dc);
 };
 

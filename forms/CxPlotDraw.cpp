@@ -1,4 +1,4 @@
-// Composing a plot: layout, ranges, grid, data, axes, title and legend.
+// Composing a plot: layout, ranges, frame, grid, data, axes, title and legend.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,8 +9,10 @@
 #include "forms/CaptionMarkup.h"
 #include "forms/CxPlot.h"
 #include "forms/DrawPrimitives.h"
+#include "forms/PenAndBrushKeeper.h"
 #include "forms/PlotCurveReduce.h"
 #include "forms/PlotDataLock.h"
+#include "forms/PlotLayout.h"
 #include "forms/PlotZoomWindow.h"
 
 namespace {
@@ -73,19 +75,13 @@ void Include(PlotAxis& a, bool hold)
 
 } // namespace
 
-// The rectangles and sizes of one draw.
-struct CxPlot::Layout {
-    Rect box;    // the pixel box P
-    Rect frame;  // R
-    Rect inner;  // I
-    int u = 12;
-    int g = 3;
-    int gs = 3;
-};
-
+// The message shown in place of data. No ranges to read: cursor, zoom and
+// pan stay idle.
 bool CxPlot::ShowMessage(DeviceContext& dc, const char* text)
 {
     dc.TextOut(dataRect.left + 8, dataRect.top + 8, text);
+    zoomActive = 0;
+    visibleXMin = visibleXMax = 0;
     return false;
 }
 
@@ -263,14 +259,13 @@ void CxPlot::DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth)
     }
 }
 
-AxisStyle CxPlot::LabelStyle(const Layout& L) const
+AxisStyle CxPlot::LabelStyle(const PlotLayout& L) const
 {
     AxisStyle style{axisColour, L.u, faceIndex, weightIndex, italic, plainTitles != 0};
     // The plot is drawn (and copied from its off-screen surface) within its
     // box: the x labels stay inside it, clear of its edge.
-    const int edge = BorderStyleWidth(edgeStyle);
-    style.labelsFrom = L.box.left + edge;
-    style.labelsTo = L.box.right - edge;
+    style.labelsFrom = L.labelsFrom;
+    style.labelsTo = L.labelsTo;
     return style;
 }
 
@@ -283,35 +278,50 @@ void CxPlot::LabelRange(const PlotAxis& axis, double low, double high, std::stri
     AppendUnitPrefix(title, axis.unit, lo, hi);
 }
 
-// Labels wider than the room beside a y axis (the scientific forms) would
-// cross the box's edge or its title: the margin on that side grows by the
-// room they need, so that labels and title are drawn whole inside the box.
-// Each side gives at most a quarter of the data's width.
-void CxPlot::MakeRoomForYLabels(DeviceContext& dc, Layout& L)
+void CxPlot::ForEachYAxis(const std::function<void(const YAxisLabels&)>& visit) const
 {
-    const AxisStyle style = LabelStyle(L);
-    const int most = L.inner.Width() / 4;
     for (int side = 0; side < 2; ++side) {
         const PlotAxis& a = side == 0 ? y1Axis : y2Axis;
         if (!a.Shown())
             continue;
-        std::string title;
-        double lo = 0, hi = 0;
-        LabelRange(a, a.min, a.max, title, lo, hi);
-        const Rect r = L.inner.Offset(side == 0 ? -L.gs : L.gs, 0);
-        const int shift = std::min(YAxisExtraRoom(dc, r, title, lo, hi, yDivisions, side, a.IsLog(), style), most);
-        if (side == 0) {
-            L.frame.left += shift;
-            L.inner.left += shift;
-        } else {
-            L.frame.right -= shift;
-            L.inner.right -= shift;
-        }
+        YAxisLabels y{side, a.IsLog(), {}, 0, 0};
+        LabelRange(a, a.min, a.max, y.title, y.low, y.high);
+        visit(y);
     }
-    dataRect = L.inner;
 }
 
-void CxPlot::DrawAxes(DeviceContext& dc, const Layout& L, bool printing)
+PlotLayoutInput CxPlot::LayoutInput(double fontScale) const
+{
+    PlotLayoutInput in;
+    in.box = lastPixelBox;
+    in.fontScale = fontScale;
+    in.layoutTerm = layoutTerm;
+    in.xType = xAxis.type;
+    in.y1Type = y1Axis.type;
+    in.y2Type = y2Axis.type;
+    in.titled = !plotTitle.empty();
+    in.barCurves = barMode ? curveCount : 0;
+    in.edgeWidth = BorderStyleWidth(edgeStyle);
+    return in;
+}
+
+// Labels wider than the room beside a y axis (the scientific forms) would
+// cross the box's edge or its title: the margin on that side grows by the
+// room they need, so that labels and title are drawn whole inside the box.
+// Each side is measured beside the rectangle the sides before it left.
+PlotLayout CxPlot::MakeRoomForYLabels(DeviceContext& dc, PlotLayoutInput in) const
+{
+    PlotLayout L = LayOutPlot(in);
+    const AxisStyle style = LabelStyle(L);
+    ForEachYAxis([&](const YAxisLabels& y) {
+        in.yLabelRoom[y.side] =
+            YAxisExtraRoom(dc, L.yAxis[y.side], y.title, y.low, y.high, yDivisions, y.side, y.log, style);
+        L = LayOutPlot(in);
+    });
+    return L;
+}
+
+void CxPlot::DrawAxes(DeviceContext& dc, const PlotLayout& L, bool printing)
 {
     const AxisStyle style = LabelStyle(L);
     // The screen remembers the labels it drew; a printout or a copy starts
@@ -325,33 +335,31 @@ void CxPlot::DrawAxes(DeviceContext& dc, const Layout& L, bool printing)
         s.keepLabels = printing;
         return s;
     };
-    const Rect& I = L.inner;
     if (xAxis.Shown()) {
         std::string label;
         double lo = 0, hi = 0;
         LabelRange(xAxis, visibleXMin, visibleXMax, label, lo, hi);
-        const Rect r = I.Offset(0, L.g);
         if (xAxis.IsLog())
-            DrawLogXAxis(dc, r, label, lo, hi, xDivisions, 0, labelsOf(0));
+            DrawLogXAxis(dc, L.xAxis, label, lo, hi, xDivisions, 0, labelsOf(0));
         else
-            DrawLinearXAxis(dc, r, label, lo, hi, xDivisions, 0, labelsOf(0), integerXLabels != 0);
+            DrawLinearXAxis(dc, L.xAxis, label, lo, hi, xDivisions, 0, labelsOf(0), integerXLabels != 0);
     }
-    for (int side = 0; side < 2; ++side) {
-        const PlotAxis& a = side == 0 ? y1Axis : y2Axis;
-        if (!a.Shown())
-            continue;
-        std::string label;
-        double lo = 0, hi = 0;
-        LabelRange(a, a.min, a.max, label, lo, hi);
-        const Rect r = I.Offset(side == 0 ? -L.gs : L.gs, 0);
-        if (a.IsLog())
-            DrawLogYAxis(dc, r, label, lo, hi, yDivisions, side, labelsOf(1 + side));
+    ForEachYAxis([&](const YAxisLabels& y) {
+        const Rect& r = L.yAxis[y.side];
+        if (y.log)
+            DrawLogYAxis(dc, r, y.title, y.low, y.high, yDivisions, y.side, labelsOf(1 + y.side));
         else
-            DrawLinearYAxis(dc, r, label, lo, hi, yDivisions, side, labelsOf(1 + side));
-    }
+            DrawLinearYAxis(dc, r, y.title, y.low, y.high, yDivisions, y.side, labelsOf(1 + y.side));
+    });
 }
 
-void CxPlot::DrawLegend(DeviceContext& dc, const Layout& L)
+void CxPlot::DrawTitle(DeviceContext& dc, const PlotLayout& L)
+{
+    if (!plotTitle.empty())
+        DrawTextInRect(dc, L.title, plotTitle, faceIndex, weightIndex, italic, 1);
+}
+
+void CxPlot::DrawLegend(DeviceContext& dc, const PlotLayout& L)
 {
     if (legendPosition < 1 || legendPosition > 4)
         return;
@@ -382,6 +390,67 @@ bool CxPlot::DrawOutline(DeviceContext& dc)
     return true;
 }
 
+// The ranges of this draw, rounded and settled; the message to show in
+// place of data, or null. A contour grid comes with the ranges the host
+// wrote.
+const char* CxPlot::FindRanges()
+{
+    if (contourGrid == nullptr) {
+        if (curveCount == 0)
+            return "No plot data defined...";
+        if (std::none_of(curves, curves + curveCount, [](const PlotCurve& c) { return c.DrawableCount() > 0; }))
+            return "No plot data...";
+        if (const char* message = ComputeCurveRanges())
+            return message;
+        if (const char* message = RoundRanges())
+            return message;
+    }
+    SettleRanges();
+    return nullptr;
+}
+
+// The frame filled, the background painted behind the data, the edges.
+// Leaves the null pen and the white brush selected.
+void CxPlot::DrawFrame(DeviceContext& dc, const PlotLayout& L)
+{
+    dc.SelectBrush(SolidBrush(FormFillColor(fillColour)));
+    dc.Rectangle(L.frame.left, L.frame.top, L.frame.right, L.frame.bottom);
+    dc.SelectPen(NullPen());
+    dc.SelectBrush(WhiteBrush());
+    if (backgroundPainter)
+        backgroundPainter(&dc, host, context, this);
+    DrawBorderStyle(dc, lastPixelBox, edgeStyle);
+    dc.DrawEdge(L.frame, EdgeKind::Sunken, BF_RECT);
+}
+
+// The bars of all curves share the room of one x step, side by side.
+int CxPlot::BarHalfWidth(int dataWidth) const
+{
+    if (!barMode || curveCount < 1 || curves[0].pointCount < 1)
+        return 1;
+    return std::max(1, Truncate(zoomFactor * barWidthFactor * dataWidth /
+                                    (2.0 * curves[0].pointCount * curveCount) - 1));
+}
+
+// Grid, then the curves or the contours; data stay inside the frame,
+// whatever a zoom or a range leaves out.
+void CxPlot::DrawData(DeviceContext& dc, const PlotLayout& L, double fontScale)
+{
+    if (gridFlag) {
+        const bool logY = y2Axis.Shown() ? y2Axis.IsLog() : y1Axis.IsLog();
+        DrawGrid(dc, L.inner, xDivisions, yDivisions, gridColour, xAxis.IsLog(), logY, barMode != 0);
+    }
+    // Before the zoom, which keeps its factor within bounds.
+    const int barHalfWidth = BarHalfWidth(L.inner.Width());
+    ApplyZoom();
+    dc.PushClip(L.frame);
+    if (contourGrid != nullptr)
+        DrawContours(dc);
+    else
+        DrawCurves(dc, fontScale, barHalfWidth);
+    dc.PopClip();
+}
+
 bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
 {
     if (!visible)
@@ -392,98 +461,29 @@ bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
     // A new picture carries no old cursor.
     cursorColumn = cursorRow = -1;
     ClearMarkRows();
-    Layout L;
-    L.box = lastPixelBox;
-    const Rect& P = L.box;
-    if (P.Width() < 50 || P.Height() < 50)
-        return DrawOutline(dc);
-    const double fontScale = transform ? transform->fontScale : 1.0;
     curveCount = std::clamp(curveCount, 0, MaxPlotCurves);
-
-    // Layout: everything scales with the unit size u.
-    const int L6 = 6 - std::min(layoutTerm, 5);
-    L.u = std::max(12, std::min(P.Width() / 4, P.Height() / 4) / L6);
-    const int u = L.u;
-    L.g = u / 4;
-    L.gs = L.g + (barMode ? Truncate(curveCount * 10 * fontScale) : 0);
-    const int bottom = xAxis.IsLog() ? Truncate(3.0 * u) : xAxis.type == 1 ? Truncate(2.5 * u) : Truncate(1.5 * u);
-    const int left = y1Axis.Shown() ? Truncate(5.5 * u) : Truncate(1.5 * u);
-    const int right = y2Axis.Shown() ? Truncate(5.5 * u) : Truncate(1.5 * u);
-    const int top = plotTitle.empty() ? u : 2 * u;
-    L.frame = {P.left + left, P.top + top, P.right - right, P.bottom - bottom};
-    L.inner = {L.frame.left + L.gs, L.frame.top + L.g, L.frame.right - L.gs, L.frame.bottom - L.g};
-    dataRect = L.inner;
-    // The margins of a narrow box leave no room for data: every mapping to
-    // pixels would divide by an empty or negative extent.
-    if (L.inner.IsEmpty())
+    const double fontScale = transform ? transform->fontScale : 1.0;
+    const PlotLayoutInput in = LayoutInput(fontScale);
+    if (!LayOutPlot(in).fits)
         return DrawOutline(dc);
 
     // The ranges come first: the labels they give decide the room the y
     // axes take.
     std::unique_lock<std::recursive_mutex> hold(PlotDataLock);
-    const bool contours = contourGrid != nullptr;
-    const char* message = nullptr;
-    if (!contours) {
-        if (curveCount == 0)
-            message = "No plot data defined...";
-        else if (std::none_of(curves, curves + curveCount, [](const PlotCurve& c) { return c.DrawableCount() > 0; }))
-            message = "No plot data...";
-        if (!message)
-            message = ComputeCurveRanges();
-        if (!message)
-            message = RoundRanges();
-    }
-    if (!message) {
-        SettleRanges();
-        MakeRoomForYLabels(dc, L);
-    }
-
-    const Brush oldBrush = dc.SelectBrush(SolidBrush(FormFillColor(fillColour)));
-    dc.Rectangle(L.frame.left, L.frame.top, L.frame.right, L.frame.bottom);
-    const Pen oldPen = dc.SelectPen(NullPen());
-    dc.SelectBrush(WhiteBrush());
-    auto restore = [&] {
-        dc.SelectPen(oldPen);
-        dc.SelectBrush(oldBrush);
-    };
-    if (backgroundPainter)
-        backgroundPainter(&dc, host, context, this);
-    DrawBorderStyle(dc, P, edgeStyle);
-    dc.DrawEdge(L.frame, EdgeKind::Sunken, BF_RECT);
-
-    if (message) {
-        ShowMessage(dc, message);
-        restore();
-        // No ranges to read: cursor, zoom and pan stay idle.
-        zoomActive = 0;
-        visibleXMin = visibleXMax = 0;
-        return false;
-    }
-    if (gridFlag) {
-        const bool logY = y2Axis.Shown() ? y2Axis.IsLog() : y1Axis.IsLog();
-        DrawGrid(dc, L.inner, xDivisions, yDivisions, gridColour, xAxis.IsLog(), logY, barMode != 0);
-    }
-    int barHalfWidth = 1;
-    if (barMode && curveCount > 0 && curves[0].pointCount > 0)
-        barHalfWidth = std::max(1, Truncate(zoomFactor * barWidthFactor * L.inner.Width() /
-                                                (2.0 * curves[0].pointCount * curveCount) - 1));
-    ApplyZoom();
-    // Data stay inside the frame, whatever a zoom or a range leaves out.
-    dc.PushClip(L.frame);
-    if (contours)
-        DrawContours(dc);
-    else
-        DrawCurves(dc, fontScale, barHalfWidth);
-    dc.PopClip();
+    const char* message = FindRanges();
+    const PlotLayout L = message ? LayOutPlot(in) : MakeRoomForYLabels(dc, in);
+    dataRect = L.inner;
+    const PenAndBrushKeeper keep(dc);
+    DrawFrame(dc, L);
+    if (message)
+        return ShowMessage(dc, message);
+    DrawData(dc, L, fontScale);
     hold.unlock();
 
     dc.SetTextColor(textColour);
     dc.SetBkMode(BackgroundMode::Transparent);
     DrawAxes(dc, L, transform && transform->printing);
-    if (!plotTitle.empty())
-        DrawTextInRect(dc, {P.left, P.top, P.right, P.top + Truncate(1.6 * u)}, plotTitle, faceIndex, weightIndex,
-                       italic, 1);
+    DrawTitle(dc, L);
     DrawLegend(dc, L);
-    restore();
     return true;
 }

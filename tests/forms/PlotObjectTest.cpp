@@ -108,9 +108,39 @@ TEST(PlotDraw, LayoutOfFrameAndDataRectangle)
     SetCurves(*plot, {Ramp(10)}, {Ramp(10)});
     RecordingDC dc;
     ASSERT_TRUE(DrawRecorded(*plot, dc));
-    // u = 15: margins bottom 37, left 82, right 22, top 15; gaps 3.
+    // u = 15: margins bottom 37, left 82, right 22, top 15; gaps 3 (the
+    // first row of the layout's table, PlotLayoutTest).
     EXPECT_EQ(plot->dataRect, (Rect{85, 18, 375, 260}));
     EXPECT_FALSE(dc.Calls("DrawEdge 82,15,378,263 Sunken").empty());
+}
+
+// Whichever way a draw ends, the caller's pen and brush are selected again.
+TEST(PlotDraw, DrawingLeavesThePenAndBrushItFound)
+{
+    const struct {
+        const char* name;
+        Rect box;
+        std::vector<std::vector<double>> xs, ys;
+    } cases[] = {
+        {"curves", {0, 0, 400, 300}, {Ramp(10)}, {Ramp(10)}},
+        {"a message", {0, 0, 400, 300}, {}, {}},
+        {"an outline", {0, 0, 49, 300}, {Ramp(10)}, {Ramp(10)}},
+    };
+    const Pen pen = SolidPen(3, 0x123456);
+    const Brush brush = SolidBrush(0x654321);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotRecordFields f;
+        f.box = c.box;
+        auto plot = LoadedPlot(f);
+        SetCurves(*plot, c.xs, c.ys);
+        RecordingDC dc;
+        dc.SelectPen(pen);
+        dc.SelectBrush(brush);
+        DrawRecorded(*plot, dc);
+        EXPECT_EQ(dc.CurrentPen(), pen);
+        EXPECT_EQ(dc.CurrentBrush(), brush);
+    }
 }
 
 struct MessageCase {
