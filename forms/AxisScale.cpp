@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "forms/WideRange.h"
+
 std::string AxisScaleError;
 
 namespace {
@@ -28,6 +30,16 @@ void Widen(double& min, double& max)
         min = -1;
         max = 1;
     }
+}
+
+// The top of count steps from newMin: count * step + newMin, also where
+// count * step alone passes the largest double (newMin is then negative).
+double TopOfSteps(double newMin, double step, int count)
+{
+    const double top = count * step + newMin;
+    if (!std::isinf(count * step))
+        return top;
+    return (count * (step / WideScale) + newMin / WideScale) * WideScale;
 }
 
 } // namespace
@@ -59,7 +71,7 @@ int AdjustScale(double& min, double& max, int count)
         AxisScaleError = "nseg < 1 in AdjustScale()";
         return 0;
     }
-    const double delta = (max - min) / count;
+    const double delta = DivisionWidth(min, max, count);
     if (!(delta > 0.0)) {
         AxisScaleError = "delta <= 0.0 in AdjustScale()";
         return 0;
@@ -69,7 +81,8 @@ int AdjustScale(double& min, double& max, int count)
     int k = 0;
     while (StepTable[k] != 0.0 && StepTable[k] < r)
         ++k;
-    // An infinite or unrepresentable range gives r = NaN, which no entry
+    // A division wider than the largest double (an infinite range, or
+    // -1e308 .. 1e308 in one division) gives r = NaN, which no entry
     // reaches, so the search starts (and ends) at the end mark.
     if (std::isnan(r))
         while (StepTable[k] != 0.0)
@@ -80,13 +93,20 @@ int AdjustScale(double& min, double& max, int count)
         if (min < 0)
             q -= 1;
         const double newMin = std::trunc(q) * step;
-        const double newMax = count * step + newMin;
-        if (max * 0.999 <= newMax) {
+        const double newMax = TopOfSteps(newMin, step, count);
+        // A step whose rounded range would pass the largest double is
+        // passed over: the next may fit.
+        if (std::isfinite(newMin) && std::isfinite(newMax) && max * 0.999 <= newMax) {
             min = newMin;
             max = newMax;
             return 1;
         }
     }
+    // Ranges so near the ends of the doubles that every tidy step rounds them
+    // out past the largest double (-1.7e308 .. 1.7e308) keep their own ends:
+    // the data are shown whole, with ticks at even divisions between them.
+    if (!std::isnan(r))
+        return 1;
     AxisScaleError = "AdjustScale() Failed";
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "forms/PlotDataLock.h"
 #include "forms/PlotLayout.h"
 #include "forms/PlotZoomWindow.h"
+#include "forms/WideRange.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ void CxPlot::ApplyZoom()
         return;
     }
     zoomFactor = std::clamp(zoomFactor, 1.0, 256.0);
-    const double H = (xAxis.max - xAxis.min) / 2;
+    const double H = DivisionWidth(xAxis.min, xAxis.max, 2);
     const double h = H / zoomFactor;
     if (!std::isfinite(panOffset))
         panOffset = H;  // the centre
