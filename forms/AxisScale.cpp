@@ -1,5 +1,6 @@
 #include "forms/AxisScale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,18 +14,27 @@ namespace {
 constexpr double StepTable[] = {1,  1.5,  2,  2.5, 3,  4,  5,  7.5, 8,  10, 12.5,
                                 15, 20, 25, 30, 40, 50, 75, 80, 100, 0.0};
 
+// 1.099 c, which passes the largest double for a centre above 1.636e308:
+// the range then ends at the largest double.
+double WidenedEnd(double c)
+{
+    return std::clamp(1.099 * c, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
+
 void Widen(double& min, double& max)
 {
-    const double c = (min + max) / 2;
+    double c = (min + max) / 2;
+    if (std::isinf(c))  // the sum of two values near the largest double
+        c = min / 2 + max / 2;
     // "Not below" rather than "above": a range of one repeated value (width 0)
     // at a centre of 0 must widen too.
     if (std::fabs(c) * 0.1 < max - min)
         return;
     if (c > 1e-10) {
         min = 0.899 * c;
-        max = 1.099 * c;
+        max = WidenedEnd(c);
     } else if (c < -1e-10) {
-        min = 1.099 * c;
+        min = WidenedEnd(c);
         max = 0.899 * c;
     } else {
         min = -1;

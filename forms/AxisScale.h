@@ -13,7 +13,8 @@ extern std::string AxisScaleError;
 // do not start at their minimum or do not end at their maximum, else 1.
 // With widen set, a range narrower than a tenth of its centre c becomes
 // [0.899 c, 1.099 c] (or [1.099 c, 0.899 c] for a negative centre), and
-// [-1, 1] when the centre is about 0.
+// [-1, 1] when the centre is about 0. A widened end beyond the largest
+// double ends there.
 int GetDataRange(const double* values, int count, double& min, double& max, bool widen);
 
 // Rounds [min, max] outward to count divisions of a step taken from a table

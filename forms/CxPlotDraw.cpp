@@ -36,13 +36,14 @@ void WidenIfNarrow(PlotAxis& a)
     }
 }
 
-// After the include ranges: a range of one value m becomes m -/+ max(1, |m|).
+// After the include ranges: a range of one value m becomes m -/+ max(1, |m|),
+// ending at the largest double where that passes it (m = 1.7e308).
 void OpenSinglePoint(double& min, double& max)
 {
     if (min == max) {
         const double d = std::max(1.0, std::fabs(min));
-        min -= d;
-        max += d;
+        min = std::max(min - d, -std::numeric_limits<double>::max());
+        max = std::min(max + d, std::numeric_limits<double>::max());
     }
 }
 

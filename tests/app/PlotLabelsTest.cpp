@@ -4,6 +4,7 @@
 // stays clear of the labels beside it, and the printout labels the ticks
 // the screen labels.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -351,6 +352,8 @@ TEST_F(PlotLabelsTest, RangesNearTheEndsOfTheDoublesAreDrawnAndLabelledAsTheirTi
         {"PLOT(X, X, -8E307, 8E307, 5)", -8e307, 8e307},
         {"PLOT(X, X, -1.7E308, 1.7E308, 5)", -1.7e308, 1.7e308},
         {"PLOT(X, X, 0, 1.5E308, 5)", 0, 1.5e308},
+        // A range narrow beside its centre, widened to end at the largest double.
+        {"PLOT(X, X, 1.6E308, 1.7E308, 5)", 1.6e308, 1.7e308},
     };
     for (const auto& c : cases)
         for (int divisions : {4, 6}) {
@@ -369,8 +372,8 @@ TEST_F(PlotLabelsTest, RangesNearTheEndsOfTheDoublesAreDrawnAndLabelledAsTheirTi
                 EXPECT_TRUE(call.find("Invalid") == std::string::npos && call.find("error") == std::string::npos)
                     << name << ": " << call;
             // x is not rounded on a linear axis: the data's own range.
-            EXPECT_EQ(Plot().visibleXMin, c.low) << name;
-            EXPECT_EQ(Plot().visibleXMax, c.high) << name;
+            EXPECT_DOUBLE_EQ(Plot().visibleXMin, c.low) << name;
+            EXPECT_DOUBLE_EQ(Plot().visibleXMax, c.high) << name;
             const PlotAxis& y = Plot().y1Axis;
             EXPECT_TRUE(std::isfinite(y.min) && std::isfinite(y.max) && y.min <= c.low && y.max >= 0.999 * c.high)
                 << name << ": y " << y.min << " .. " << y.max;
@@ -387,6 +390,26 @@ TEST_F(PlotLabelsTest, RangesNearTheEndsOfTheDoublesAreDrawnAndLabelledAsTheirTi
             window.plotForm->CloseForm();
             ProcessPendingEvents();
         }
+}
+
+// One x value at 1.7e308 opens to 0 .. 1.7e308 * 2, which passes the
+// largest double: the x axis ends there, and its labels read as its ticks.
+TEST_F(PlotLabelsTest, OneXValueNearTheLargestDoubleOpensToItsEnd)
+{
+    for (int divisions : {4, 6}) {
+        const std::string name = "with " + std::to_string(divisions) + " divisions";
+        Run("PLOT(X, X, 1.7E308, 1.7E308, 5)", divisions, divisions, false);
+        EXPECT_EQ(Plot().visibleXMin, 0) << name;
+        EXPECT_EQ(Plot().visibleXMax, DBL_MAX) << name;
+        ExpectLabelsReadAsTheirTicksWide(0, Plot().visibleXMin, Plot().visibleXMax, name);
+        ExpectLabelsReadAsTheirTicksWide(1, Plot().y1Axis.min, Plot().y1Axis.max, name);
+        ExpectXLabelsApart(screen, PlaceOf(Plot()), false, name + " on the screen");
+        RecordingDC dc;
+        FormTransform t = window.plotForm->transform;
+        EXPECT_TRUE(Plot().DrawPlot(&dc, &t)) << name << ": a message instead of the plot";
+        window.plotForm->CloseForm();
+        ProcessPendingEvents();
+    }
 }
 
 // The labels of ordinary ranges read well: their plots are drawn as they

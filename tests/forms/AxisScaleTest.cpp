@@ -157,6 +157,12 @@ TEST(GetDataRange, OrderAndWidening)
         {{0, 0}, true, 1, -1, 1},
         {{3, 3}, false, 1, 3, 3},
         {{0, 10}, true, 1, 0, 10},  // wide enough: unchanged
+        // Centres whose sum passes the largest double, and widened ends
+        // that would: they end at the largest double.
+        {{1.6e308, 1.6e308}, true, 1, 0.899 * 1.6e308, 1.099 * 1.6e308},
+        {{1.6e308, 1.7e308}, true, 1, 0.899 * 1.65e308, DBL_MAX},
+        {{1.7e308, 1.7e308}, true, 1, 0.899 * 1.7e308, DBL_MAX},
+        {{-1.7e308, -1.7e308}, true, 1, -DBL_MAX, 0.899 * -1.7e308},
     };
     for (const Case& c : cases) {
         double lo = 0, hi = 0;
