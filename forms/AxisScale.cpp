@@ -123,15 +123,14 @@ int AdjustScale(double& min, double& max, int count)
 
 int AdjustLScale(double& min, double& max, int& decades)
 {
-    // Not above 0, not below max, or a bound that is not a finite number.
-    if (!(min > 0) || !(min < max) || !std::isfinite(max)) {
+    // Not above 0, not below max, or a bound that is not a finite number; or
+    // a maximum above 1e308, whose decade would end past the largest double.
+    const double hi = std::ceil(std::log10(max));
+    if (!(min > 0) || !(min < max) || !std::isfinite(max) || hi > 308) {
         AxisScaleError = "Range error in AdjustLScale()";
         return 0;
     }
-    if (min < max * 5e-6)
-        min = max * 5e-6;
-    const double lo = std::floor(std::log10(min));
-    const double hi = std::ceil(std::log10(max));
+    const double lo = std::floor(std::log10(std::max(min, max * 5e-6)));
     min = std::pow(10.0, lo);
     max = std::pow(10.0, hi);
     decades = static_cast<int>(hi - lo + 0.5);

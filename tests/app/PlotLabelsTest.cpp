@@ -412,6 +412,21 @@ TEST_F(PlotLabelsTest, OneXValueNearTheLargestDoubleOpensToItsEnd)
     }
 }
 
+// A logarithmic axis whose data reach 1.7e308 would end at the decade
+// 1e309, past the largest double: the plot says so instead of labelling
+// the top "inf" and drawing every point at one place.
+TEST_F(PlotLabelsTest, ALogAxisPastTheLargestDoubleIsRefused)
+{
+    Run("PLOT(X, X, 1E300, 1.7E308, -5)", 6, 6, true);
+    RecordingDC dc;
+    FormTransform t = window.plotForm->transform;
+    EXPECT_FALSE(Plot().DrawPlot(&dc, &t));
+    const std::vector<std::string> texts = dc.Calls("TextOut");
+    ASSERT_EQ(texts.size(), 1u) << "the message and no labels";
+    EXPECT_EQ(texts[0].substr(texts[0].find(' ', 8) + 1), "error in AdjustLScale (X)");
+    EXPECT_TRUE(dc.Calls("Polyline").empty());
+}
+
 // The labels of ordinary ranges read well: their plots are drawn as they
 // always were, with every tick labelled.
 TEST_F(PlotLabelsTest, OrdinaryPlotsLabelEveryTick)

@@ -115,6 +115,7 @@ TEST(AdjustLScale, RoundsToWholeDecades)
         {0.5, 300, 0.1, 1000, 4},
         {1e-9, 1, 1e-6, 1, 6},  // the minimum rises to 5e-6 of the maximum first
         {2, 3, 1, 10, 1},
+        {1e300, 1e308, 1e302, 1e308, 6},  // the top decade that is a double
     };
     for (const Case& c : cases) {
         double lo = c.min, hi = c.max;
@@ -128,7 +129,10 @@ TEST(AdjustLScale, RoundsToWholeDecades)
 
 TEST(AdjustLScale, RefusesRangesALogAxisCannotShow)
 {
-    const double cases[][2] = {{2, 2}, {0, 10}, {-1, 10}, {5, 1}, {NaN, 10}, {1, Inf}, {1, NaN}};
+    // 1.1e308 and above would round up to the decade 1e309, past the
+    // largest double.
+    const double cases[][2] = {{2, 2}, {0, 10}, {-1, 10}, {5, 1}, {NaN, 10}, {1, Inf}, {1, NaN},
+                               {1e300, 1.1e308}, {1e300, DBL_MAX}};
     for (const auto& c : cases) {
         AxisScaleError.clear();
         double lo = c[0], hi = c[1];
