@@ -1,11 +1,13 @@
 #include "forms/AxisLabels.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "forms/AxisNumberFormat.h"
+#include "forms/WideRange.h"
 #include "values/NumberText.h"
 
 namespace {
@@ -37,6 +39,19 @@ std::vector<double> TickValues(double low, double high, int n, AxisLabelForm for
     return ticks;
 }
 
+// How far the number a label shows lies from the value it stands for. The
+// label of a tick at the largest double rounds past it (1.798e+308) and
+// reads as infinity in a double; it is then read in the wider long double.
+double Misreading(const std::string& text, double value)
+{
+    const double read = ReadDecimal(text);
+    if (!std::isinf(read) || !std::isfinite(value))
+        return std::fabs(read - value);
+    long double wide = 0;
+    std::from_chars(text.data(), text.data() + text.size(), wide);
+    return static_cast<double>(std::fabs(wide - value));
+}
+
 bool NeighboursDiffer(const std::vector<std::string>& texts)
 {
     return std::adjacent_find(texts.begin(), texts.end()) == texts.end();
@@ -48,7 +63,7 @@ bool ReadWithinHalfATick(const std::vector<std::string>& texts, const std::vecto
 {
     const double tolerance = step / 2 * (1 + 1e-9);
     for (size_t i = 0; i < texts.size(); ++i)
-        if (!(std::fabs(ReadDecimal(texts[i]) - ticks[i]) <= tolerance))
+        if (!(Misreading(texts[i], ticks[i]) <= tolerance))
             return false;
     return NeighboursDiffer(texts);
 }
@@ -67,7 +82,7 @@ template <typename Print>
 bool PrintsExactly(const std::vector<double>& ticks, double step, Print print)
 {
     for (double v : ticks)
-        if (!(std::fabs(ReadDecimal(print(v)) - v) <= 1e-6 * step))
+        if (!(Misreading(print(v), v) <= 1e-6 * step))
             return false;
     return true;
 }
@@ -192,7 +207,9 @@ bool IsStride(int k, int divisions)
 
 double TickValue(double low, double high, int i, int n)
 {
-    const double value = low + i * (high - low) / n;
+    double value = low + i * (high - low) / n;
+    if (!std::isfinite(value) && std::isfinite(low) && std::isfinite(high))
+        value = (low / WideScale + i * (high / WideScale - low / WideScale) / n) * WideScale;
     const double noise = 64 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(low), std::fabs(high));
     return std::fabs(value) <= noise ? 0.0 : value;
 }
@@ -212,7 +229,7 @@ std::vector<std::string> AxisLabelTexts(double low, double high, int n, AxisLabe
             texts.push_back(Scientific(v, 0));
         return texts;
     }
-    const double step = (high - low) / n;
+    const double step = DivisionWidth(low, high, n);
     if (form == AxisLabelForm::Integer || !(std::isfinite(step) && step > 0) ||
         ReadWithinHalfATick(texts, ticks, step))
         return texts;

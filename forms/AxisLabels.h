@@ -17,6 +17,7 @@ enum class AxisLabelForm {
 // The value of tick i of n from low to high. low + i * step leaves rounding
 // noise where the ticks pass zero (1.4e-17 for -0.1 + 2 * 0.05): a tick
 // within a few units in the last place of the ends' size from zero is 0.
+// Ticks of ranges wider than the largest double are finite too.
 double TickValue(double low, double high, int i, int n);
 
 // The labels of the n + 1 ticks of an axis from low to high (a logarithmic

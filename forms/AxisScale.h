@@ -13,15 +13,20 @@ extern std::string AxisScaleError;
 // do not start at their minimum or do not end at their maximum, else 1.
 // With widen set, a range narrower than a tenth of its centre c becomes
 // [0.899 c, 1.099 c] (or [1.099 c, 0.899 c] for a negative centre), and
-// [-1, 1] when the centre is about 0.
+// [-1, 1] when the centre is about 0. A widened end beyond the largest
+// double ends there.
 int GetDataRange(const double* values, int count, double& min, double& max, bool widen);
 
 // Rounds [min, max] outward to count divisions of a step taken from a table
 // of tidy multipliers times a power of ten. 1 on success; 0 leaves the range
-// unchanged and sets AxisScaleError.
+// unchanged and sets AxisScaleError. A step whose rounded range would pass
+// the largest double is passed over; a range that every step would round
+// out past it (-1.7e308 .. 1.7e308) keeps its own ends (1). A division wider
+// than the largest double (-1e308 .. 1e308 in one) fails.
 int AdjustScale(double& min, double& max, int count);
 
 // Rounds [min, max] outward to whole decades (at most a factor of 200000
 // below max is kept) and gives the number of decades. 1 on success; 0 leaves
-// the range unchanged and sets AxisScaleError.
+// the range unchanged and sets AxisScaleError. A maximum whose decade ends
+// past the largest double (above 1e308) fails.
 int AdjustLScale(double& min, double& max, int& decades);

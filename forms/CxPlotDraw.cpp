@@ -14,6 +14,7 @@
 #include "forms/PlotDataLock.h"
 #include "forms/PlotLayout.h"
 #include "forms/PlotZoomWindow.h"
+#include "forms/WideRange.h"
 
 namespace {
 
@@ -35,13 +36,14 @@ void WidenIfNarrow(PlotAxis& a)
     }
 }
 
-// After the include ranges: a range of one value m becomes m -/+ max(1, |m|).
+// After the include ranges: a range of one value m becomes m -/+ max(1, |m|),
+// ending at the largest double where that passes it (m = 1.7e308).
 void OpenSinglePoint(double& min, double& max)
 {
     if (min == max) {
         const double d = std::max(1.0, std::fabs(min));
-        min -= d;
-        max += d;
+        min = std::max(min - d, -std::numeric_limits<double>::max());
+        max = std::min(max + d, std::numeric_limits<double>::max());
     }
 }
 
@@ -200,7 +202,7 @@ void CxPlot::ApplyZoom()
         return;
     }
     zoomFactor = std::clamp(zoomFactor, 1.0, 256.0);
-    const double H = (xAxis.max - xAxis.min) / 2;
+    const double H = DivisionWidth(xAxis.min, xAxis.max, 2);
     const double h = H / zoomFactor;
     if (!std::isfinite(panOffset))
         panOffset = H;  // the centre

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "forms/WideRange.h"
+
 int PixelOf(double value)
 {
     const double v = value + 0.5;
@@ -20,6 +22,12 @@ double AxisPlace(int from, int to, double low, double high, bool logScale, doubl
     if (logScale) {
         const double k = (to - from) / std::log(high / low);
         return std::log(v) * k + (from - std::log(low) * k);
+    }
+    if (std::isinf(high - low) && std::isfinite(low) && std::isfinite(high)) {
+        // A range wider than the largest double: the same mapping of the
+        // values scaled down.
+        const double k = (to - from) / (high / WideScale - low / WideScale);
+        return from - k * (low / WideScale) + k * (v / WideScale);
     }
     const double k = (to - from) / (high - low);
     return from - k * low + k * v;

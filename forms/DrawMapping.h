@@ -24,7 +24,7 @@ inline bool ContainsInclusive(const Rect& r, int x, int y)
 
 // The place, in unrounded pixels, of value v on an axis whose range
 // [low, high] runs from pixel `from` to pixel `to`, on a linear or a
-// logarithmic scale.
+// logarithmic scale. A linear range may be wider than the largest double.
 double AxisPlace(int from, int to, double low, double high, bool logScale, double v);
 
 int MapXToPixel(const Rect& rect, const PlotRanges& r, bool logX, double x);

@@ -56,11 +56,8 @@ void DrawBarsWith(DeviceContext& dc, const Rect& rect, const double* x, const do
         return;
     const Pen oldPen = dc.SelectPen(NullPen());
     const Brush oldBrush = dc.SelectBrush(SolidBrush(colour));
-    int baseline = rect.bottom;
-    if (!logY) {
-        const double k = (rect.top - rect.bottom) / (r.ymax - r.ymin);
-        baseline = PixelOf(rect.bottom - k * r.ymin);
-    }
+    // Bars stand on the row of 0 (on the bottom of a logarithmic axis).
+    const int baseline = logY ? rect.bottom : MapYToPixel(rect, r, false, 0.0);
     for (int i = 0; i < count; ++i) {
         int row = MapYToPixel(rect, r, logY, y[i]);
         if (logY && y[i] < r.ymin)

@@ -4,8 +4,11 @@
 // stays clear of the labels beside it, and the printout labels the ticks
 // the screen labels.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "PlotWindowFixture.h"
 #include "forms/AxisLabels.h"
@@ -225,6 +228,24 @@ protected:
         }
     }
 
+    // Every label of an axis reads as its tick, compared in long double,
+    // where neither a label past the largest double (1.798e+308) nor a
+    // tick's distance from the low end overflows; no label is "nan" or "inf".
+    void ExpectLabelsReadAsTheirTicksWide(int axis, double low, double high, const std::string& where)
+    {
+        const AxisLabelChoice& labels = Plot().screenLabels[axis];
+        const int n = static_cast<int>(labels.texts.size()) - 1;
+        ASSERT_GE(n, 1) << where;
+        const long double step = (static_cast<long double>(high) - low) / n;
+        for (int i = 0; i <= n; ++i) {
+            const std::string& text = labels.texts[static_cast<size_t>(i)];
+            char* end = nullptr;
+            const long double read = std::strtold(text.c_str(), &end);
+            EXPECT_TRUE(*end == '\0' && text.find_first_of("naif") == std::string::npos) << where << ": " << text;
+            EXPECT_LE(std::fabs(read - (low + i * step)), step / 2) << where << ": " << text << " at tick " << i;
+        }
+    }
+
     std::vector<Image> pages;
     Image screen;
 };
@@ -316,6 +337,94 @@ TEST_F(PlotLabelsTest, LabelsReadAtManyRangesAndDivisions)
             window.plotForm->CloseForm();
             ProcessPendingEvents();
         }
+}
+
+// Plots whose data reach near the ends of the doubles (their sample
+// positions are finite) are drawn: no message instead of the plot, the
+// curve across the data rectangle, finite axis ranges that cover the data,
+// and labels that read as their ticks and stand apart.
+TEST_F(PlotLabelsTest, RangesNearTheEndsOfTheDoublesAreDrawnAndLabelledAsTheirTicks)
+{
+    const struct {
+        const char* program;
+        double low, high;
+    } cases[] = {
+        {"PLOT(X, X, -8E307, 8E307, 5)", -8e307, 8e307},
+        {"PLOT(X, X, -1.7E308, 1.7E308, 5)", -1.7e308, 1.7e308},
+        {"PLOT(X, X, 0, 1.5E308, 5)", 0, 1.5e308},
+        // A range narrow beside its centre, widened to end at the largest double.
+        {"PLOT(X, X, 1.6E308, 1.7E308, 5)", 1.6e308, 1.7e308},
+    };
+    for (const auto& c : cases)
+        for (int divisions : {4, 6}) {
+            const std::string name = std::string(c.program) + " with " + std::to_string(divisions) + " divisions";
+            Run(c.program, divisions, divisions, false);
+            ExpectLabelsReadAsTheirTicksWide(0, Plot().visibleXMin, Plot().visibleXMax, name);
+            ExpectLabelsReadAsTheirTicksWide(1, Plot().y1Axis.min, Plot().y1Axis.max, name);
+            ExpectXLabelsApart(screen, PlaceOf(Plot()), false, name + " on the screen");
+            ExpectXLabelsApart(pages[0], printedPlace, false, name + " on the page");
+            ExpectYLabelsWholeAndClear(screen, PlaceOf(Plot()), name + " on the screen");
+            // Drawn again, as calls: no message, and the curve across the data.
+            RecordingDC dc;
+            FormTransform t = window.plotForm->transform;
+            EXPECT_TRUE(Plot().DrawPlot(&dc, &t)) << name << ": a message instead of the plot";
+            for (const std::string& call : dc.Calls("TextOut"))
+                EXPECT_TRUE(call.find("Invalid") == std::string::npos && call.find("error") == std::string::npos)
+                    << name << ": " << call;
+            // x is not rounded on a linear axis: the data's own range.
+            EXPECT_DOUBLE_EQ(Plot().visibleXMin, c.low) << name;
+            EXPECT_DOUBLE_EQ(Plot().visibleXMax, c.high) << name;
+            const PlotAxis& y = Plot().y1Axis;
+            EXPECT_TRUE(std::isfinite(y.min) && std::isfinite(y.max) && y.min <= c.low && y.max >= 0.999 * c.high)
+                << name << ": y " << y.min << " .. " << y.max;
+            const std::vector<std::string> lines = dc.Calls("Polyline");
+            ASSERT_EQ(lines.size(), 1u) << name;
+            std::istringstream points(lines[0].substr(lines[0].find(':') + 1));
+            std::vector<Point> curve;
+            for (Point p{}; points >> p.x && points.ignore() && points >> p.y;)
+                curve.push_back(p);
+            ASSERT_EQ(curve.size(), 5u) << lines[0];
+            EXPECT_EQ(curve.front().x, Plot().dataRect.left) << name;
+            EXPECT_EQ(curve.back().x, Plot().dataRect.right) << name;
+            EXPECT_GT(curve.front().y, curve.back().y) << name << ": the curve rises";
+            window.plotForm->CloseForm();
+            ProcessPendingEvents();
+        }
+}
+
+// One x value at 1.7e308 opens to 0 .. 1.7e308 * 2, which passes the
+// largest double: the x axis ends there, and its labels read as its ticks.
+TEST_F(PlotLabelsTest, OneXValueNearTheLargestDoubleOpensToItsEnd)
+{
+    for (int divisions : {4, 6}) {
+        const std::string name = "with " + std::to_string(divisions) + " divisions";
+        Run("PLOT(X, X, 1.7E308, 1.7E308, 5)", divisions, divisions, false);
+        EXPECT_EQ(Plot().visibleXMin, 0) << name;
+        EXPECT_EQ(Plot().visibleXMax, DBL_MAX) << name;
+        ExpectLabelsReadAsTheirTicksWide(0, Plot().visibleXMin, Plot().visibleXMax, name);
+        ExpectLabelsReadAsTheirTicksWide(1, Plot().y1Axis.min, Plot().y1Axis.max, name);
+        ExpectXLabelsApart(screen, PlaceOf(Plot()), false, name + " on the screen");
+        RecordingDC dc;
+        FormTransform t = window.plotForm->transform;
+        EXPECT_TRUE(Plot().DrawPlot(&dc, &t)) << name << ": a message instead of the plot";
+        window.plotForm->CloseForm();
+        ProcessPendingEvents();
+    }
+}
+
+// A logarithmic axis whose data reach 1.7e308 would end at the decade
+// 1e309, past the largest double: the plot says so instead of labelling
+// the top "inf" and drawing every point at one place.
+TEST_F(PlotLabelsTest, ALogAxisPastTheLargestDoubleIsRefused)
+{
+    Run("PLOT(X, X, 1E300, 1.7E308, -5)", 6, 6, true);
+    RecordingDC dc;
+    FormTransform t = window.plotForm->transform;
+    EXPECT_FALSE(Plot().DrawPlot(&dc, &t));
+    const std::vector<std::string> texts = dc.Calls("TextOut");
+    ASSERT_EQ(texts.size(), 1u) << "the message and no labels";
+    EXPECT_EQ(texts[0].substr(texts[0].find(' ', 8) + 1), "error in AdjustLScale (X)");
+    EXPECT_TRUE(dc.Calls("Polyline").empty());
 }
 
 // The labels of ordinary ranges read well: their plots are drawn as they

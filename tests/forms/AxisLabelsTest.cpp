@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,10 @@ TEST(AxisLabelTexts, KeepWhatReadsWellAndMendWhatDoesNot)
         {"10000G", 1e12, 1e13, 1, AxisLabelForm::Engineering, {"1e+12", "1e+13"}},
         {"0.000p", 1e-18, 1e-13, 5, AxisLabelForm::Engineering,
          {"1e-18", "1e-17", "1e-16", "1e-15", "1e-14", "1e-13"}},
+        {"+-1e308, y", -1e308, 1e308, 4, AxisLabelForm::Fixed,
+         {"-1.000e+308", "-5.000e+307", "0.00", "5.000e+307", "1.000e+308"}},
+        {"+-DBL_MAX, x", -DBL_MAX, DBL_MAX, 6, AxisLabelForm::Axis,
+         {"-1.798e+308", "-1.198e+308", "-5.992e+307", "0.00", "5.992e+307", "1.198e+308", "1.798e+308"}},
     };
     for (const auto& r : rows)
         EXPECT_EQ(AxisLabelTexts(r.low, r.high, r.n, r.form), r.texts) << r.name;
@@ -68,6 +74,46 @@ TEST(AxisLabelTexts, LabelsReadAsTheirTicks)
                     << r.low << " .. " << r.high << ": " << texts[i];
                 if (i > 0) {
                     EXPECT_NE(texts[i], texts[i - 1]) << r.low << " .. " << r.high;
+                }
+            }
+        }
+}
+
+// Ranges near the ends of the doubles, whose width or a tick's distance
+// from the low end passes the largest double: no label is "nan" or "inf",
+// and each reads as its tick. Ticks and labels are compared in long double,
+// where neither overflows (1.798e+308 is the label of the largest double).
+TEST(AxisLabelTexts, RangesNearTheEndsOfTheDoublesReadAsTheirTicks)
+{
+    const struct {
+        const char* name;
+        double low, high;
+        int n;
+    } rows[] = {
+        {"+-1e308 in 4 (the first tick was 0 times an infinite width)", -1e308, 1e308, 4},
+        {"+-8e307 in 5 (twice the width passes the largest double)", -8e307, 8e307, 5},
+        {"-1.2e308 .. 8e307 in 5", -1.2e308, 8e307, 5},
+        {"0 .. 1.6e308 in 4", 0, 1.6e308, 4},
+        {"0 .. 1.5e308 in 5", 0, 1.5e308, 5},
+        {"+-1.7e308 in 6", -1.7e308, 1.7e308, 6},
+        {"+-DBL_MAX in 6", -DBL_MAX, DBL_MAX, 6},
+        {"+-DBL_MAX in 20", -DBL_MAX, DBL_MAX, 20},
+        {"0 .. DBL_MAX in 7", 0, DBL_MAX, 7},
+    };
+    for (const auto& r : rows)
+        for (AxisLabelForm form : {AxisLabelForm::Axis, AxisLabelForm::Fixed}) {
+            const Texts texts = AxisLabelTexts(r.low, r.high, r.n, form);
+            ASSERT_EQ(texts.size(), static_cast<size_t>(r.n + 1)) << r.name;
+            const long double low = r.low, step = (static_cast<long double>(r.high) - low) / r.n;
+            for (int i = 0; i <= r.n; ++i) {
+                const std::string& t = texts[static_cast<size_t>(i)];
+                EXPECT_EQ(t.find_first_of("naif"), std::string::npos) << r.name << ": " << t;
+                char* end = nullptr;
+                const long double read = std::strtold(t.c_str(), &end);
+                EXPECT_EQ(*end, '\0') << r.name << ": " << t;
+                EXPECT_LE(std::fabs(read - (low + i * step)), step / 2) << r.name << ": " << t << " at tick " << i;
+                if (i > 0) {
+                    EXPECT_NE(t, texts[static_cast<size_t>(i - 1)]) << r.name;
                 }
             }
         }

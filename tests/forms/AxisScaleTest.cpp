@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -40,6 +42,43 @@ TEST(AdjustScale, RoundsOutwardToTidySteps)
     }
 }
 
+// Ranges whose rounding, or whose width, passes the largest double. The
+// references are the exact multiples of the step the table gives (worked out
+// with Python's Fractions); where every step rounds an end out past the
+// largest double, the data's own ends stay.
+TEST(AdjustScale, RangesNearTheEndsOfTheDoublesStayFiniteAndCoverTheData)
+{
+    const struct {
+        const char* name;
+        double min, max;
+        int count;
+        double wantMin, wantMax;
+    } rows[] = {
+        {"+-8e307 in 2: step 8e307 falls short, 1e308 reaches", -8e307, 8e307, 2, -1e308, 1e308},
+        {"+-8e307 in 4: step 4e307 falls short, 5e307 reaches", -8e307, 8e307, 4, -1e308, 1e308},
+        {"+-8e307 in 6", -8e307, 8e307, 6, -9e307, 9e307},
+        {"+-1e308 in 2: step 1e308 would start at -2e308, 1.5e308 fits", -1e308, 1e308, 2, -1.5e308, 1.5e308},
+        {"0 .. 1.5e308 in 4", 0, 1.5e308, 4, 0, 1.6e308},
+        {"0 .. 1.5e308 in 5", 0, 1.5e308, 5, 0, 1.5e308},
+        {"+-1e308 in 20: 1e307 falls short, larger steps pass the largest double", -1e308, 1e308, 20, -1e308,
+         1e308},
+        {"+-1.7e308 in 4: every step passes the largest double", -1.7e308, 1.7e308, 4, -1.7e308, 1.7e308},
+        {"+-1.7e308 in 6", -1.7e308, 1.7e308, 6, -1.7e308, 1.7e308},
+        {"+-DBL_MAX in 6", -DBL_MAX, DBL_MAX, 6, -DBL_MAX, DBL_MAX},
+        {"0 .. DBL_MAX in 5", 0, DBL_MAX, 5, 0, DBL_MAX},
+    };
+    for (const auto& r : rows) {
+        double lo = r.min, hi = r.max;
+        ASSERT_EQ(AdjustScale(lo, hi, r.count), 1) << r.name;
+        EXPECT_TRUE(std::isfinite(lo) && std::isfinite(hi)) << r.name << ": " << lo << " .. " << hi;
+        EXPECT_LE(lo, r.min) << r.name;
+        EXPECT_GE(hi, r.max * 0.999) << r.name;
+        const double ulps = 4 * DBL_EPSILON * std::max(std::fabs(r.wantMin), std::fabs(r.wantMax));
+        EXPECT_NEAR(lo, r.wantMin, ulps) << r.name;
+        EXPECT_NEAR(hi, r.wantMax, ulps) << r.name;
+    }
+}
+
 TEST(AdjustScale, FailuresLeaveTheRangeAndSayWhy)
 {
     struct Case {
@@ -53,7 +92,8 @@ TEST(AdjustScale, FailuresLeaveTheRangeAndSayWhy)
         {0, 1, -3, "nseg < 1 in AdjustScale()"},
         {NaN, 1, 5, "delta <= 0.0 in AdjustScale()"},
         {0, Inf, 5, "AdjustScale() Failed"},
-        {-1e308, 1e308, 1, "AdjustScale() Failed"},
+        {-1e308, 1e308, 1, "AdjustScale() Failed"},  // one division wider than the largest double
+        {-DBL_MAX, DBL_MAX, 1, "AdjustScale() Failed"},
     };
     for (const Case& c : cases) {
         AxisScaleError.clear();
@@ -75,6 +115,7 @@ TEST(AdjustLScale, RoundsToWholeDecades)
         {0.5, 300, 0.1, 1000, 4},
         {1e-9, 1, 1e-6, 1, 6},  // the minimum rises to 5e-6 of the maximum first
         {2, 3, 1, 10, 1},
+        {1e300, 1e308, 1e302, 1e308, 6},  // the top decade that is a double
     };
     for (const Case& c : cases) {
         double lo = c.min, hi = c.max;
@@ -88,7 +129,10 @@ TEST(AdjustLScale, RoundsToWholeDecades)
 
 TEST(AdjustLScale, RefusesRangesALogAxisCannotShow)
 {
-    const double cases[][2] = {{2, 2}, {0, 10}, {-1, 10}, {5, 1}, {NaN, 10}, {1, Inf}, {1, NaN}};
+    // 1.1e308 and above would round up to the decade 1e309, past the
+    // largest double.
+    const double cases[][2] = {{2, 2}, {0, 10}, {-1, 10}, {5, 1}, {NaN, 10}, {1, Inf}, {1, NaN},
+                               {1e300, 1.1e308}, {1e300, DBL_MAX}};
     for (const auto& c : cases) {
         AxisScaleError.clear();
         double lo = c[0], hi = c[1];
@@ -117,6 +161,12 @@ TEST(GetDataRange, OrderAndWidening)
         {{0, 0}, true, 1, -1, 1},
         {{3, 3}, false, 1, 3, 3},
         {{0, 10}, true, 1, 0, 10},  // wide enough: unchanged
+        // Centres whose sum passes the largest double, and widened ends
+        // that would: they end at the largest double.
+        {{1.6e308, 1.6e308}, true, 1, 0.899 * 1.6e308, 1.099 * 1.6e308},
+        {{1.6e308, 1.7e308}, true, 1, 0.899 * 1.65e308, DBL_MAX},
+        {{1.7e308, 1.7e308}, true, 1, 0.899 * 1.7e308, DBL_MAX},
+        {{-1.7e308, -1.7e308}, true, 1, -DBL_MAX, 0.899 * -1.7e308},
     };
     for (const Case& c : cases) {
         double lo = 0, hi = 0;

@@ -2,6 +2,7 @@
 // device context (and one image for the surface's copy back).
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <limits>
 
 #include "forms/DrawPrimitives.h"
@@ -33,6 +34,26 @@ TEST(ValueToPixel, LinearAndLogarithmicAxes)
     EXPECT_EQ(MapYToPixel(Plot, lin, false, Inf), -1) << "missing point";
     EXPECT_EQ(MapYToPixel(Plot, lin, false, -1e300), std::numeric_limits<int>::max()) << "clamped, no overflow";
     EXPECT_TRUE(MapPointsToPixels(Plot, nullptr, nullptr, 1, lin, false, false).empty());
+}
+
+// Ranges wider than the largest double map as any other: the middle of
+// -1.7e308 .. 1.7e308 is the middle of the rectangle, not its edge.
+TEST(ValueToPixel, RangesWiderThanTheLargestDouble)
+{
+    const struct {
+        double low, high, v;
+        int x, y;
+    } rows[] = {
+        {-1.7e308, 1.7e308, -1.7e308, 0, 100}, {-1.7e308, 1.7e308, 0, 50, 50},
+        {-1.7e308, 1.7e308, 8.5e307, 75, 25},  {-1.7e308, 1.7e308, 1.7e308, 100, 0},
+        {-DBL_MAX, DBL_MAX, -DBL_MAX, 0, 100},  {-DBL_MAX, DBL_MAX, DBL_MAX, 100, 0},
+        {-1.2e308, 8e307, -2e307, 50, 50},
+    };
+    for (const auto& r : rows) {
+        const PlotRanges ranges{r.low, r.high, r.low, r.high};
+        EXPECT_EQ(MapXToPixel(Plot, ranges, false, r.v), r.x) << r.low << " .. " << r.high << ": " << r.v;
+        EXPECT_EQ(MapYToPixel(Plot, ranges, false, r.v), r.y) << r.low << " .. " << r.high << ": " << r.v;
+    }
 }
 
 TEST(DrawCurve, MissingAndNegativeRowsBreakTheLine)
@@ -110,6 +131,11 @@ TEST(DrawBars, StandOnZeroOrOnTheBottom)
     DrawColoredBars(dc, Plot, x, ly, colours, 2, {0, 10, 1, 100}, false, true, 0, 0);
     EXPECT_EQ(dc.Calls("Rectangle"), (std::vector<std::string>{"Rectangle 20,50,21,100"}));
     EXPECT_EQ(dc.Calls("SelectBrush")[1], "SelectBrush Solid,111111");
+    // Zero stays in the middle of a y range wider than the largest double.
+    dc.Clear();
+    const double wy[] = {8.5e307, -8.5e307};
+    DrawBars(dc, Plot, x, wy, 2, {0, 10, -1.7e308, 1.7e308}, 0x00FF00, false, false, 3, 1);
+    EXPECT_EQ(dc.Calls("Rectangle"), (std::vector<std::string>{"Rectangle 18,25,25,50", "Rectangle 78,75,85,50"}));
 }
 
 TEST(DrawShapes, MarkersArrowsAndFills)

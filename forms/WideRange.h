@@ -1,0 +1,26 @@
+// Arithmetic on ranges near the ends of the doubles. The width of
+// -1.7e308 .. 1.7e308, or a tick's distance i * (high - low) from the low
+// end, passes the largest double although every tick and every point of the
+// range lies inside it. Such sums are done on the values divided by
+// WideScale: a power of two, so dividing and multiplying back are exact for
+// values as large as these (far above the smallest normal double), and the
+// result is the one the plain sum would give if it did not overflow. Each
+// caller keeps its plain sum where that is finite, so ordinary ranges are
+// computed exactly as they always were.
+#pragma once
+
+#include <cmath>
+
+// 20 divisions of a span of twice the largest double stay below 256 times it.
+inline constexpr double WideScale = 256;
+
+// The width of one of n divisions of [low, high]: (high - low) / n, also
+// where high - low passes the largest double. Infinite only where the
+// division itself does.
+inline double DivisionWidth(double low, double high, int n)
+{
+    const double width = (high - low) / n;
+    if (std::isfinite(width) || !std::isfinite(low) || !std::isfinite(high))
+        return width;
+    return (high / WideScale - low / WideScale) / n * WideScale;
+}
