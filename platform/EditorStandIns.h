@@ -8,10 +8,9 @@
 // three itself has it held as a lone low surrogate (U+DC00 to U+DC02), a
 // code unit that no UTF-8 text (a file, the program, the desktop clipboard)
 // can give, so every text maps back exactly. Positions stay: each character
-// and its stand-in are one UTF-16 unit. Keys typed go to Qt's document
-// unmapped: on the rare keyboard that types them, a paragraph separator or
-// frame mark still breaks the line, and U+FFF0 to U+FFF2 read back as what
-// they stand for. Internal to the platform layer.
+// and its stand-in are one UTF-16 unit. A key that types one of these
+// characters types its stand-in too (MultiLineEditWidget). Internal to the
+// platform layer.
 #pragma once
 
 #include <QString>

@@ -47,6 +47,18 @@ void MultiLineEditWidget::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Qt's document takes a typed paragraph separator or frame mark for a
+    // line break, and types nothing for U+FFF0 to U+FFF2: such a key types
+    // what the edit holds for its character, as a paste does.
+    const QString held = ToStandIns(event->text());
+    if (held != event->text() && !isReadOnly()) {
+        QTextCursor cursor = textCursor();
+        cursor.insertText(held);
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

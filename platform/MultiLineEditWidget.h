@@ -14,9 +14,9 @@
 // U+2028 line separator stays itself; Qt's own copy turns them into a blank
 // and a line break), with LF between lines.
 //
-// Text goes in and comes out through the stand-ins of EditorStandIns.h: the
-// document holds a paragraph separator of the text as a stand-in, not as a
-// line break.
+// Text goes in (set, pasted, inserted or typed) and comes out through the
+// stand-ins of EditorStandIns.h: the document holds a paragraph separator of
+// the text as a stand-in, not as a line break.
 #pragma once
 
 #include <QPlainTextEdit>

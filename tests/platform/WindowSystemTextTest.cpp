@@ -82,7 +82,7 @@ TEST_F(WindowSystemText, TypedAndPastedCharactersComeBackAsTyped)
 // A multi-line edit is read line by line: a no-break space, a line or
 // paragraph separator and a frame mark are characters of their line; CR LF
 // comes only between lines, and positions count each character once. Set,
-// pasted and copied, a paragraph separator or a frame mark stays itself
+// pasted, typed and copied, a paragraph separator or a frame mark stays itself
 // (Qt's document alone would make it a line break), and so do the
 // characters the edit holds in their place, U+FFF0 to U+FFF2, and U+10000,
 // whose second UTF-16 unit is what it holds for U+FFF0.
@@ -125,6 +125,15 @@ TEST_F(WindowSystemText, MultiLineEditGivesBackItsCharactersWithLineBreaksOnlyBe
         pasted->SetText("");
         pasted->SetFocus();
         PasteText(*pasted, c.given);
+        EXPECT_EQ(pasted->Text(), c.read);
+
+        // Typed, as from a keyboard or an input method that has these
+        // characters, the line is the same; Return breaks it.
+        const std::size_t lineEnd = c.given.find("\r\n");
+        pasted->SetText("");
+        TypeText(*pasted, c.given.substr(0, lineEnd));
+        PressKeys(*pasted, "Return");
+        TypeText(*pasted, c.given.substr(lineEnd + 2));
         EXPECT_EQ(pasted->Text(), c.read);
 
         // Copied, the text is the characters read, with LF between lines.
