@@ -6,6 +6,7 @@
 #include "app/SaveMessages.h"
 #include "app/ScriptFile.h"
 #include "forms/PathHelpers.h"
+#include "platform/SaveCopies.h"
 #include "platform/Services.h"
 #include "values/Settings.h"
 
@@ -31,6 +32,9 @@ void ApplyConfiguration(const std::string& contents, std::string& scriptPath)
 
 bool CQuorvantisApp::LoadConfiguration()
 {
+    // The configuration is written anew at every close: what an exit cut
+    // short left beside it is of no use, and would pile up.
+    RemoveCopiesLeftBeside(configPath);
     // Only a regular file is read: a pipe in its place would wait for a
     // writer for ever, and the window would never come up.
     std::string contents;

@@ -161,3 +161,9 @@ std::vector<LeftCopy> TidyCopiesLeftBeside(const std::string& path, const std::s
     }
     return kept;
 }
+
+void RemoveCopiesLeftBeside(const std::string& path)
+{
+    for (const FoundCopy& f : FindLeftCopies(path))
+        ::unlink(f.copy.path.c_str());
+}

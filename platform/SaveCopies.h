@@ -35,3 +35,8 @@ struct LeftCopy {
 // copy kept. Only regular files of this user with one name are looked at,
 // and none that a save still has open. Whole copies come first.
 std::vector<LeftCopy> TidyCopiesLeftBeside(const std::string& path, const std::string& fileText);
+
+// Removes every copy an unfinished save left beside path, whatever it holds:
+// for a file the program writes anew each time (its configuration), none
+// holds anything to keep. Copies a save still has open stay.
+void RemoveCopiesLeftBeside(const std::string& path);

@@ -139,6 +139,25 @@ TEST_F(MainWindowSaveTest, StartAndOpenNameTheCopiesAnUnfinishedSaveLeft)
     EXPECT_TRUE(fs::exists(PathOf("started.QVX~new-AAAAAA")));
 }
 
+// The configuration is written anew whenever the window closes: copies of
+// it that an exit cut short left behind hold nothing the user needs, and go
+// at the next start without a word, whatever they hold.
+TEST_F(MainWindowSaveTest, StartRemovesTheCopiesAnUnfinishedSaveOfTheConfigurationLeft)
+{
+    WriteFile("started.QVX", "PROGRAM\r\nA = 1\r\n");
+    const std::string configuration = "LAST_PATH " + PathOf("started.QVX") + "\r\nEND\r\n";
+    WriteFile("Quorvantis.cfg", configuration);
+    WriteFile("Quorvantis.cfg~new-AAAAAA", "LAST_PATH /elsewhere.QVX\r\nEND\r\n");
+    WriteFile("Quorvantis.cfg~new-BBBBBB.part", "LAST_PATH /else");
+    WriteFile("Quorvantis.cfg~new-CCCCCC", configuration);
+    RunWindow([&](CxDialog& form) {
+        EXPECT_EQ(messages, std::vector<std::string>{});
+        EXPECT_EQ(EditorText(form), "A = 1\r\n");
+    });
+    for (const char* copy : {"Quorvantis.cfg~new-AAAAAA", "Quorvantis.cfg~new-BBBBBB.part", "Quorvantis.cfg~new-CCCCCC"})
+        EXPECT_FALSE(fs::exists(PathOf(copy))) << copy;
+}
+
 // A Save that fails says why on a second line, and where the whole new text
 // is when not even the old text could be put back: the script (two names,
 // so it is written into) keeps the edits on screen and the modified flag.
