@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "forms/AxisNumberFormat.h"
-#include "forms/WideRange.h"
+#include "numeric/WideRange.h"
 #include "values/NumberText.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "forms/WideRange.h"
+#include "numeric/WideRange.h"
 
 std::string AxisScaleError;
 

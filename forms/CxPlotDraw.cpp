@@ -14,7 +14,7 @@
 #include "forms/PlotDataLock.h"
 #include "forms/PlotLayout.h"
 #include "forms/PlotZoomWindow.h"
-#include "forms/WideRange.h"
+#include "numeric/WideRange.h"
 
 namespace {
 

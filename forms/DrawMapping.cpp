@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "forms/WideRange.h"
+#include "numeric/WideRange.h"
 
 int PixelOf(double value)
 {

@@ -1,5 +1,6 @@
-// A file descriptor that is closed when it goes, and reading all of a file
-// through one: the file calls of a save and of the copies it leaves.
+// A file descriptor that is closed when it goes, reading all of a file
+// through one, and the folder of a path: the file calls of a save and of the
+// copies it leaves.
 #pragma once
 
 #include <unistd.h>
@@ -53,4 +54,11 @@ inline bool ReadAll(int fd, std::string& text)
         text.append(buffer, static_cast<size_t>(n));
         at += n;
     }
+}
+
+// The folder part of a path with its last '/', or "" for a bare name.
+inline std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }

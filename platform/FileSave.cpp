@@ -32,13 +32,6 @@ std::string SystemReason()
     return std::strerror(errno);
 }
 
-// The folder part of a path with its last '/', or "" for a bare name.
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // The kernel's rule for links in shared folders (fs.protected_symlinks),
 // applied whether or not the system has it on, since the links of a save
 // are read here and not by the kernel: in a folder that is sticky and

@@ -21,12 +21,6 @@ constexpr size_t RandomLength = 6;
 // The longest name a Linux file system allows.
 constexpr size_t NameMax = 255;
 
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // The file's name followed by the mark; a long name is shortened to leave
 // room for the rest, at the start of a character so that a UTF-8 name stays
 // readable.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "numeric/WideRange.h"
+
 namespace {
 
 // Beyond this magnitude exp comes near its overflow (709.8) and its
@@ -117,12 +119,8 @@ std::vector<double> SamplePositions(double start, double end, int32_t n, bool lo
 
 double SimpsonStep(double a, double b, int32_t n)
 {
-    const double h = (b - a) / (n - 1);
-    // b - a overflows only for limits so large that halving them, and
-    // doubling the quotient, is exact: the step the formula gives where the
-    // number range has no end, and finite for n >= 3.
-    if (std::isinf(h) && std::isfinite(a) && std::isfinite(b)) return (b * 0.5 - a * 0.5) / (n - 1) * 2.0;
-    return h;
+    // (b - a) / (n - 1), also where b - a overflows: finite for n >= 3.
+    return DivisionWidth(a, b, n - 1);
 }
 
 double SimpsonNode(double a, double b, double h, int32_t i, int32_t n)
