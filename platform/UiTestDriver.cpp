@@ -152,6 +152,15 @@ void CommitText(Control& control, const std::string& text)
     Settle();
 }
 
+void ComposeText(Control& control, const std::string& text)
+{
+    if (QWidget* w = control.Data()->widget) {
+        QInputMethodEvent compose(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), {});
+        QCoreApplication::sendEvent(w, &compose);
+    }
+    Settle();
+}
+
 void PasteText(Control& control, const std::string& text)
 {
     QWidget* w = control.Data()->widget;

@@ -31,6 +31,9 @@ void TypeText(Control& control, const std::string& text);
 // sequence or an input method's character entry delivers it: one input
 // method event with the text as its commit string.
 void CommitText(Control& control, const std::string& text);
+// Text (UTF-8) an input method shows in the control while the user is still
+// composing it (its pre-edit text), before anything is committed.
+void ComposeText(Control& control, const std::string& text);
 // Puts text (UTF-8) on the clipboard and pastes it into the control with
 // Ctrl+V, as a user pastes from another program.
 void PasteText(Control& control, const std::string& text);

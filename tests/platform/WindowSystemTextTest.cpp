@@ -185,8 +185,16 @@ TEST_F(WindowSystemText, MultiLineEditShowsSeparatorsAndFrameMarksAsNothing)
     };
     const Image zeroWidthSpace = shown("// ab\xE2\x80\x8B" "cd\r\nX = 1");
     EXPECT_GT(differingPixels(shown("// abXcd\r\nX = 1"), zeroWidthSpace), 0);
-    for (const std::string& held : {kLineSeparator, kParagraphSeparator, kFrameStart, kFrameEnd})
+    for (const std::string& held : {kLineSeparator, kParagraphSeparator, kFrameStart, kFrameEnd}) {
         EXPECT_EQ(differingPixels(shown("// ab" + held + "cd\r\nX = 1"), zeroWidthSpace), 0) << held;
+        // The same while an input method composes it after "// ab".
+        edit->SetText("// ab\r\nX = 1");
+        edit->SetSelection(5, 5);
+        ComposeText(*edit, held + "cd");
+        ProcessEventsFor(50);
+        EXPECT_EQ(differingPixels(GrabClientArea(*window), zeroWidthSpace), 0) << "composed " << held;
+        ComposeText(*edit, "");
+    }
 }
 
 // Return breaks the line with Shift held too, on the main keyboard and on
