@@ -58,8 +58,9 @@ void MultiLineEditWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Qt's document takes a typed paragraph separator or frame mark for a
-    // line break, and types nothing for U+FFF0 to U+FFF2: such a key types
-    // what the edit holds for its character, as a paste does.
+    // line break, shows a line separator as one, and types nothing for
+    // U+FFF0 to U+FFF3: such a key types what the edit holds for its
+    // character, as a paste does.
     const QString held = ToStandIns(event->text());
     if (held != event->text() && !isReadOnly()) {
         QTextCursor cursor = textCursor();
@@ -74,10 +75,10 @@ void MultiLineEditWidget::keyPressEvent(QKeyEvent* event)
 
 void MultiLineEditWidget::inputMethodEvent(QInputMethodEvent* event)
 {
-    // Qt's document would take a committed paragraph separator or frame mark
-    // for a line break, as it takes a typed one. The text being composed is
-    // held the same way, so that it shows in its line as it will be
-    // committed; the stand-ins keep every length and so the attributes'
+    // Qt's document would take a committed separator or frame mark for a
+    // line break, or show it as one, as it does a typed one. The text being
+    // composed is held the same way, so that it shows in its line as it will
+    // be committed; the stand-ins keep every length and so the attributes'
     // positions.
     QInputMethodEvent held(ToStandIns(event->preeditString()), event->attributes());
     held.setCommitString(ToStandIns(event->commitString()), event->replacementStart(), event->replacementLength());
