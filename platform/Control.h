@@ -21,7 +21,8 @@
 // give text with CR LF line ends, and give back exactly the characters of
 // each line (a no-break space, a U+2028 line separator, a U+2029 paragraph
 // separator, a U+FDD0 or U+FDD1 stays itself; Qt's editor would break the
-// line at the last three, so it holds them as stand-ins, EditorStandIns.h).
+// line at the last four, or show it broken, so it holds them as stand-ins,
+// EditorStandIns.h). Shift+Return breaks a line as Return does.
 // Undo is the editor's own multi-level undo, with Redo: a typed run,
 // a ReplaceSelection and a paste are one step each; SetText begins a new
 // history. Copy and cut of a multi-line edit hand on exactly the characters

@@ -1,7 +1,9 @@
 #include "platform/MultiLineEditWidget.h"
 
 #include <QAbstractUndoItem>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -47,9 +49,18 @@ void MultiLineEditWidget::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        // The same key without Shift: Return, or Enter with the keypad's mark.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
     // Qt's document takes a typed paragraph separator or frame mark for a
-    // line break, and types nothing for U+FFF0 to U+FFF2: such a key types
-    // what the edit holds for its character, as a paste does.
+    // line break, shows a line separator as one, and types nothing for
+    // U+FFF0 to U+FFF3: such a key types what the edit holds for its
+    // character, as a paste does.
     const QString held = ToStandIns(event->text());
     if (held != event->text() && !isReadOnly()) {
         QTextCursor cursor = textCursor();
@@ -60,6 +71,19 @@ void MultiLineEditWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void MultiLineEditWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Qt's document would take a committed separator or frame mark for a
+    // line break, or show it as one, as it does a typed one. The text being
+    // composed is held the same way, so that it shows in its line as it will
+    // be committed; the stand-ins keep every length and so the attributes'
+    // positions.
+    QInputMethodEvent held(ToStandIns(event->preeditString()), event->attributes());
+    held.setCommitString(ToStandIns(event->commitString()), event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&held);
+    event->setAccepted(held.isAccepted());
 }
 
 QMimeData* MultiLineEditWidget::createMimeDataFromSelection() const

@@ -14,9 +14,17 @@
 // U+2028 line separator stays itself; Qt's own copy turns them into a blank
 // and a line break), with LF between lines.
 //
-// Text goes in (set, pasted, inserted or typed) and comes out through the
-// stand-ins of EditorStandIns.h: the document holds a paragraph separator of
-// the text as a stand-in, not as a line break.
+// Line breaks: the editor's only line break is the one the program and its
+// file have. Shift+Return (and Shift+Enter on the keypad) breaks the line as
+// Return does; Qt would insert a U+2028 line separator there, which it shows
+// as a new line but which the program reads as a character of the line.
+// Programs are written in capitals, so Shift is often still held at a
+// line's end.
+//
+// Text goes in (set, pasted, dropped, inserted, typed or committed by an
+// input method) and comes out through the stand-ins of EditorStandIns.h: the
+// document holds a line or paragraph separator of the text as a stand-in,
+// not as a line break.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -38,6 +46,9 @@ protected:
     // Linux desktops): it is the Redo key of Windows editors, which many of
     // our users come from, and Qt gives it no meaning here.
     void keyPressEvent(QKeyEvent* event) override;
+    // A Compose sequence or an input method's character entry commits its
+    // text here, not as a key.
+    void inputMethodEvent(QInputMethodEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
 };

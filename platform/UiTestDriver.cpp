@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,14 @@ void PressKeyOnWindow(PlatformWindow& window, int virtualKey)
     Settle();
 }
 
+void PressKeysOnWindow(PlatformWindow& window, const std::string& keys)
+{
+    if (QWidget* top = window.Data()->top)
+        if (QWindow* handle = top->windowHandle())
+            QTest::keySequence(handle, QKeySequence(QString::fromStdString(keys)));
+    Settle();
+}
+
 void ClickControl(Control& control)
 {
     if (QWidget* w = control.Data()->widget) {
@@ -130,6 +139,25 @@ void TypeText(Control& control, const std::string& text)
             else
                 QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
         }
+    Settle();
+}
+
+void CommitText(Control& control, const std::string& text)
+{
+    if (QWidget* w = control.Data()->widget) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        QCoreApplication::sendEvent(w, &commit);
+    }
+    Settle();
+}
+
+void ComposeText(Control& control, const std::string& text)
+{
+    if (QWidget* w = control.Data()->widget) {
+        QInputMethodEvent compose(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), {});
+        QCoreApplication::sendEvent(w, &compose);
+    }
     Settle();
 }
 

@@ -20,9 +20,20 @@ void SimulateKey(PlatformWindow& window, int virtualKey, Control* target = nullp
 // which delivers it where a user's key goes: to an opened drop-down list
 // while one is open, else to the control with the focus.
 void PressKeyOnWindow(PlatformWindow& window, int virtualKey);
+// A key combination pressed while the window is on screen, handed to the
+// window system, written as it writes shortcuts ("Shift+Return"; "Num+"
+// marks a key of the keypad: "Shift+Num+Enter").
+void PressKeysOnWindow(PlatformWindow& window, const std::string& keys);
 void ClickControl(Control& control);
 // Types text (UTF-8) into the control key by key.
 void TypeText(Control& control, const std::string& text);
+// Text (UTF-8) committed to the control by an input method, as a Compose
+// sequence or an input method's character entry delivers it: one input
+// method event with the text as its commit string.
+void CommitText(Control& control, const std::string& text);
+// Text (UTF-8) an input method shows in the control while the user is still
+// composing it (its pre-edit text), before anything is committed.
+void ComposeText(Control& control, const std::string& text);
 // Puts text (UTF-8) on the clipboard and pastes it into the control with
 // Ctrl+V, as a user pastes from another program.
 void PasteText(Control& control, const std::string& text);

@@ -14,6 +14,7 @@ const std::string kFolder = "Messungen";
 const std::string kScript = "Messungen/\xC3\x9C" "berlast \xCE\xA9.QVX";                  // Überlast Ω
 const std::string kOtherScript = "Messungen/Pr\xC3\xBC" "fung Gr\xC3\xB6\xC3\x9F" "e.QVX";  // Prüfung Größe
 
+const std::string kLineSeparator = "\xE2\x80\xA8";       // U+2028
 const std::string kParagraphSeparator = "\xE2\x80\xA9";  // U+2029
 const std::string kFrameStart = "\xEF\xB7\x90";          // U+FDD0
 const std::string kFrameEnd = "\xEF\xB7\x91";            // U+FDD1
@@ -220,6 +221,60 @@ TEST_F(MainWindowTest, OpenedScriptRunsAndIsSavedAsTheFileHoldsIt)
         }
     });
     EXPECT_TRUE(messages.empty());
+}
+
+// Typed into the editor through the window, a line ends where the editor
+// shows it end, and only there: Shift+Return and Shift+Enter on the keypad
+// break it as Return does (programs are written in capitals, so Shift is
+// often still held), and a separator, a frame mark or one of U+FFF0 to
+// U+FFF3 that an input method commits (a Compose sequence, Unicode entry) is
+// a character of its line. Run and Save get the lines the editor shows.
+TEST_F(MainWindowTest, TypedAndCommittedTextRunsAndIsSavedAsTheEditorShowsIt)
+{
+    const std::string first = "X = 1 // volts at bus A";
+    const std::string rest = "X = 5\r\nWRITE(X)";
+    const struct {
+        const char* file;
+        const char* keys;       // pressed after the first line, or
+        std::string committed;  // committed there by an input method
+        std::string program;
+        std::string paneHolds;
+    } cases[] = {
+        {"return.QVX", "Return", "", first + "\r\n" + rest, "X = 5\r\n"},
+        {"shift return.QVX", "Shift+Return", "", first + "\r\n" + rest, "X = 5\r\n"},
+        {"shift enter.QVX", "Shift+Num+Enter", "", first + "\r\n" + rest, "X = 5\r\n"},
+        {"line separator.QVX", nullptr, kLineSeparator, first + kLineSeparator + rest, "X = 1\r\n"},
+        {"paragraph separator.QVX", nullptr, kParagraphSeparator, first + kParagraphSeparator + rest, "X = 1\r\n"},
+        {"frame start.QVX", nullptr, kFrameStart, first + kFrameStart + rest, "X = 1\r\n"},
+        {"frame end.QVX", nullptr, kFrameEnd, first + kFrameEnd + rest, "X = 1\r\n"},
+        {"U+FFF0.QVX", nullptr, "\xEF\xBF\xB0", first + "\xEF\xBF\xB0" + rest, "X = 1\r\n"},
+        {"U+FFF3.QVX", nullptr, "\xEF\xBF\xB3", first + "\xEF\xBF\xB3" + rest, "X = 1\r\n"},
+    };
+    RunWindow([&](CxDialog& form) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file);
+            EditBoxAt(form, MainRole::Editor)->SetText("");
+            EditBoxAt(form, MainRole::OutputPane)->SetText("");
+            Control* editor = EditControl(form, MainRole::Editor);
+            editor->SetFocus();
+            TypeText(*editor, first);
+            if (c.keys)
+                PressKeysOnWindow(*form.Window(), c.keys);
+            else
+                CommitText(*editor, c.committed);
+            TypeText(*editor, "X = 5");
+            PressKeysOnWindow(*form.Window(), "Return");
+            TypeText(*editor, "WRITE(X)");
+            EXPECT_EQ(EditorText(form), c.program);
+            Click(form, MainRole::RunButton);
+            WaitForRunEnd();
+            EXPECT_EQ(PaneText(form), c.paneHolds);
+            chosenPaths = {PathOf(c.file)};
+            Click(form, MainRole::SaveAsButton);
+        }
+    });
+    for (const auto& c : cases)
+        EXPECT_EQ(SavedProgram(ReadFile(c.file)), c.program) << c.file;
 }
 
 // Copy and cut hand on the characters of the selection as Run and Save see

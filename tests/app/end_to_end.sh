@@ -27,9 +27,16 @@ at() {
   echo $((X + 8 + (u - 10) * (WIDTH - 16) / 980)) $((Y + menu + 8 + (v - 10) * (HEIGHT - menu - 16) / 686))
 }
 
-# Type the program into the editor.
+# Type the program into the editor. Shift+Return and Shift+Enter on the
+# keypad end a line as Return does: the comment ends before X = 5.
 xdotool mousemove $(at 300 200) click 1
 sleep 0.2
+xdotool type --delay 15 'X = 1 // volts at bus A'
+xdotool key shift+Return
+xdotool type --delay 15 'X = 5'
+xdotool key shift+KP_Enter
+xdotool type --delay 15 'WRITE(X)'
+xdotool key Return
 for line in 'A = 6' 'B = A*7' 'WRITE(A, B)'; do
   xdotool type --delay 15 "$line"
   xdotool key Return
@@ -59,6 +66,10 @@ echo "output pane: $output"
 case "$output" in
   *"A = 6, B = 42"*) ;;
   *) fail "the output pane does not show the result" ;;
+esac
+case "$output" in
+  *"X = 5"*) ;;
+  *) fail "the output pane does not show X = 5: Shift+Return did not end the comment's line" ;;
 esac
 kill -0 "$pid" || { echo "the program ended on its own" >&2; exit 1; }
 echo "end-to-end run passed; screenshot: $build/app_end_to_end.png"

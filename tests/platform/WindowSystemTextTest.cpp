@@ -82,10 +82,11 @@ TEST_F(WindowSystemText, TypedAndPastedCharactersComeBackAsTyped)
 // A multi-line edit is read line by line: a no-break space, a line or
 // paragraph separator and a frame mark are characters of their line; CR LF
 // comes only between lines, and positions count each character once. Set,
-// pasted, typed and copied, a paragraph separator or a frame mark stays itself
-// (Qt's document alone would make it a line break), and so do the
-// characters the edit holds in their place, U+FFF0 to U+FFF2, and U+10000,
-// whose second UTF-16 unit is what it holds for U+FFF0.
+// pasted, typed, committed by an input method and copied, a separator or a
+// frame mark stays itself (Qt's document alone would make it a line break),
+// and so do the characters the edit holds in their place, U+FFF0 to U+FFF3,
+// and U+10000 and U+10003, whose second UTF-16 units are what it holds for
+// U+FFF0 and U+FFF3.
 TEST_F(WindowSystemText, MultiLineEditGivesBackItsCharactersWithLineBreaksOnlyBetweenLines)
 {
     const struct {
@@ -107,6 +108,11 @@ TEST_F(WindowSystemText, MultiLineEditGivesBackItsCharactersWithLineBreaksOnlyBe
         {"U+FFF0 to U+FFF2", "\xEF\xBF\xB0\xEF\xBF\xB1\xEF\xBF\xB2\r\n" + kParagraphSeparator,
          "\xEF\xBF\xB0\xEF\xBF\xB1\xEF\xBF\xB2\r\n" + kParagraphSeparator, 2, 5, 6},
         {"U+10000", "// \xF0\x90\x80\x80" "b\r\nc", "// \xF0\x90\x80\x80" "b\r\nc", 2, 8, 9},
+        {"both separators and both frame marks", kLineSeparator + kParagraphSeparator + kFrameStart + kFrameEnd +
+         "\r\n" + kLineSeparator, kLineSeparator + kParagraphSeparator + kFrameStart + kFrameEnd + "\r\n" +
+         kLineSeparator, 2, 6, 7},
+        {"U+FFF3", "// \xEF\xBF\xB3" "b\r\n" + kLineSeparator, "// \xEF\xBF\xB3" "b\r\n" + kLineSeparator, 2, 7, 8},
+        {"U+10003", "// \xF0\x90\x80\x83" "b\r\nc", "// \xF0\x90\x80\x83" "b\r\nc", 2, 8, 9},
     };
     Control* edit = Make(ControlKind::MultiLineEdit);
     Control* pasted = Make(ControlKind::MultiLineEdit);
@@ -136,6 +142,14 @@ TEST_F(WindowSystemText, MultiLineEditGivesBackItsCharactersWithLineBreaksOnlyBe
         TypeText(*pasted, c.given.substr(lineEnd + 2));
         EXPECT_EQ(pasted->Text(), c.read);
 
+        // Committed by an input method (a Compose sequence, Unicode entry),
+        // the line is the same too.
+        pasted->SetText("");
+        CommitText(*pasted, c.given.substr(0, lineEnd));
+        PressKeys(*pasted, "Return");
+        CommitText(*pasted, c.given.substr(lineEnd + 2));
+        EXPECT_EQ(pasted->Text(), c.read);
+
         // Copied, the text is the characters read, with LF between lines.
         edit->SetFocus();
         edit->SetSelection(0, -1);
@@ -147,10 +161,11 @@ TEST_F(WindowSystemText, MultiLineEditGivesBackItsCharactersWithLineBreaksOnlyBe
     }
 }
 
-// On screen a paragraph separator or a frame mark shows as nothing, as a
-// zero-width space does: it breaks no line and takes no room. (A letter in
-// its place shows: the picture is the edit's.)
-TEST_F(WindowSystemText, MultiLineEditShowsParagraphSeparatorAndFrameMarksAsNothing)
+// On screen a line or paragraph separator or a frame mark shows as nothing,
+// as a zero-width space does: it breaks no line and takes no room, so the
+// edit shows no line break that its text does not have. (A letter in its
+// place shows: the picture is the edit's.)
+TEST_F(WindowSystemText, MultiLineEditShowsSeparatorsAndFrameMarksAsNothing)
 {
     Control* edit = Make(ControlKind::MultiLineEdit);
     Control* button = Make(ControlKind::PushButton);
@@ -170,8 +185,36 @@ TEST_F(WindowSystemText, MultiLineEditShowsParagraphSeparatorAndFrameMarksAsNoth
     };
     const Image zeroWidthSpace = shown("// ab\xE2\x80\x8B" "cd\r\nX = 1");
     EXPECT_GT(differingPixels(shown("// abXcd\r\nX = 1"), zeroWidthSpace), 0);
-    for (const std::string& held : {kParagraphSeparator, kFrameStart, kFrameEnd})
+    for (const std::string& held : {kLineSeparator, kParagraphSeparator, kFrameStart, kFrameEnd}) {
         EXPECT_EQ(differingPixels(shown("// ab" + held + "cd\r\nX = 1"), zeroWidthSpace), 0) << held;
+        // The same while an input method composes it after "// ab".
+        edit->SetText("// ab\r\nX = 1");
+        edit->SetSelection(5, 5);
+        ComposeText(*edit, held + "cd");
+        ProcessEventsFor(50);
+        EXPECT_EQ(differingPixels(GrabClientArea(*window), zeroWidthSpace), 0) << "composed " << held;
+        ComposeText(*edit, "");
+    }
+}
+
+// Return breaks the line with Shift held too, on the main keyboard and on
+// the keypad: the edit has one kind of line break, the one its text reads
+// back. (Qt alone inserts a U+2028 for Shift+Return, which shows as a new
+// line but is a character of the line.)
+TEST_F(WindowSystemText, ShiftReturnBreaksTheLineAsReturnDoes)
+{
+    Control* edit = Make(ControlKind::MultiLineEdit);
+    edit->SetFocus();
+    for (const char* keys : {"Return", "Shift+Return", "Num+Enter", "Shift+Num+Enter"}) {
+        SCOPED_TRACE(keys);
+        edit->SetText("");
+        TypeText(*edit, "X = 1 // volts at bus A");
+        PressKeys(*edit, keys);
+        TypeText(*edit, "X = 5");
+        EXPECT_EQ(edit->Text(), "X = 1 // volts at bus A\r\nX = 5");
+        EXPECT_EQ(edit->LineCount(), 2);
+        EXPECT_EQ(ShownText(*edit), "X = 1 // volts at bus A\nX = 5");
+    }
 }
 
 // Drawn and measured text is the characters of the string: in a fixed-pitch
