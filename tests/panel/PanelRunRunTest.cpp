@@ -238,8 +238,14 @@ TEST(PanelRunRun, DamagedRecordingsAreRefusedBeforeTheRun)
          ": the columns M_V_A (column 1) and m_v_a (column 5) name the same variable"},
         {"an unused declared column named twice", "S_TRIP M_V_A M_V_B M_V_C M_C_A s_Trip\n1 2 3 4 5 6\n1 2 3 4 5 6\n",
          ": the columns S_TRIP (column 1) and s_Trip (column 6) name the same variable"},
+        // A comment line starts with '#'; with a byte that shows nothing
+        // before it, it is a damaged line (a sample or the header).
+        {"a control byte before '#' between two samples", header + "1 2 3 4\n\x1b#5 6 7 8\n" + two,
+         " line 3: the byte 0x1B in column 1 is not part of a number, a blank, a tab or a comma"},
+        {"a byte-order mark before '#' on the first line", "\xef\xbb\xbf# r\n" + header + two,
+         " line 1: the character U+FEFF in column 1 is not part of a name, a blank, a tab or a comma"},
         {"CR LF, tabs and commas, comment and header lines with any bytes",
-         "\xef\xbb\xbf# r\xe9sum\xe9\r\nM_V_A\tM_V_B,M_V_C M_C_A\r\n# \xff\xfe\r\n1\t2,3 4\r\n\r\n5 6 7 8\r\n", ""},
+         "# r\xe9sum\xe9\r\nM_V_A\tM_V_B,M_V_C M_C_A\r\n# \xff\xfe\r\n1\t2,3 4\r\n\r\n5 6 7 8\r\n", ""},
         {"largest samples, other letter case, an unused declared column",
          "m_v_a M_V_B S_TRIP M_V_C M_C_A\n1e301 -1e301 1 0 1e301\n1 2 0 3 4\n5 6 0 7 8\n", ""},
     };
