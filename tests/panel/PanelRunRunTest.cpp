@@ -165,6 +165,37 @@ TEST(PanelRunRun, Refusals)
         EXPECT_EQ(r.errors, "") << row.name;
     }
 
+    // A whole-number option is checked against the int range before it is
+    // converted (converting a double an int cannot hold is undefined): one
+    // beyond it is a usage error, like any other option that is no whole
+    // number, and the largest int is taken.
+    const std::string usage = RunPanelRun({"run", "--help"}).output;
+    struct WholeRow {
+        const char* name;
+        std::vector<std::string> options;
+        int status;  // 2: refused with the usage text
+    };
+    const std::vector<WholeRow> wholeNumbers = {
+        {"window cycles 1e10", {"--window-cycles", "1e10"}, 2},
+        {"window cycles 2^31", {"--window-cycles", "2147483648"}, 2},
+        {"window cycles not a number", {"--window-cycles", "nan"}, 2},
+        {"evaluate every -1e10", {"--evaluate-every", "-1e10"}, 2},
+        {"evaluate every -2^31 - 1", {"--evaluate-every", "-2147483649"}, 2},
+        {"print every 1e300", {"--print-every", "1e300"}, 2},
+        {"print every the largest int", {"--print-every", "2147483647"}, 0},
+    };
+    for (const WholeRow& row : wholeNumbers) {
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        args.insert(args.end(), {kPanelForm, samples});
+        const CommandResult r = RunPanelRun(args);
+        EXPECT_EQ(r.status, row.status) << row.name;
+        if (row.status == 2) {
+            EXPECT_EQ(r.output, "") << row.name;
+            EXPECT_EQ(r.errors, usage) << row.name;
+        }
+    }
+
     struct Row {
         const char* name;
         std::vector<std::string> args;
