@@ -1,6 +1,7 @@
 #include "panel/PanelNumbers.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "forms/PathHelpers.h"
 #include "script/InvisibleCharacter.h"
@@ -29,7 +30,7 @@ bool ParsePanelNumber(std::string_view text, double& value)
 std::vector<std::string> SplitPanelFields(std::string_view line)
 {
     std::vector<std::string> fields;
-    fields.resize(static_cast<std::size_t>(SplitFields(std::string(line), fields, 1 << 20)));
+    fields.resize(static_cast<std::size_t>(SplitFields(std::string(line), fields, std::numeric_limits<int>::max())));
     return fields;
 }
 

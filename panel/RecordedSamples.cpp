@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
+#include <string_view>
 
 #include "forms/PathHelpers.h"
 #include "panel/InstrumentPanel.h"
@@ -9,6 +11,21 @@
 #include "panel/PanelNumbers.h"
 #include "panel/PhasorEstimator.h"
 #include "script/TextEncoding.h"
+
+namespace {
+
+// A comment line has '#' as its first character other than blanks, tabs and
+// commas, the separators a reader sees. A hidden byte before it (a control
+// character, a byte-order mark) makes it a sample line, refused with its
+// line number like any other damaged one, instead of a sample that vanishes
+// unseen.
+bool IsCommentLine(std::string_view line)
+{
+    const std::size_t first = line.find_first_not_of(" \t,");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
+}  // namespace
 
 bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error)
 {
@@ -23,19 +40,19 @@ bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std:
     bool header = true;
     while (std::getline(file, line)) {
         ++lineNumber;
-        // The header's names are read as the variable list declares them,
-        // every character kept: a damaged name names no variable.
-        const std::vector<std::string> fields =
-            header ? SplitTextFields(TextFromUtf8Bytes(line), 1 << 20) : SplitPanelFields(line);
-        const bool comment = !fields.empty() && fields[0][0] == '#';
-        if (!comment) {
-            const std::string damage = header ? ByteOutsideNames(line) : ByteOutsideNumbers(line);
-            if (!damage.empty()) {
-                error = path + " line " + std::to_string(lineNumber) + ": " + damage;
-                return false;
-            }
+        if (IsCommentLine(line))
+            continue;
+        const std::string damage = header ? ByteOutsideNames(line) : ByteOutsideNumbers(line);
+        if (!damage.empty()) {
+            error = path + " line " + std::to_string(lineNumber) + ": " + damage;
+            return false;
         }
-        if (fields.empty() || comment)
+        // The header's names are read as the variable list declares them,
+        // every character kept: a damaged name names no variable. Every
+        // field is kept, however many, so that a count is the true one.
+        const std::vector<std::string> fields =
+            header ? SplitTextFields(TextFromUtf8Bytes(line), std::numeric_limits<int>::max()) : SplitPanelFields(line);
+        if (fields.empty())
             continue;
         if (header) {
             samples.names = fields;

@@ -1,8 +1,10 @@
 // Recorded samples that drive a panel: a text file whose first line names
 // the variables (M_V_A M_V_B ...), followed by one line of values per sample
 // instant, the instants one sample period apart. Blank lines and lines
-// starting with '#' are skipped; fields are separated by blanks, tabs or
-// commas; numbers use a point whatever the locale.
+// starting with '#' (after blanks, tabs or commas, if any) are skipped; a
+// line with any other byte before its '#' is a sample line, or the header,
+// and checked as one. Fields are separated by blanks, tabs or commas;
+// numbers use a point whatever the locale.
 #pragma once
 
 #include <string>

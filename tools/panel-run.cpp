@@ -1,10 +1,11 @@
 // panel-run: the instrument panel from the console.
 //
 //   panel-run eval [--complex|--real|--logical] EXPR [NAME=VALUE ...]
-//       Compiles EXPR over the named variables (VALUE is RE or RE,IM) and
-//       evaluates it in the given kind (complex by default). Prints "RE IM"
-//       (complex), the real, or 0/1 (logical), each real with %.17g; or the
-//       evaluator's message exactly, with exit status 1.
+//       Compiles EXPR over the named variables (VALUE is RE or RE,IM; a
+//       logical variable is RE truncated toward zero, which an int must
+//       hold) and evaluates it in the given kind (complex by default).
+//       Prints "RE IM" (complex), the real, or 0/1 (logical), each real
+//       with %.17g; or the evaluator's message exactly, with exit status 1.
 //   panel-run estimate T F K
 //       One phasor estimator for sample period T s, frequency F Hz, K
 //       cycles. Reads lines "x c s" from standard input and prints
@@ -49,10 +50,12 @@ const char kRunHelp[] =
     "usage: panel-run run [options] FORM.DFE SAMPLES\n"
     "Loads the panel form without a window, binds its variables, starts the\n"
     "estimators and feeds the recorded samples two at a time.\n"
-    "SAMPLES, a text file: blank lines and lines starting with '#' are skipped;\n"
-    "the first other line names the columns, the following lines hold one\n"
-    "sample of every column each, one sample period apart. Fields are\n"
-    "separated by blanks, tabs or commas; numbers are written with a point.\n"
+    "SAMPLES, a text file: blank lines and lines starting with '#' (after\n"
+    "blanks, tabs or commas, if any) are skipped; a line with any other byte\n"
+    "before its '#' is no comment. The first other line names the columns,\n"
+    "the following lines hold one sample of every column each, one sample\n"
+    "period apart. Fields are separated by blanks, tabs or commas; numbers\n"
+    "are written with a point.\n"
     "  - Every column names a variable that the form's variable list declares\n"
     "    (letter case aside), no two columns the same one, and every variable\n"
     "    the gauges use has a column.\n"
@@ -98,7 +101,19 @@ struct NamedValue {
     std::string name;
     double re = 0.0;
     double im = 0.0;
+    int32_t logical = 0;  // re truncated toward zero, when an int holds that
 };
+
+// The logical value of a real: truncated toward zero. False, leaving the
+// value as it is, when an int cannot hold the result: converting such a
+// double is undefined, so the range is checked before the conversion.
+bool TruncatedToInt(double re, int32_t& value)
+{
+    if (!(re > INT32_MIN - 1.0 && re < INT32_MAX + 1.0))
+        return false;
+    value = static_cast<int32_t>(re);
+    return true;
+}
 
 bool ParseNamedValue(const std::string& argument, NamedValue& out)
 {
@@ -136,6 +151,11 @@ int Eval(int argc, char** argv)
             std::fprintf(stderr, "panel-run: not NAME=RE or NAME=RE,IM: %s\n", argv[next]);
             return 2;
         }
+        // Only the logical kind reads the logical values.
+        if (!TruncatedToInt(v.re, v.logical) && kind == MeterKind::Logical) {
+            std::fprintf(stderr, "panel-run: a logical value beyond the int range: %s\n", argv[next]);
+            return 2;
+        }
         values.push_back(v);
     }
 
@@ -147,7 +167,7 @@ int Eval(int argc, char** argv)
     for (std::size_t i = 0; i < values.size(); ++i) {
         equation.complexValues[i] = {values[i].re, values[i].im};
         equation.realValues[i] = values[i].re;
-        equation.logicalValues[i] = static_cast<int32_t>(values[i].re);
+        equation.logicalValues[i] = values[i].logical;
     }
     bool ok = equation.Compile(expression);
     if (ok) {

@@ -361,6 +361,23 @@ std::string NameByteRefused(int line, const std::string& hex, int column)
            " is not part of a name, a blank, a tab or a comma";
 }
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+// A header of `count` distinct names: N0 N1 N2 ...
+std::string ManyNames(int count)
+{
+    std::string names;
+    for (int i = 0; i < count; ++i)
+        names += "N" + std::to_string(i) + " ";
+    return names;
+}
+
 TEST(RecordedSamples, Reading)
 {
     struct Row {
@@ -408,7 +425,24 @@ TEST(RecordedSamples, Reading)
         {"CR inside a line", "A B\n1 2\n3\r4\n", false, 0, ByteRefused(3, "0x0D", 2)},
         {"CR LF line ends", "A B\r\n1 2\r\n\r\n3,4\r\n", true, 2, ""},
         {"tabs and commas", "A\tB\n1\t2\n3 ,\t-4\n", true, 2, ""},
-        {"comment lines with any bytes", "\xef\xbb\xbf# r\xe9sum\xe9\x01\nA B\n\xa0# \xff\n1 2\n3 4\n", true, 2, ""},
+        {"comment lines with any bytes", "# r\xe9sum\xe9\x01\nA B\n \t,# \xff\n1 2\n3 4\n", true, 2, ""},
+        // A comment starts with '#' after nothing but blanks, tabs and
+        // commas. A byte that shows nothing before it makes the line a
+        // damaged sample line or header, refused with its number, instead of
+        // a sample that is dropped unseen.
+        {"a control byte before '#' between two samples", "A B C D\n1 2 3 4\n\x1b#5 6 7 8\n9 10 11 12\n", false, 0,
+         ByteRefused(3, "0x1B", 1)},
+        {"a byte-order mark before '#' between two samples", "A\n1\n\xef\xbb\xbf# 2\n3\n", false, 0,
+         ByteRefused(3, "0xEF", 1)},
+        {"a no-break space before '#'", "A B\n\xa0# \xff\n1 2\n3 4\n", false, 0, ByteRefused(2, "0xA0", 1)},
+        {"a control byte before '#' above the header", "\x01# r\nA\n1\n2\n", false, 0, NameByteRefused(1, "0x01", 1)},
+        {"a byte-order mark before '#' on the first line", "\xef\xbb\xbf# r\nA\n1\n2\n", false, 0,
+         " line 1: the character U+FEFF in column 1 is not part of a name, a blank, a tab or a comma"},
+        // A count is the true count of fields, however many.
+        {"1,100,000 values for 4 variables", "A B C D\n" + Repeated("1 ", 1100000) + "\n1 2 3 4\n", false, 0,
+         " line 2: 1100000 values for 4 variables"},
+        {"4 values for 1,100,000 variables", ManyNames(1100000) + "\n1 2 3 4\n", false, 0,
+         " line 2: 4 values for 1100000 variables"},
         // The header is checked too: such a byte would join or split names.
         {"header with a byte that is no text", "# r\xe9sum\xe9\nA\xad" "B\n1 2\n3 4\n", false, 0,
          NameByteRefused(2, "0xAD", 2)},

@@ -32,6 +32,12 @@ TEST(PanelRunEval, PrintsValuesAndMessages)
         {"complex 0^0", {"0^0"}, 0, "1 0\n"},
         {"logical kind", {"--logical", "!A & B", "A=0", "B=1"}, 0, "1\n"},
         {"logical false", {"--logical", "A | B", "A=0", "B=0"}, 0, "0\n"},
+        // A logical value is the real part truncated toward zero; the other
+        // kinds take any number, however far beyond the int range.
+        {"logical value truncated to 0", {"--logical", "A", "A=0.5"}, 0, "0\n"},
+        {"logical value truncated to the least int", {"--logical", "A", "A=-2147483648.5"}, 0, "1\n"},
+        {"complex value beyond the int range", {"Z", "Z=1e10,-1e300"}, 0, "10000000000 -1.0000000000000001e+300\n"},
+        {"real value not a number", {"--real", "X", "X=nan"}, 0, "nan\n"},
         {"unbound name", {"ABS(V) + Q", "V=1"}, 1, "Unrecognized Keyword: Q in expression:\r\nABS(V) + Q"},
         {"structural failure", {"-SIN(X)", "X=1"}, 1, "Missing sign change operand in expression:\r\n-SIN(X)"},
         {"number failure", {"X+1.2.3", "X=1"}, 1,
@@ -55,6 +61,13 @@ TEST(PanelRunEval, UsageErrors)
         {"eval"}, {"eval", "--real"}, {"eval", "X", "X"}, {"eval", "X", "X=1,"}, {"eval", "X", "=1"},
         {"estimate", "0.001", "60"}, {"estimate", "x", "60", "1"}, {"estimate", "0.001", "60", "1.5"}, {"nothing"},
         {},
+        // K beyond the int range is no whole number that an int holds; it is
+        // checked before it is converted, which would be undefined.
+        {"estimate", "0.001", "60", "1e10"}, {"estimate", "0.001", "60", "-2147483649"},
+        {"estimate", "0.001", "60", "nan"},
+        // A logical value whose whole part an int cannot hold.
+        {"eval", "--logical", "A", "A=1e10"}, {"eval", "--logical", "A", "A=-2147483649"},
+        {"eval", "--logical", "A", "A=nan"},
     };
     for (const auto& args : rows) {
         const CommandResult r = RunPanelRun(args);

@@ -165,6 +165,37 @@ TEST(PanelRunRun, Refusals)
         EXPECT_EQ(r.errors, "") << row.name;
     }
 
+    // A whole-number option is checked against the int range before it is
+    // converted (converting a double an int cannot hold is undefined): one
+    // beyond it is a usage error, like any other option that is no whole
+    // number, and the largest int is taken.
+    const std::string usage = RunPanelRun({"run", "--help"}).output;
+    struct WholeRow {
+        const char* name;
+        std::vector<std::string> options;
+        int status;  // 2: refused with the usage text
+    };
+    const std::vector<WholeRow> wholeNumbers = {
+        {"window cycles 1e10", {"--window-cycles", "1e10"}, 2},
+        {"window cycles 2^31", {"--window-cycles", "2147483648"}, 2},
+        {"window cycles not a number", {"--window-cycles", "nan"}, 2},
+        {"evaluate every -1e10", {"--evaluate-every", "-1e10"}, 2},
+        {"evaluate every -2^31 - 1", {"--evaluate-every", "-2147483649"}, 2},
+        {"print every 1e300", {"--print-every", "1e300"}, 2},
+        {"print every the largest int", {"--print-every", "2147483647"}, 0},
+    };
+    for (const WholeRow& row : wholeNumbers) {
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        args.insert(args.end(), {kPanelForm, samples});
+        const CommandResult r = RunPanelRun(args);
+        EXPECT_EQ(r.status, row.status) << row.name;
+        if (row.status == 2) {
+            EXPECT_EQ(r.output, "") << row.name;
+            EXPECT_EQ(r.errors, usage) << row.name;
+        }
+    }
+
     struct Row {
         const char* name;
         std::vector<std::string> args;
@@ -238,8 +269,14 @@ TEST(PanelRunRun, DamagedRecordingsAreRefusedBeforeTheRun)
          ": the columns M_V_A (column 1) and m_v_a (column 5) name the same variable"},
         {"an unused declared column named twice", "S_TRIP M_V_A M_V_B M_V_C M_C_A s_Trip\n1 2 3 4 5 6\n1 2 3 4 5 6\n",
          ": the columns S_TRIP (column 1) and s_Trip (column 6) name the same variable"},
+        // A comment line starts with '#'; with a byte that shows nothing
+        // before it, it is a damaged line (a sample or the header).
+        {"a control byte before '#' between two samples", header + "1 2 3 4\n\x1b#5 6 7 8\n" + two,
+         " line 3: the byte 0x1B in column 1 is not part of a number, a blank, a tab or a comma"},
+        {"a byte-order mark before '#' on the first line", "\xef\xbb\xbf# r\n" + header + two,
+         " line 1: the character U+FEFF in column 1 is not part of a name, a blank, a tab or a comma"},
         {"CR LF, tabs and commas, comment and header lines with any bytes",
-         "\xef\xbb\xbf# r\xe9sum\xe9\r\nM_V_A\tM_V_B,M_V_C M_C_A\r\n# \xff\xfe\r\n1\t2,3 4\r\n\r\n5 6 7 8\r\n", ""},
+         "# r\xe9sum\xe9\r\nM_V_A\tM_V_B,M_V_C M_C_A\r\n# \xff\xfe\r\n1\t2,3 4\r\n\r\n5 6 7 8\r\n", ""},
         {"largest samples, other letter case, an unused declared column",
          "m_v_a M_V_B S_TRIP M_V_C M_C_A\n1e301 -1e301 1 0 1e301\n1 2 0 3 4\n5 6 0 7 8\n", ""},
     };
