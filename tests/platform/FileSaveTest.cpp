@@ -793,4 +793,97 @@ TEST_F(FileSaveTest, ASaveStoppedPartWayLeavesACopyNamedAfterTheFile)
     }
 }
 
+// ---- names another user puts beside the file ------------------------------
+
+// What a user who watches a shared folder puts at the name the new copy is
+// renamed to next, once the copy has appeared: a folder, or a hard link to a
+// file of root's (so that for an ordinary user the folder's sticky bit
+// refuses a rename over it).
+struct Planting {
+    std::string what;  // "folder" or "root's file"
+    std::string rootsFile;
+    std::string plantedAt;
+};
+Planting planting;
+
+// The path of an open file, as the system names it.
+std::string PathOfFd(int fd)
+{
+    std::error_code ignored;
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ignored).string();
+}
+
+// Plants at the whole copy's name at the first write into a ".part" copy,
+// the moment the watcher sees the copy; then writes as ever.
+ssize_t PlantThenWrite(int fd, const void* data, size_t size, off_t offset)
+{
+    const std::string path = PathOfFd(fd);
+    if (planting.plantedAt.empty() && path.size() > 5 && path.compare(path.size() - 5, 5, ".part") == 0) {
+        planting.plantedAt = WholeCopyPath(path);
+        if (planting.what == "folder")
+            ::mkdir(planting.plantedAt.c_str(), 0755);
+        else
+            ::link(planting.rootsFile.c_str(), planting.plantedAt.c_str());
+    }
+    return ::pwrite(fd, data, size, offset);
+}
+
+// In a folder that is sticky and writable by everyone, whatever another
+// user puts at the name the copy takes next, the save finishes: the file
+// holds the new text, what was put there stays as it was, and nothing else
+// is left beside the file. The file is replaced (one name) or written into
+// (two names); the saver is root or an ordinary user.
+TEST(FileSavePlantedNameTest, ASaveFinishesWhateverIsPutAtTheCopysNextName)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting a file of another user needs root";
+    const struct {
+        const char* name;
+        const char* saver;
+        const char* planted;
+        bool hardLinked;
+    } cases[] = {
+        {"a folder, the file saved by root", "root", "folder", false},
+        {"a folder, the file saved by an ordinary user", "nobody", "folder", false},
+        {"a folder, a file with two names saved by an ordinary user", "nobody", "folder", true},
+        {"root's file, the file saved by an ordinary user", "nobody", "root's file", false},
+        {"root's file, a file with two names saved by an ordinary user", "nobody", "root's file", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch("quor-planted-");
+        ASSERT_EQ(::chmod(scratch.Path().c_str(), 0755), 0);
+        const fs::path shared = scratch.Path() / "shared";
+        fs::create_directory(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const fs::path rootsFile = scratch.Path() / "root's file";
+        Put(rootsFile, "root's text");
+        ASSERT_EQ(::chmod(rootsFile.c_str(), 0666), 0);
+        const fs::path file = shared / "notes.QVX";
+        Put(file, "PROGRAM\r\nA = 1\r\n");
+        if (c.hardLinked)
+            fs::create_hard_link(file, shared / "second name.QVX");
+        const bool byRoot = std::string(c.saver) == "root";
+        ASSERT_EQ(::chown(file.c_str(), UidOf(c.saver), byRoot ? 0 : GidOf("nogroup")), 0);
+        const std::string text = std::string("PROGRAM\r\n// ") + c.name + "\r\n";
+        EXPECT_EQ(RunAs(c.saver, [&]() -> std::string {
+                      planting = Planting{c.planted, rootsFile.string(), {}};
+                      SaveWriteCall = PlantThenWrite;
+                      SaveFailure failure;
+                      const bool written = WriteWholeFile(file.string(), text, &failure);
+                      SaveWriteCall = ::pwrite;
+                      if (planting.plantedAt.empty())
+                          return "nothing was planted";
+                      if (!fs::exists(fs::symlink_status(planting.plantedAt)))
+                          return "the planting failed";
+                      return written ? "" : "refused: " + failure.reason;
+                  }),
+                  "");
+        EXPECT_EQ(Read(file), text);
+        EXPECT_EQ(Read(rootsFile), "root's text");
+        // The file (with its second name) and what was planted.
+        EXPECT_EQ(Entries(shared), c.hardLinked ? 3 : 2);
+    }
+}
+
 }  // namespace

@@ -10,11 +10,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/FileHandle.h"
+#include "platform/FileSave.h"
 #include "platform/SaveCopies.h"
+#include "script/WholeFile.h"
 #include "tests/ScratchFolder.h"
 
 namespace {
@@ -121,6 +126,130 @@ TEST(SaveCopiesTest, ACopyIsNamedAfterTheFileWithinTheLongestName)
         EXPECT_EQ(name.substr(name.size() - 5), ".part");
         EXPECT_EQ(WholeCopyPath(part), part.substr(0, part.size() - 5));
     }
+}
+
+// ---- a save and the tidy of a second instance at the same time -------------
+
+// The script a second instance opens while the save runs, and its text.
+struct SecondInstance {
+    std::string script;
+    std::string text;
+    bool tidied = false;
+};
+SecondInstance second;
+
+// The second instance opens the script once, right after the save's copy
+// got its name and before the save locked it.
+void TidyOnceWhileTheCopyIsUnlocked(const std::string&)
+{
+    if (!std::exchange(second.tidied, true))
+        TidyCopiesLeftBeside(second.script, second.text);
+}
+
+// A second instance that opens the script between the creation of the
+// save's copy and its lock finds an empty copy that no one has locked: the
+// save still finishes, and nothing stays beside the script. Rows: a file
+// replaced, one written into (two names), one created.
+TEST(SaveCopiesTest, ATidyBeforeTheCopyIsLockedCostsNoSave)
+{
+    const struct {
+        const char* name;
+        bool exists;
+        bool hardLinked;
+    } cases[] = {
+        {"a file replaced", true, false},
+        {"a file with two names", true, true},
+        {"a file created", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch("quor-copies-");
+        const std::string file = scratch.File("a.QVX");
+        if (c.exists)
+            Put(file, FileText);
+        if (c.hardLinked)
+            fs::create_hard_link(file, scratch.File("b.QVX"));
+        second = SecondInstance{file, c.exists ? FileText : "", false};
+        CopyNamedHook = TidyOnceWhileTheCopyIsUnlocked;
+        SaveFailure failure;
+        const bool written = WriteWholeFile(file, NewText, &failure);
+        CopyNamedHook = nullptr;
+        EXPECT_TRUE(second.tidied);
+        EXPECT_TRUE(written) << failure.reason;
+        std::string now;
+        EXPECT_TRUE(ReadWholeFile(file, now));
+        EXPECT_EQ(now, NewText);
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), {}), c.hardLinked ? 2 : 1);
+    }
+}
+
+// The two sides of a save racing a tidy in another thread: the tidy reads
+// the save's copy before the save has locked it and waits; the save then
+// goes on to its first write, where the tidy finishes.
+struct Race {
+    std::promise<void> tidyHasRead;
+    std::promise<void> saveHasWritten;
+    std::promise<void> tidyIsDone;
+    bool started = false;
+    bool written = false;
+    std::thread tidy;
+};
+Race* race = nullptr;
+
+void StartTheTidyAndWaitTillItHasRead(const std::string&)
+{
+    if (std::exchange(race->started, true))
+        return;
+    race->tidy = std::thread([] {
+        TidyCopiesLeftBeside(second.script, second.text);
+        race->tidyIsDone.set_value();
+    });
+    race->tidyHasRead.get_future().wait();
+}
+
+void SignalTheTidyOnItsRead(const std::string&)
+{
+    race->tidyHasRead.set_value();
+    race->saveHasWritten.get_future().wait();
+}
+
+ssize_t LetTheTidyFinishAtTheFirstWrite(int fd, const void* data, size_t size, off_t offset)
+{
+    if (!std::exchange(race->written, true)) {
+        race->saveHasWritten.set_value();
+        race->tidyIsDone.get_future().wait();
+    }
+    return ::pwrite(fd, data, size, offset);
+}
+
+// A tidy that has taken the save's empty copy for one left behind holds it
+// until it has removed it: the save, which could not lock it, takes another
+// name, and finishes however long the tidy takes.
+TEST(SaveCopiesTest, ATidyHoldsTheCopyItRemoves)
+{
+    ScratchFolder scratch("quor-copies-");
+    const std::string file = scratch.File("a.QVX");
+    Put(file, FileText);
+    second = SecondInstance{file, FileText, false};
+    Race r;
+    race = &r;
+    CopyNamedHook = StartTheTidyAndWaitTillItHasRead;
+    LeftCopyReadHook = SignalTheTidyOnItsRead;
+    SaveWriteCall = LetTheTidyFinishAtTheFirstWrite;
+    SaveFailure failure;
+    const bool written = WriteWholeFile(file, NewText, &failure);
+    CopyNamedHook = nullptr;
+    LeftCopyReadHook = nullptr;
+    SaveWriteCall = ::pwrite;
+    if (r.tidy.joinable())
+        r.tidy.join();
+    race = nullptr;
+    ASSERT_TRUE(r.started && r.written);
+    EXPECT_TRUE(written) << failure.reason;
+    std::string now;
+    EXPECT_TRUE(ReadWholeFile(file, now));
+    EXPECT_EQ(now, NewText);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), {}), 1);
 }
 
 } // namespace
