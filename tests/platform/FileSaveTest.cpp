@@ -742,18 +742,23 @@ ssize_t WriteThenStop(int fd, const void* data, size_t size, off_t offset)
 // copy named after it, and what it holds says what the file holds. Stopped
 // while the new file is written, the file is as it was and the copy a
 // ".part"; stopped while a file with two names is written into, the copy is
-// whole. Either way the copies a later Open would name are these.
+// whole. Either way the copies a later Open would name are these, also
+// where root saved another user's script and the copy is that user's.
 TEST_F(FileSaveTest, ASaveStoppedPartWayLeavesACopyNamedAfterTheFile)
 {
     const struct {
         const char* name;
         bool hardLinked;
+        bool anotherUsersFile;  // saved by root, so that the copy is that user's
     } cases[] = {
-        {"the new file stopped part way", false},
-        {"the write into the file stopped part way", true},
+        {"the new file stopped part way", false, false},
+        {"the write into the file stopped part way", true, false},
+        {"the new file of another user's script stopped part way", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.anotherUsersFile && ::geteuid() != 0)
+            continue;
         ScratchFolder scratch("quor-stopped-");
         const fs::path file = scratch.Path() / "report.QVX";
         const std::string old = "PROGRAM\r\nA = 1\r\n// the old text\r\n";
@@ -761,6 +766,8 @@ TEST_F(FileSaveTest, ASaveStoppedPartWayLeavesACopyNamedAfterTheFile)
         Put(file, old);
         if (c.hardLinked)
             fs::create_hard_link(file, scratch.Path() / "second.QVX");
+        if (c.anotherUsersFile)
+            ASSERT_EQ(::chown(file.c_str(), UidOf("nobody"), static_cast<gid_t>(-1)), 0);
         const ino_t inode = StatOf(file).st_ino;
         const pid_t child = ::fork();
         if (child == 0) {

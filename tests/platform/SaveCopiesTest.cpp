@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "platform/FileSave.h"
 #include "platform/SaveCopies.h"
 #include "script/WholeFile.h"
+#include "tests/OrdinaryUser.h"
 #include "tests/ScratchFolder.h"
 
 namespace {
@@ -76,6 +79,68 @@ TEST(SaveCopiesTest, CopiesWithTextFoundNowhereElseAreKeptTheOthersRemoved)
     for (const char* name : others)
         EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_TRUE(fs::exists(folder / "a.QVX~new-JJJJJJ"));
+}
+
+uid_t UidOf(const char* user)
+{
+    const passwd* entry = ::getpwnam(user);
+    return entry ? entry->pw_uid : static_cast<uid_t>(-1);
+}
+
+// Whoever opens a script is told of the copies of the user and of the
+// script's owner (root's save hands its copy to the owner), and of no one
+// else's; a copy whose text is found elsewhere is removed only where the
+// user may have made it: their own, or any for root. A copy the user may
+// not read is named. The folder may be written by everyone, without the
+// sticky bit, so that the rule and not the folder keeps a copy.
+TEST(SaveCopiesOwnerTest, CopiesOfTheUserAndOfTheScriptsOwnerAreLookedAt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making files of other users needs root";
+    const struct {
+        const char* name;
+        const char* opener;
+        const char* scriptOwner;
+        const char* copyOwner;
+        mode_t copyMode;
+        std::string text;
+        bool named;
+        bool kept;
+    } cases[] = {
+        {"root, another user's script, that user's copy of a new text", "root", "nobody", "nobody", 0644, NewText,
+         true, true},
+        {"root, another user's script, that user's copy of the script's text", "root", "nobody", "nobody", 0644,
+         FileText, false, false},
+        {"an ordinary user, root's script, root's copy of a new text", "nobody", "root", "root", 0644, NewText, true,
+         true},
+        {"an ordinary user, root's script, root's copy of the script's text", "nobody", "root", "root", 0644,
+         FileText, false, true},
+        {"an ordinary user, root's script, root's copy it may not read", "nobody", "root", "root", 0600, FileText,
+         true, true},
+        {"root, its own script, a third user's copy of a new text", "root", "root", "daemon", 0644, NewText, false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch("quor-owners-");
+        ASSERT_EQ(::chmod(scratch.Path().c_str(), 0777), 0);
+        const std::string file = scratch.File("a.QVX");
+        const std::string copy = scratch.File("a.QVX~new-BBBBBB");
+        Put(file, FileText);
+        Put(copy, c.text);
+        ASSERT_EQ(::chown(file.c_str(), UidOf(c.scriptOwner), static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chown(copy.c_str(), UidOf(c.copyOwner), static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(copy.c_str(), c.copyMode), 0);
+        const auto tidy = [&]() -> std::string {
+            const std::vector<LeftCopy> left = TidyCopiesLeftBeside(file, FileText);
+            const bool named = left.size() == 1 && left.front().path == copy && left.front().whole;
+            if (named != c.named)
+                return named ? "named" : std::to_string(left.size()) + " copies named";
+            return {};
+        };
+        EXPECT_EQ(std::string(c.opener) == "root" ? tidy() : RunAsOrdinaryUser(tidy), "");
+        EXPECT_EQ(fs::exists(copy), c.kept);
+    }
 }
 
 // A copy a save is still writing (another window saving the same script)
