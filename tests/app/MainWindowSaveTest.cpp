@@ -4,14 +4,13 @@
 // unfinished Save left is named at the next start or Open.
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 
 #include "MainWindowFixture.h"
 #include "tests/FailingWrites.h"
+#include "tests/StoppedSave.h"
 
 class MainWindowSaveTest : public MainWindowTest {};
 
@@ -20,41 +19,6 @@ namespace {
 void Append(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary | std::ios::app) << text;
-}
-
-// The file a save is stopped in, at its first write there.
-ino_t stopInode = 0;
-
-// Writes half of what it is given into that file and ends the process
-// there, as a kill would.
-ssize_t WriteHalfThenStop(int fd, const void* data, size_t size, off_t offset)
-{
-    struct stat st {};
-    ::fstat(fd, &st);
-    if (st.st_ino != stopInode)
-        return ::pwrite(fd, data, size, offset);
-    ::pwrite(fd, data, size / 2, offset);
-    ::raise(SIGKILL);
-    return -1;
-}
-
-// Saves text through path in a process of its own that is killed at its
-// first write into file; true when it was.
-bool SaveKilledAtTheFirstWriteInto(const std::string& file, const std::string& path, const std::string& text)
-{
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0)
-        return false;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        stopInode = st.st_ino;
-        SaveWriteCall = WriteHalfThenStop;
-        WriteWholeFile(path, text);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 // The copies in a folder that a save of name left.
@@ -211,8 +175,8 @@ TEST_F(MainWindowSaveTest, StartAndOpenNameTheCopiesOfAScriptOpenedThroughALink)
         fs::create_symlink("real/target.QVX", PathOf("link.QVX"));
         fs::create_symlink("link.QVX", PathOf("chain.QVX"));
         const std::string opened = PathOf(c.opened);
-        ASSERT_TRUE(SaveKilledAtTheFirstWriteInto(PathOf("real/target.QVX"), opened,
-                                                  "PROGRAM\r\nA = 2\r\n// the new text\r\n"));
+        ASSERT_TRUE(SaveStoppedPartWay(PathOf("real/target.QVX"), opened, "PROGRAM\r\nA = 2\r\n// the new text\r\n",
+                                       true));
         const std::vector<std::string> copies = CopiesOf(folder / "real", "target.QVX");
         ASSERT_EQ(copies.size(), 1u);
         const std::string report =

@@ -32,6 +32,7 @@
 #include "script/WholeFile.h"
 #include "tests/OrdinaryUser.h"
 #include "tests/ScratchFolder.h"
+#include "tests/StoppedSave.h"
 
 namespace {
 
@@ -458,18 +459,6 @@ TEST_F(FileSaveTest, EveryNameTheSystemAllowsCanBeSaved)
 
 // ---- links, groups and write protection as the system's rules have them ----
 
-uid_t UidOf(const char* user)
-{
-    const passwd* entry = ::getpwnam(user);
-    return entry ? entry->pw_uid : static_cast<uid_t>(-1);
-}
-
-gid_t GidOf(const char* name)
-{
-    const group* entry = ::getgrnam(name);
-    return entry ? entry->gr_gid : static_cast<gid_t>(-1);
-}
-
 // Runs check as root (this process) or as the ordinary user "nobody".
 std::string RunAs(const std::string& user, const std::function<std::string()>& check)
 {
@@ -717,27 +706,6 @@ TEST_F(FileSaveTest, AFailedWriteIntoTheFilePutsTheOldTextBack)
     }
 }
 
-// Where a save is stopped: at the first write into the file itself, or at
-// the first write of all (into the copy beside it).
-struct StopPoint {
-    ino_t fileInode = 0;
-    bool inTheFile = false;
-};
-StopPoint stopPoint;
-
-// Writes half of what it is given where the save is to stop, and ends the
-// process there as a kill would.
-ssize_t WriteThenStop(int fd, const void* data, size_t size, off_t offset)
-{
-    struct stat st {};
-    ::fstat(fd, &st);
-    const bool stopHere = (st.st_ino == stopPoint.fileInode) == stopPoint.inTheFile;
-    const ssize_t n = ::pwrite(fd, data, stopHere ? size / 2 : size, offset);
-    if (stopHere)
-        ::raise(SIGKILL);
-    return n;
-}
-
 // A save stopped while it writes (the program killed): beside the file is a
 // copy named after it, and what it holds says what the file holds. Stopped
 // while the new file is written, the file is as it was and the copy a
@@ -768,17 +736,7 @@ TEST_F(FileSaveTest, ASaveStoppedPartWayLeavesACopyNamedAfterTheFile)
             fs::create_hard_link(file, scratch.Path() / "second.QVX");
         if (c.anotherUsersFile)
             ASSERT_EQ(::chown(file.c_str(), UidOf("nobody"), static_cast<gid_t>(-1)), 0);
-        const ino_t inode = StatOf(file).st_ino;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            stopPoint = StopPoint{inode, c.hardLinked};
-            SaveWriteCall = WriteThenStop;
-            WriteWholeFile(file.string(), text);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(SaveStoppedPartWay(file.string(), file.string(), text, c.hardLinked));
         std::vector<fs::path> copies;
         for (const auto& entry : fs::directory_iterator(scratch.Path()))
             if (entry.path().filename().string().find("~new-") != std::string::npos)

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,12 +78,6 @@ TEST(SaveCopiesTest, CopiesWithTextFoundNowhereElseAreKeptTheOthersRemoved)
     for (const char* name : others)
         EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_TRUE(fs::exists(folder / "a.QVX~new-JJJJJJ"));
-}
-
-uid_t UidOf(const char* user)
-{
-    const passwd* entry = ::getpwnam(user);
-    return entry ? entry->pw_uid : static_cast<uid_t>(-1);
 }
 
 // Whoever opens a script is told of the copies of the user and of the
