@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -243,7 +244,10 @@ TEST(SaveCopiesTest, ATidyBeforeTheCopyIsLockedCostsNoSave)
 
 // The two sides of a save racing a tidy in another thread: the tidy reads
 // the save's copy before the save has locked it and waits; the save then
-// goes on to its first write, where the tidy finishes.
+// goes on to its first write, where the tidy finishes. Each side waits for
+// the other a few seconds at most, so that a fault fails the test and does
+// not hang it.
+constexpr auto RaceWait = std::chrono::seconds(5);
 struct Race {
     std::promise<void> tidyHasRead;
     std::promise<void> saveHasWritten;
@@ -262,20 +266,20 @@ void StartTheTidyAndWaitTillItHasRead(const std::string&)
         TidyCopiesLeftBeside(second.script, second.text);
         race->tidyIsDone.set_value();
     });
-    race->tidyHasRead.get_future().wait();
+    race->tidyHasRead.get_future().wait_for(RaceWait);
 }
 
 void SignalTheTidyOnItsRead(const std::string&)
 {
     race->tidyHasRead.set_value();
-    race->saveHasWritten.get_future().wait();
+    race->saveHasWritten.get_future().wait_for(RaceWait);
 }
 
 ssize_t LetTheTidyFinishAtTheFirstWrite(int fd, const void* data, size_t size, off_t offset)
 {
     if (!std::exchange(race->written, true)) {
         race->saveHasWritten.set_value();
-        race->tidyIsDone.get_future().wait();
+        race->tidyIsDone.get_future().wait_for(RaceWait);
     }
     return ::pwrite(fd, data, size, offset);
 }
