@@ -1,8 +1,10 @@
 // A file descriptor that is closed when it goes, reading all of a file
-// through one, and the folder of a path: the file calls of a save and of the
-// copies it leaves.
+// through one, a rename that replaces nothing, and the folder of a path: the
+// file calls of a save and of the copies it leaves.
 #pragma once
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +20,13 @@ public:
     }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle(FileHandle&& other) noexcept : fd_(other.Release()) {}
+    FileHandle& operator=(FileHandle&& other) noexcept
+    {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
     int Fd() const { return fd_; }
     bool Open() const { return fd_ >= 0; }
     // Hands the descriptor over: it is no longer closed here.
@@ -61,4 +70,19 @@ inline std::string FolderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Renames from to to unless something is at to already (errno EEXIST).
+inline bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a hard link refuses an
+    // existing name just the same.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
 }

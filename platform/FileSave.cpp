@@ -1,7 +1,7 @@
 #include "platform/FileSave.h"
 
 #include <fcntl.h>
-#include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "platform/FileHandle.h"
 #include "platform/SaveCopies.h"
+#include "platform/SaveTarget.h"
 
 ssize_t (*SaveWriteCall)(int fd, const void* data, size_t size, off_t offset) = ::pwrite;
 
@@ -24,55 +24,10 @@ namespace {
 // The attribute that holds a file's POSIX access-control entries.
 const char* const AccessAcl = "system.posix_acl_access";
 
-const char* const ForeignLinkReason = "Another user's symbolic link in a shared folder is not followed.";
-
 // What the system said about the call that failed last.
 std::string SystemReason()
 {
     return std::strerror(errno);
-}
-
-// The kernel's rule for links in shared folders (fs.protected_symlinks),
-// applied whether or not the system has it on, since the links of a save
-// are read here and not by the kernel: in a folder that is sticky and
-// writable by everyone, a link is followed only when it is the user's own
-// or belongs to the folder's owner.
-bool MayFollowLink(const std::string& link, const struct stat& linkStat)
-{
-    if (linkStat.st_uid == ::geteuid())
-        return true;
-    const std::string folderPath = FolderOf(link);
-    struct stat folder {};
-    if (::stat(folderPath.empty() ? "." : folderPath.c_str(), &folder) != 0)
-        return false;
-    const mode_t shared = S_ISVTX | S_IWOTH;
-    return (folder.st_mode & shared) != shared || folder.st_uid == linkStat.st_uid;
-}
-
-// The path a chain of symbolic links ends at, also when its target does not
-// exist (the save then creates the target); path itself when it is no link.
-// False for a loop of links, and for a link that is not followed (reason
-// says so).
-bool FollowLinks(std::string path, std::string& end, std::string& reason)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            end = path;
-            return true;
-        }
-        if (!MayFollowLink(path, st)) {
-            reason = ForeignLinkReason;
-            return false;
-        }
-        std::string target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<size_t>(n) >= target.size())
-            return false;
-        target.resize(static_cast<size_t>(n));
-        path = target.front() == '/' ? target : FolderOf(path) + target;
-    }
-    return false;
 }
 
 // Writes all of text from the file's start on.
@@ -110,21 +65,6 @@ void SyncFolderOf(const std::string& path)
         ::fsync(handle.Fd());
 }
 
-// Renames from to to unless something is at to already.
-bool RenameNoReplace(const std::string& from, const std::string& to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the no-replace rename: a hard link refuses an
-    // existing name just the same.
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return false;
-    ::unlink(from.c_str());
-    return true;
-}
-
 // The copy beside the target that the new text goes into first. It is
 // removed when it goes, unless it became the file or is kept.
 class CopyBeside {
@@ -143,10 +83,11 @@ public:
     {
         if (!WriteWholeText(file_.Fd(), text, reason))
             return false;
-        // The whole name was free when the copy was made (CreateCopyBeside);
-        // a plain rename works on every file system that has renames.
-        const std::string whole = WholeCopyPath(path_);
-        if (::rename(path_.c_str(), whole.c_str()) != 0) {
+        // Anyone may put anything at the whole copy's name meanwhile (in
+        // /tmp, another user who watches the folder): the copy then takes
+        // another name.
+        std::string whole;
+        if (!NameWholeCopy(path_, whole)) {
             reason = SystemReason();
             return false;
         }
@@ -272,7 +213,7 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, SaveFa
     SaveFailure& why = failure ? *failure : unused;
     why = SaveFailure();
     std::string target;
-    if (!FollowLinks(path, target, why.reason))
+    if (!FindSaveTarget(path, target, why.reason))
         return false;
     struct stat old {};
     if (::lstat(target.c_str(), &old) != 0)
@@ -293,7 +234,22 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, SaveFa
     return fresh.Fill(contents, why.reason) && fresh.Become(target, true, why.reason);
 }
 
+namespace {
+
+// Does nothing: the write that raised the signal fails with "File too large"
+// once it returns.
+void OnFileSizeLimit(int) {}
+
+} // namespace
+
 void LetWritesFailAtTheFileSizeLimit()
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    // A handler, not SIG_IGN: an ignored signal stays ignored in every
+    // program started from here (the help viewer, the sound server), while
+    // a handled one is back to its default in a program once it starts.
+    struct sigaction action {};
+    action.sa_handler = OnFileSizeLimit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }

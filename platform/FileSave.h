@@ -25,7 +25,8 @@ struct SaveFailure {
 // exist yet, which is then created; but, as the kernel's protection of
 // shared folders does, a link in a folder that is sticky and writable by
 // everyone (as /tmp is) is followed only when it is the user's own or the
-// folder owner's: another user's link there could point the text anywhere.
+// folder owner's: another user's link there could point the text anywhere
+// (platform/SaveTarget.h).
 //
 // Only a regular file is replaced: a folder, a pipe, a device or a socket is
 // refused without being opened, and so is a file the user may not write
@@ -34,7 +35,8 @@ struct SaveFailure {
 // file (platform/SaveCopies.h), which is created readable by its owner alone
 // and is given the old file's owner, group, access-control entries and
 // permissions before any text goes into it; once all of it is on the disk
-// it is renamed over the old file. A full disk or any other failure leaves
+// it is renamed over the old file. No step needs a name beside the file to
+// stay free: whatever another user puts there, the copy takes another name. A full disk or any other failure leaves
 // the old file as it was and nothing beside it.
 //
 // A file with more than one name (hard links), or one whose owner or group
@@ -48,6 +50,7 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, SaveFa
 // Makes a write beyond the process's file-size limit fail with "File too
 // large" instead of ending the process by the limit's signal (SIGXFSZ), so
 // that a save under such a limit is refused like one on a full disk. The
+// programs the process starts get the signal's default disposition. The
 // program calls it first thing.
 void LetWritesFailAtTheFileSizeLimit();
 

@@ -12,6 +12,10 @@
 #include <random>
 
 #include "platform/FileHandle.h"
+#include "platform/SaveTarget.h"
+
+void (*CopyNamedHook)(const std::string& partPath) = nullptr;
+void (*LeftCopyReadHook)(const std::string& copyPath) = nullptr;
 
 namespace {
 
@@ -20,6 +24,9 @@ const std::string PartEnding = ".part";
 constexpr size_t RandomLength = 6;
 // The longest name a Linux file system allows.
 constexpr size_t NameMax = 255;
+// Fresh names tried before a save gives up: each is taken only by chance
+// or by someone who guessed six random letters.
+constexpr int NameAttempts = 100;
 
 // The file's name followed by the mark; a long name is shortened to leave
 // room for the rest, at the start of a character so that a UTF-8 name stays
@@ -35,6 +42,17 @@ std::string CopyNamePrefix(const std::string& target)
         name.resize(cut);
     }
     return name + CopyMark;
+}
+
+std::string RandomLetters()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    std::string text;
+    for (size_t i = 0; i < RandomLength; ++i)
+        text += letters[pick(random)];
+    return text;
 }
 
 bool IsRandomPart(const std::string& text)
@@ -53,27 +71,72 @@ bool StartsWith(const std::string& text, const std::string& start)
     return text.compare(0, start.size(), start) == 0;
 }
 
+// Whether path still names the file open as fd.
+bool NamesFile(const std::string& path, int fd)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+// A copy found beside the file, held open and locked until it is decided on,
+// so that no save can take its name meanwhile.
 struct FoundCopy {
     LeftCopy copy;
     std::string text;
+    bool readable = false;
+    bool removable = false;
+    FileHandle file;
 };
 
-// The copy's text, when it is one this user may tidy: a regular file of
-// theirs with one name that no save has open.
-bool ReadLeftCopy(const std::string& path, std::string& text)
+// Whose copies are looked at: this user's and the file's owner's.
+struct CopyOwners {
+    uid_t user = ::geteuid();
+    uid_t fileOwner = ::geteuid();
+
+    bool Looked(uid_t owner) const { return owner == user || owner == fileOwner; }
+    // Only root can have made a copy that is another user's.
+    bool MayHaveMade(uid_t owner) const { return owner == user || user == 0; }
+};
+
+// Whether the file at st may be a save's copy of the file: a regular file
+// of one of the owners with no other name.
+bool MayBeLeftCopy(const struct stat& st, const CopyOwners& owners)
 {
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && owners.Looked(st.st_uid);
+}
+
+// Opens, locks and reads the copy at found.copy.path; false when it is no
+// copy to look at, or a save still has it open.
+bool ReadLeftCopy(FoundCopy& found, const CopyOwners& owners)
+{
+    const std::string& path = found.copy.path;
+    found.file.Reset(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
-    if (!file.Open() || ::fstat(file.Fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-        st.st_uid != ::geteuid())
+    if (!found.file.Open()) {
+        // Another user's copy this user may not read holds text that
+        // cannot be compared: it is named, and left.
+        return errno == EACCES && ::lstat(path.c_str(), &st) == 0 && MayBeLeftCopy(st, owners);
+    }
+    if (::fstat(found.file.Fd(), &st) != 0 || !MayBeLeftCopy(st, owners))
         return false;
-    return ::flock(file.Fd(), LOCK_SH | LOCK_NB) == 0 && ReadAll(file.Fd(), text);
+    if (::flock(found.file.Fd(), LOCK_SH | LOCK_NB) != 0 || !ReadAll(found.file.Fd(), found.text))
+        return false;
+    found.readable = true;
+    found.removable = owners.MayHaveMade(st.st_uid);
+    return true;
 }
 
 std::vector<FoundCopy> FindLeftCopies(const std::string& path)
 {
-    const std::string folder = FolderOf(path);
-    const std::string prefix = CopyNamePrefix(path);
+    const std::string target = SaveTargetOf(path);
+    CopyOwners owners;
+    struct stat file {};
+    if (::stat(target.c_str(), &file) == 0)
+        owners.fileOwner = file.st_uid;
+    const std::string folder = FolderOf(target);
+    const std::string prefix = CopyNamePrefix(target);
     std::vector<FoundCopy> found;
     DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!listing)
@@ -86,41 +149,67 @@ std::vector<FoundCopy> FindLeftCopies(const std::string& path)
         const bool part = EndsWith(rest, PartEnding);
         if (part)
             rest.resize(rest.size() - PartEnding.size());
-        FoundCopy copy{{folder + name, !part}, {}};
-        if (IsRandomPart(rest) && ReadLeftCopy(copy.copy.path, copy.text))
+        FoundCopy copy;
+        copy.copy = LeftCopy{folder + name, !part};
+        if (IsRandomPart(rest) && ReadLeftCopy(copy, owners)) {
+            if (LeftCopyReadHook)
+                LeftCopyReadHook(copy.copy.path);
             found.push_back(std::move(copy));
+        }
     }
     ::closedir(listing);
     return found;
+}
+
+// Removes the copy while it is still locked, and only when its name still
+// names it: a save never takes a name that is locked (CreateCopyBeside).
+void RemoveCopy(const FoundCopy& found)
+{
+    if (found.removable && NamesFile(found.copy.path, found.file.Fd()))
+        ::unlink(found.copy.path.c_str());
 }
 
 } // namespace
 
 int CreateCopyBeside(const std::string& target, mode_t mode, std::string& partPath)
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
-    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
     const std::string prefix = FolderOf(target) + CopyNamePrefix(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string whole = prefix;
-        for (size_t i = 0; i < RandomLength; ++i)
-            whole += letters[pick(random)];
-        // The whole copy's name must be free too: the copy takes it later.
-        struct stat st {};
-        if (::lstat(whole.c_str(), &st) == 0)
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        const std::string part = prefix + RandomLetters() + PartEnding;
+        FileHandle file(::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!file.Open()) {
+            if (errno != EEXIST)
+                return -1;
             continue;
-        const std::string part = whole + PartEnding;
-        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            (void)::flock(fd, LOCK_EX | LOCK_NB);
-            partPath = part;
-            return fd;
         }
-        if (errno != EEXIST)
-            return -1;
+        if (CopyNamedHook)
+            CopyNamedHook(part);
+        // Between the creation and the lock, a tidy of another instance may
+        // have locked the empty copy as one left behind (it then removes
+        // it), or already removed it: the name is given up. An empty copy
+        // whose lock someone else holds is theirs to remove.
+        if (::flock(file.Fd(), LOCK_EX | LOCK_NB) != 0 || !NamesFile(part, file.Fd()))
+            continue;
+        partPath = part;
+        return file.Release();
     }
     return -1;
+}
+
+bool NameWholeCopy(const std::string& partPath, std::string& wholePath)
+{
+    std::string whole = WholeCopyPath(partPath);
+    const std::string prefix = whole.substr(0, whole.size() - RandomLength);
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        if (RenameNoReplace(partPath, whole)) {
+            wholePath = whole;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+        whole = prefix + RandomLetters();
+    }
+    return false;
 }
 
 std::string WholeCopyPath(const std::string& partPath)
@@ -143,15 +232,16 @@ std::vector<LeftCopy> TidyCopiesLeftBeside(const std::string& path, const std::s
     std::vector<std::string> texts{fileText};
     std::vector<LeftCopy> kept;
     for (const FoundCopy& f : found) {
-        const bool elsewhere = std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
-            return f.copy.whole ? t == f.text : StartsWith(t, f.text);
-        });
+        const bool elsewhere = f.readable && std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+                                   return f.copy.whole ? t == f.text : StartsWith(t, f.text);
+                               });
         if (elsewhere) {
-            ::unlink(f.copy.path.c_str());
+            RemoveCopy(f);
             continue;
         }
         kept.push_back(f.copy);
-        texts.push_back(f.text);
+        if (f.readable)
+            texts.push_back(f.text);
     }
     return kept;
 }
@@ -159,5 +249,5 @@ std::vector<LeftCopy> TidyCopiesLeftBeside(const std::string& path, const std::s
 void RemoveCopiesLeftBeside(const std::string& path)
 {
     for (const FoundCopy& f : FindLeftCopies(path))
-        ::unlink(f.copy.path.c_str());
+        RemoveCopy(f);
 }

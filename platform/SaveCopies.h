@@ -15,12 +15,19 @@
 #include <vector>
 
 // Creates a new ".part" copy beside target with mode (the umask applies),
-// open for writing and locked while it is open, so that no other program
-// takes it for one left behind; its path goes to partPath. -1 when none can
-// be created.
+// open for writing and locked from before anyone else could take it for one
+// left behind: a name that another program locked first, or removed before
+// the lock was taken, is given up for a fresh one. Its path goes to
+// partPath. -1 when none can be created.
 int CreateCopyBeside(const std::string& target, mode_t mode, std::string& partPath);
 
-// The name a ".part" copy takes once its whole text is on the disk.
+// Gives the ".part" copy at partPath the name of a whole copy, replacing
+// nothing: when its own name without ".part" is taken (by anyone, with
+// anything), a fresh one. The new path goes to wholePath; false, with errno
+// set, when the copy cannot be renamed.
+bool NameWholeCopy(const std::string& partPath, std::string& wholePath);
+
+// The name a ".part" copy takes first once its whole text is on the disk.
 std::string WholeCopyPath(const std::string& partPath);
 
 struct LeftCopy {
@@ -28,15 +35,27 @@ struct LeftCopy {
     bool whole = false;
 };
 
-// The copies beside path that an unfinished save left and that hold text
-// found nowhere else; fileText is the file's own. The others are removed so
-// that they do not pile up: a whole copy whose text is the file's or that of
-// a copy kept, and a ".part" copy whose text begins the file's or that of a
-// copy kept. Only regular files of this user with one name are looked at,
-// and none that a save still has open. Whole copies come first.
+// The copies that an unfinished save of path left and that hold text found
+// nowhere else; fileText is the file's own. They are looked for where a save
+// writes them: beside the file that path's symbolic links lead to, as a save
+// follows them (platform/SaveTarget.h). Copies of this user and of the
+// file's owner are looked at (root's save hands its copy to the owner), and
+// only regular files with one name that no save has open. The others are
+// removed so that they do not pile up, where this user may have made them (a
+// copy of their own, or any for root): a whole copy whose text is the
+// file's or that of a copy kept, and a ".part" copy whose text begins the
+// file's or that of a copy kept. A copy this user may not read is named.
+// Whole copies come first.
 std::vector<LeftCopy> TidyCopiesLeftBeside(const std::string& path, const std::string& fileText);
 
-// Removes every copy an unfinished save left beside path, whatever it holds:
-// for a file the program writes anew each time (its configuration), none
-// holds anything to keep. Copies a save still has open stay.
+// Removes every copy an unfinished save of path left, whatever it holds,
+// where this user may have made it: for a file the program writes anew each
+// time (its configuration), none holds anything to keep. Copies a save
+// still has open stay.
 void RemoveCopiesLeftBeside(const std::string& path);
+
+// Test hooks, empty in the program: called right after a new copy has its
+// name and before it is locked, and when the tidy has read a copy and not
+// yet decided on it, so that a test can act there as another program would.
+extern void (*CopyNamedHook)(const std::string& partPath);
+extern void (*LeftCopyReadHook)(const std::string& copyPath);

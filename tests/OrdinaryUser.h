@@ -57,6 +57,19 @@ inline void WriteAll(int fd, const std::string& text)
 
 } // namespace ordinary_user
 
+// The ids of a user and of a group by name; -1 where there is none.
+inline uid_t UidOf(const char* user)
+{
+    const passwd* entry = ::getpwnam(user);
+    return entry ? entry->pw_uid : static_cast<uid_t>(-1);
+}
+
+inline gid_t GidOf(const char* name)
+{
+    const group* entry = ::getgrnam(name);
+    return entry ? entry->gr_gid : static_cast<gid_t>(-1);
+}
+
 // Runs check in a child process as an ordinary user; the result is the
 // check's own ("" when it held, else what failed), or why the child could
 // not run it. The check runs without the test framework: it reports through

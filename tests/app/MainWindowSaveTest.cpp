@@ -10,6 +10,7 @@
 
 #include "MainWindowFixture.h"
 #include "tests/FailingWrites.h"
+#include "tests/StoppedSave.h"
 
 class MainWindowSaveTest : public MainWindowTest {};
 
@@ -18,6 +19,16 @@ namespace {
 void Append(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary | std::ios::app) << text;
+}
+
+// The copies in a folder that a save of name left.
+std::vector<std::string> CopiesOf(const fs::path& folder, const std::string& name)
+{
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(name + "~new-", 0) == 0)
+            copies.push_back(entry.path().string());
+    return copies;
 }
 
 } // namespace
@@ -137,6 +148,71 @@ TEST_F(MainWindowSaveTest, StartAndOpenNameTheCopiesAnUnfinishedSaveLeft)
     });
     EXPECT_FALSE(fs::exists(PathOf("started.QVX~new-CCCCCC")));
     EXPECT_TRUE(fs::exists(PathOf("started.QVX~new-AAAAAA")));
+}
+
+// A script opened through a symbolic link is saved beside the link's
+// target, under the target's name: its file with two names (so written
+// into), a Save killed at its first write into the file leaves the file
+// with half the new text and a whole copy beside the target. Start-up and
+// Open of the link name that copy, for a link and for a chain of links.
+TEST_F(MainWindowSaveTest, StartAndOpenNameTheCopiesOfAScriptOpenedThroughALink)
+{
+    const struct {
+        const char* name;
+        const char* opened;
+    } cases[] = {
+        {"a link", "link.QVX"},
+        {"a link to a link", "chain.QVX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "real");
+        fs::create_directory(folder / "real");
+        WriteFile("real/target.QVX", "PROGRAM\r\nA = 1\r\n");
+        fs::create_hard_link(PathOf("real/target.QVX"), PathOf("real/second name.QVX"));
+        fs::remove(PathOf("link.QVX"));
+        fs::remove(PathOf("chain.QVX"));
+        fs::create_symlink("real/target.QVX", PathOf("link.QVX"));
+        fs::create_symlink("link.QVX", PathOf("chain.QVX"));
+        const std::string opened = PathOf(c.opened);
+        ASSERT_TRUE(SaveStoppedPartWay(PathOf("real/target.QVX"), opened, "PROGRAM\r\nA = 2\r\n// the new text\r\n",
+                                       true));
+        const std::vector<std::string> copies = CopiesOf(folder / "real", "target.QVX");
+        ASSERT_EQ(copies.size(), 1u);
+        const std::string report =
+            "An unfinished Save of " + opened + " left its new text beside it:\n" + copies.front() + " (whole)";
+        WriteFile("other.QVX", "PROGRAM\r\nB = 1\r\n");
+        WriteFile("Quorvantis.cfg", "LAST_PATH " + opened + "\r\nEND\r\n");
+        messages.clear();
+        RunWindow([&](CxDialog& form) {
+            EXPECT_EQ(messages, std::vector<std::string>{report});
+            chosenPaths = {PathOf("other.QVX"), opened};
+            Click(form, MainRole::OpenButton);
+            Click(form, MainRole::OpenButton);
+            EXPECT_EQ(messages, (std::vector<std::string>{report, report}));
+        });
+        EXPECT_TRUE(fs::exists(copies.front()));
+    }
+}
+
+// The configuration as a symbolic link: its copies are named after its
+// target and beside it, and go at the next start all the same.
+TEST_F(MainWindowSaveTest, StartRemovesTheCopiesOfAConfigurationThatIsALink)
+{
+    WriteFile("started.QVX", "PROGRAM\r\nA = 1\r\n");
+    fs::create_directory(folder / "settings");
+    const std::string configuration = "LAST_PATH " + PathOf("started.QVX") + "\r\nEND\r\n";
+    WriteFile("settings/main.cfg", configuration);
+    fs::create_symlink("settings/main.cfg", PathOf("Quorvantis.cfg"));
+    WriteFile("settings/main.cfg~new-AAAAAA", "LAST_PATH /elsewhere.QVX\r\nEND\r\n");
+    WriteFile("settings/main.cfg~new-BBBBBB.part", "LAST_PATH /else");
+    WriteFile("settings/main.cfg~new-CCCCCC", configuration);
+    RunWindow([&](CxDialog& form) {
+        EXPECT_EQ(messages, std::vector<std::string>{});
+        EXPECT_EQ(EditorText(form), "A = 1\r\n");
+    });
+    EXPECT_EQ(CopiesOf(folder / "settings", "main.cfg"), std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_symlink(PathOf("Quorvantis.cfg")));
 }
 
 // The configuration is written anew whenever the window closes: copies of

@@ -32,6 +32,7 @@
 #include "script/WholeFile.h"
 #include "tests/OrdinaryUser.h"
 #include "tests/ScratchFolder.h"
+#include "tests/StoppedSave.h"
 
 namespace {
 
@@ -458,18 +459,6 @@ TEST_F(FileSaveTest, EveryNameTheSystemAllowsCanBeSaved)
 
 // ---- links, groups and write protection as the system's rules have them ----
 
-uid_t UidOf(const char* user)
-{
-    const passwd* entry = ::getpwnam(user);
-    return entry ? entry->pw_uid : static_cast<uid_t>(-1);
-}
-
-gid_t GidOf(const char* name)
-{
-    const group* entry = ::getgrnam(name);
-    return entry ? entry->gr_gid : static_cast<gid_t>(-1);
-}
-
 // Runs check as root (this process) or as the ordinary user "nobody".
 std::string RunAs(const std::string& user, const std::function<std::string()>& check)
 {
@@ -717,43 +706,27 @@ TEST_F(FileSaveTest, AFailedWriteIntoTheFilePutsTheOldTextBack)
     }
 }
 
-// Where a save is stopped: at the first write into the file itself, or at
-// the first write of all (into the copy beside it).
-struct StopPoint {
-    ino_t fileInode = 0;
-    bool inTheFile = false;
-};
-StopPoint stopPoint;
-
-// Writes half of what it is given where the save is to stop, and ends the
-// process there as a kill would.
-ssize_t WriteThenStop(int fd, const void* data, size_t size, off_t offset)
-{
-    struct stat st {};
-    ::fstat(fd, &st);
-    const bool stopHere = (st.st_ino == stopPoint.fileInode) == stopPoint.inTheFile;
-    const ssize_t n = ::pwrite(fd, data, stopHere ? size / 2 : size, offset);
-    if (stopHere)
-        ::raise(SIGKILL);
-    return n;
-}
-
 // A save stopped while it writes (the program killed): beside the file is a
 // copy named after it, and what it holds says what the file holds. Stopped
 // while the new file is written, the file is as it was and the copy a
 // ".part"; stopped while a file with two names is written into, the copy is
-// whole. Either way the copies a later Open would name are these.
+// whole. Either way the copies a later Open would name are these, also
+// where root saved another user's script and the copy is that user's.
 TEST_F(FileSaveTest, ASaveStoppedPartWayLeavesACopyNamedAfterTheFile)
 {
     const struct {
         const char* name;
         bool hardLinked;
+        bool anotherUsersFile;  // saved by root, so that the copy is that user's
     } cases[] = {
-        {"the new file stopped part way", false},
-        {"the write into the file stopped part way", true},
+        {"the new file stopped part way", false, false},
+        {"the write into the file stopped part way", true, false},
+        {"the new file of another user's script stopped part way", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.anotherUsersFile && ::geteuid() != 0)
+            continue;
         ScratchFolder scratch("quor-stopped-");
         const fs::path file = scratch.Path() / "report.QVX";
         const std::string old = "PROGRAM\r\nA = 1\r\n// the old text\r\n";
@@ -761,17 +734,9 @@ TEST_F(FileSaveTest, ASaveStoppedPartWayLeavesACopyNamedAfterTheFile)
         Put(file, old);
         if (c.hardLinked)
             fs::create_hard_link(file, scratch.Path() / "second.QVX");
-        const ino_t inode = StatOf(file).st_ino;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            stopPoint = StopPoint{inode, c.hardLinked};
-            SaveWriteCall = WriteThenStop;
-            WriteWholeFile(file.string(), text);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        if (c.anotherUsersFile)
+            ASSERT_EQ(::chown(file.c_str(), UidOf("nobody"), static_cast<gid_t>(-1)), 0);
+        ASSERT_TRUE(SaveStoppedPartWay(file.string(), file.string(), text, c.hardLinked));
         std::vector<fs::path> copies;
         for (const auto& entry : fs::directory_iterator(scratch.Path()))
             if (entry.path().filename().string().find("~new-") != std::string::npos)
@@ -790,6 +755,99 @@ TEST_F(FileSaveTest, ASaveStoppedPartWayLeavesACopyNamedAfterTheFile)
         ASSERT_EQ(left.size(), 1u);
         EXPECT_EQ(left.front().path, copies.front().string());
         EXPECT_EQ(left.front().whole, c.hardLinked);
+    }
+}
+
+// ---- names another user puts beside the file ------------------------------
+
+// What a user who watches a shared folder puts at the name the new copy is
+// renamed to next, once the copy has appeared: a folder, or a hard link to a
+// file of root's (so that for an ordinary user the folder's sticky bit
+// refuses a rename over it).
+struct Planting {
+    std::string what;  // "folder" or "root's file"
+    std::string rootsFile;
+    std::string plantedAt;
+};
+Planting planting;
+
+// The path of an open file, as the system names it.
+std::string PathOfFd(int fd)
+{
+    std::error_code ignored;
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ignored).string();
+}
+
+// Plants at the whole copy's name at the first write into a ".part" copy,
+// the moment the watcher sees the copy; then writes as ever.
+ssize_t PlantThenWrite(int fd, const void* data, size_t size, off_t offset)
+{
+    const std::string path = PathOfFd(fd);
+    if (planting.plantedAt.empty() && path.size() > 5 && path.compare(path.size() - 5, 5, ".part") == 0) {
+        planting.plantedAt = WholeCopyPath(path);
+        if (planting.what == "folder")
+            ::mkdir(planting.plantedAt.c_str(), 0755);
+        else
+            ::link(planting.rootsFile.c_str(), planting.plantedAt.c_str());
+    }
+    return ::pwrite(fd, data, size, offset);
+}
+
+// In a folder that is sticky and writable by everyone, whatever another
+// user puts at the name the copy takes next, the save finishes: the file
+// holds the new text, what was put there stays as it was, and nothing else
+// is left beside the file. The file is replaced (one name) or written into
+// (two names); the saver is root or an ordinary user.
+TEST(FileSavePlantedNameTest, ASaveFinishesWhateverIsPutAtTheCopysNextName)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting a file of another user needs root";
+    const struct {
+        const char* name;
+        const char* saver;
+        const char* planted;
+        bool hardLinked;
+    } cases[] = {
+        {"a folder, the file saved by root", "root", "folder", false},
+        {"a folder, the file saved by an ordinary user", "nobody", "folder", false},
+        {"a folder, a file with two names saved by an ordinary user", "nobody", "folder", true},
+        {"root's file, the file saved by an ordinary user", "nobody", "root's file", false},
+        {"root's file, a file with two names saved by an ordinary user", "nobody", "root's file", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch("quor-planted-");
+        ASSERT_EQ(::chmod(scratch.Path().c_str(), 0755), 0);
+        const fs::path shared = scratch.Path() / "shared";
+        fs::create_directory(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const fs::path rootsFile = scratch.Path() / "root's file";
+        Put(rootsFile, "root's text");
+        ASSERT_EQ(::chmod(rootsFile.c_str(), 0666), 0);
+        const fs::path file = shared / "notes.QVX";
+        Put(file, "PROGRAM\r\nA = 1\r\n");
+        if (c.hardLinked)
+            fs::create_hard_link(file, shared / "second name.QVX");
+        const bool byRoot = std::string(c.saver) == "root";
+        ASSERT_EQ(::chown(file.c_str(), UidOf(c.saver), byRoot ? 0 : GidOf("nogroup")), 0);
+        const std::string text = std::string("PROGRAM\r\n// ") + c.name + "\r\n";
+        EXPECT_EQ(RunAs(c.saver, [&]() -> std::string {
+                      planting = Planting{c.planted, rootsFile.string(), {}};
+                      SaveWriteCall = PlantThenWrite;
+                      SaveFailure failure;
+                      const bool written = WriteWholeFile(file.string(), text, &failure);
+                      SaveWriteCall = ::pwrite;
+                      if (planting.plantedAt.empty())
+                          return "nothing was planted";
+                      if (!fs::exists(fs::symlink_status(planting.plantedAt)))
+                          return "the planting failed";
+                      return written ? "" : "refused: " + failure.reason;
+                  }),
+                  "");
+        EXPECT_EQ(Read(file), text);
+        EXPECT_EQ(Read(rootsFile), "root's text");
+        // The file (with its second name) and what was planted.
+        EXPECT_EQ(Entries(shared), c.hardLinked ? 3 : 2);
     }
 }
 

@@ -6,15 +6,23 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/FileHandle.h"
+#include "platform/FileSave.h"
 #include "platform/SaveCopies.h"
+#include "script/WholeFile.h"
+#include "tests/OrdinaryUser.h"
 #include "tests/ScratchFolder.h"
 
 namespace {
@@ -73,6 +81,62 @@ TEST(SaveCopiesTest, CopiesWithTextFoundNowhereElseAreKeptTheOthersRemoved)
     EXPECT_TRUE(fs::exists(folder / "a.QVX~new-JJJJJJ"));
 }
 
+// Whoever opens a script is told of the copies of the user and of the
+// script's owner (root's save hands its copy to the owner), and of no one
+// else's; a copy whose text is found elsewhere is removed only where the
+// user may have made it: their own, or any for root. A copy the user may
+// not read is named. The folder may be written by everyone, without the
+// sticky bit, so that the rule and not the folder keeps a copy.
+TEST(SaveCopiesOwnerTest, CopiesOfTheUserAndOfTheScriptsOwnerAreLookedAt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making files of other users needs root";
+    const struct {
+        const char* name;
+        const char* opener;
+        const char* scriptOwner;
+        const char* copyOwner;
+        mode_t copyMode;
+        std::string text;
+        bool named;
+        bool kept;
+    } cases[] = {
+        {"root, another user's script, that user's copy of a new text", "root", "nobody", "nobody", 0644, NewText,
+         true, true},
+        {"root, another user's script, that user's copy of the script's text", "root", "nobody", "nobody", 0644,
+         FileText, false, false},
+        {"an ordinary user, root's script, root's copy of a new text", "nobody", "root", "root", 0644, NewText, true,
+         true},
+        {"an ordinary user, root's script, root's copy of the script's text", "nobody", "root", "root", 0644,
+         FileText, false, true},
+        {"an ordinary user, root's script, root's copy it may not read", "nobody", "root", "root", 0600, FileText,
+         true, true},
+        {"root, its own script, a third user's copy of a new text", "root", "root", "daemon", 0644, NewText, false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch("quor-owners-");
+        ASSERT_EQ(::chmod(scratch.Path().c_str(), 0777), 0);
+        const std::string file = scratch.File("a.QVX");
+        const std::string copy = scratch.File("a.QVX~new-BBBBBB");
+        Put(file, FileText);
+        Put(copy, c.text);
+        ASSERT_EQ(::chown(file.c_str(), UidOf(c.scriptOwner), static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chown(copy.c_str(), UidOf(c.copyOwner), static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(copy.c_str(), c.copyMode), 0);
+        const auto tidy = [&]() -> std::string {
+            const std::vector<LeftCopy> left = TidyCopiesLeftBeside(file, FileText);
+            const bool named = left.size() == 1 && left.front().path == copy && left.front().whole;
+            if (named != c.named)
+                return named ? "named" : std::to_string(left.size()) + " copies named";
+            return {};
+        };
+        EXPECT_EQ(std::string(c.opener) == "root" ? tidy() : RunAsOrdinaryUser(tidy), "");
+        EXPECT_EQ(fs::exists(copy), c.kept);
+    }
+}
+
 // A copy a save is still writing (another window saving the same script)
 // is neither named nor removed.
 TEST(SaveCopiesTest, ACopyBeingWrittenIsLeftAlone)
@@ -121,6 +185,133 @@ TEST(SaveCopiesTest, ACopyIsNamedAfterTheFileWithinTheLongestName)
         EXPECT_EQ(name.substr(name.size() - 5), ".part");
         EXPECT_EQ(WholeCopyPath(part), part.substr(0, part.size() - 5));
     }
+}
+
+// ---- a save and the tidy of a second instance at the same time -------------
+
+// The script a second instance opens while the save runs, and its text.
+struct SecondInstance {
+    std::string script;
+    std::string text;
+    bool tidied = false;
+};
+SecondInstance second;
+
+// The second instance opens the script once, right after the save's copy
+// got its name and before the save locked it.
+void TidyOnceWhileTheCopyIsUnlocked(const std::string&)
+{
+    if (!std::exchange(second.tidied, true))
+        TidyCopiesLeftBeside(second.script, second.text);
+}
+
+// A second instance that opens the script between the creation of the
+// save's copy and its lock finds an empty copy that no one has locked: the
+// save still finishes, and nothing stays beside the script. Rows: a file
+// replaced, one written into (two names), one created.
+TEST(SaveCopiesTest, ATidyBeforeTheCopyIsLockedCostsNoSave)
+{
+    const struct {
+        const char* name;
+        bool exists;
+        bool hardLinked;
+    } cases[] = {
+        {"a file replaced", true, false},
+        {"a file with two names", true, true},
+        {"a file created", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch("quor-copies-");
+        const std::string file = scratch.File("a.QVX");
+        if (c.exists)
+            Put(file, FileText);
+        if (c.hardLinked)
+            fs::create_hard_link(file, scratch.File("b.QVX"));
+        second = SecondInstance{file, c.exists ? FileText : "", false};
+        CopyNamedHook = TidyOnceWhileTheCopyIsUnlocked;
+        SaveFailure failure;
+        const bool written = WriteWholeFile(file, NewText, &failure);
+        CopyNamedHook = nullptr;
+        EXPECT_TRUE(second.tidied);
+        EXPECT_TRUE(written) << failure.reason;
+        std::string now;
+        EXPECT_TRUE(ReadWholeFile(file, now));
+        EXPECT_EQ(now, NewText);
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), {}), c.hardLinked ? 2 : 1);
+    }
+}
+
+// The two sides of a save racing a tidy in another thread: the tidy reads
+// the save's copy before the save has locked it and waits; the save then
+// goes on to its first write, where the tidy finishes. Each side waits for
+// the other a few seconds at most, so that a fault fails the test and does
+// not hang it.
+constexpr auto RaceWait = std::chrono::seconds(5);
+struct Race {
+    std::promise<void> tidyHasRead;
+    std::promise<void> saveHasWritten;
+    std::promise<void> tidyIsDone;
+    bool started = false;
+    bool written = false;
+    std::thread tidy;
+};
+Race* race = nullptr;
+
+void StartTheTidyAndWaitTillItHasRead(const std::string&)
+{
+    if (std::exchange(race->started, true))
+        return;
+    race->tidy = std::thread([] {
+        TidyCopiesLeftBeside(second.script, second.text);
+        race->tidyIsDone.set_value();
+    });
+    race->tidyHasRead.get_future().wait_for(RaceWait);
+}
+
+void SignalTheTidyOnItsRead(const std::string&)
+{
+    race->tidyHasRead.set_value();
+    race->saveHasWritten.get_future().wait_for(RaceWait);
+}
+
+ssize_t LetTheTidyFinishAtTheFirstWrite(int fd, const void* data, size_t size, off_t offset)
+{
+    if (!std::exchange(race->written, true)) {
+        race->saveHasWritten.set_value();
+        race->tidyIsDone.get_future().wait_for(RaceWait);
+    }
+    return ::pwrite(fd, data, size, offset);
+}
+
+// A tidy that has taken the save's empty copy for one left behind holds it
+// until it has removed it: the save, which could not lock it, takes another
+// name, and finishes however long the tidy takes.
+TEST(SaveCopiesTest, ATidyHoldsTheCopyItRemoves)
+{
+    ScratchFolder scratch("quor-copies-");
+    const std::string file = scratch.File("a.QVX");
+    Put(file, FileText);
+    second = SecondInstance{file, FileText, false};
+    Race r;
+    race = &r;
+    CopyNamedHook = StartTheTidyAndWaitTillItHasRead;
+    LeftCopyReadHook = SignalTheTidyOnItsRead;
+    SaveWriteCall = LetTheTidyFinishAtTheFirstWrite;
+    SaveFailure failure;
+    const bool written = WriteWholeFile(file, NewText, &failure);
+    CopyNamedHook = nullptr;
+    LeftCopyReadHook = nullptr;
+    SaveWriteCall = ::pwrite;
+    if (r.tidy.joinable())
+        r.tidy.join();
+    race = nullptr;
+    ASSERT_TRUE(r.started && r.written);
+    EXPECT_TRUE(written) << failure.reason;
+    std::string now;
+    EXPECT_TRUE(ReadWholeFile(file, now));
+    EXPECT_EQ(now, NewText);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), {}), 1);
 }
 
 } // namespace
