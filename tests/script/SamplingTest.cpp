@@ -258,9 +258,9 @@ TEST_F(SamplingTest, IntegralsAndRootsNearTheEndsOfTheNumberRange)
 // A function with a square-root end, as an engineer writes it, is a number
 // at every sample: the formulas put the last sample or node past the end
 // (5.4000000000000021 for -5 .. 5.4 in 105 samples), where PLOT, CPLOT and
-// INTEG stopped with "Invalid Variable SQRT(5.4 - X) Type", and INTEG over
-// -10 .. 3.3 did so for every count from 5 to 105. The values at the ends
-// are from NumPy 1.24.
+// INTEG stopped with "Invalid Variable SQRT(5.4 - X) Type"; INTEG did so
+// for 99 of the counts from 5 to 105 over -10 .. 3.3 and for all of them
+// over -2 .. 6.28. The values at the ends are from NumPy 1.24.
 TEST_F(SamplingTest, SquareRootEndsAreSampledOnTheEnd)
 {
     EXPECT_EQ(RunText("PLOT(X, SQRT(5.4 - X), -5, 5.4, 105)"), "");
