@@ -437,7 +437,9 @@ TEST_F(SamplingTest, OrdinaryRootsKeepEveryBit)
 // three run-ups before the bisection (N counts them).
 TEST_F(SamplingTest, SolveHalvesTheWidestBracketToARootAtZero)
 {
-    for (const char* bracket : {"-1.7976931348623157E308, 1.7976931348623157E308", "1.7976931348623157E308, -1.7976931348623157E308"}) {
+    const char* const brackets[] = {"-1.7976931348623157E308, 1.7976931348623157E308",
+                                    "1.7976931348623157E308, -1.7976931348623157E308"};
+    for (const char* bracket : brackets) {
         const std::string text = std::string("N = N + 1\nSOLVE(X, X, ") + bracket + ", R)";
         RunText(text);
         EXPECT_LE(std::fabs(Real("R")), std::numeric_limits<double>::denorm_min()) << text;
