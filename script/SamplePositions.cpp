@@ -1,5 +1,6 @@
 #include "script/SamplePositions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numeric/WideRange.h"
@@ -31,6 +32,14 @@ ExactSum TwoSum(double a, double b)
     return {value, (a - (value - bPart)) + (b - bPart)};
 }
 
+// The first and the last sample of a sweep, which are its limits themselves:
+// the formulas round them off the limits, and past them, where a function
+// such as SQRT(5.4 - X) is not a number.
+bool IsEnd(int32_t i, int32_t n)
+{
+    return i == 0 || i == n - 1;
+}
+
 // Limits of one sign, neither zero nor infinite, have a logarithmic sweep.
 bool HasLogarithmicSweep(double start, double end)
 {
@@ -40,10 +49,9 @@ bool HasLogarithmicSweep(double start, double end)
 
 // Sample i of a logarithmic sweep from the logarithms of the limits' sizes,
 // which no ratio of the limits can overflow: 1e-300 .. 1e300 has a ratio of
-// 1e600. Limits of different signs or a zero limit have no such sweep.
+// 1e600.
 double SampleFromLogarithms(double start, double end, int32_t i, int32_t n)
 {
-    if (!HasLogarithmicSweep(start, end)) return NAN;
     const double from = std::log(std::fabs(start)), to = std::log(std::fabs(end));
     const double size = std::exp(from + i * (to - from) / (n - 1));
     return start < 0.0 ? -size : size;
@@ -51,31 +59,31 @@ double SampleFromLogarithms(double start, double end, int32_t i, int32_t n)
 
 double LogarithmicPosition(double start, double end, int32_t i, int32_t n)
 {
+    // Limits of different signs, a zero limit or an infinite one have no
+    // sweep: no sample is a number, the ends neither.
+    if (!HasLogarithmicSweep(start, end)) return NAN;
+    // exp and log round: the last sample of 0.01 .. 1 in 50 steps would be
+    // 1.0000000000000004, and a logarithmic axis would gain a decade beyond
+    // the data.
+    if (IsEnd(i, n)) return i == 0 ? start : end;
     const double t = i * std::log(end / start) / (n - 1);
     // The ratio of the limits may overflow or vanish, or exp(t) may, while
     // the sample itself is an ordinary number: take the logarithms then.
     const double sample = std::fabs(t) <= ExpComfort ? start * std::exp(t) : SampleFromLogarithms(start, end, i, n);
-    // exp and log round: the last sample of 0.01 .. 1 in 50 steps would be
-    // 1.0000000000000004, and a logarithmic axis would gain a decade beyond
-    // the data. A sweep that has numbers ends on its limits.
-    const bool sweep = HasLogarithmicSweep(start, end);
-    if ((i == 0 || i == n - 1) && (std::isfinite(sample) || sweep)) return i == 0 ? start : end;
-    // A sample rounded beyond the largest double (1e-300 .. 1.79e308) lies
-    // between the limits, a rounding error from the larger one.
-    if (std::isinf(sample) && sweep) return std::fabs(start) > std::fabs(end) ? start : end;
-    return sample;
+    // The same rounding puts a sample beyond a limit where the limits lie a
+    // few units in the last place apart (the ratio is rounded by as much as
+    // the step), and beyond the largest double near it: it belongs on the
+    // limit it passed.
+    return std::clamp(sample, std::fmin(start, end), std::fmax(start, end));
 }
 
-// start + i (end - start) / (n - 1) for finite limits and 0 <= i < n (n >= 2),
+// start + i (end - start) / (n - 1) for finite limits and 0 < i < n - 1,
 // without overflow: the sample that the even spacing falls back on where its
 // own sums overflow. It is the exact value rounded once, except where that
 // lies halfway between two doubles, or where the sum cancels to a sample far
 // below the limits in size: then within a unit or two in its last place.
 double RoundedEvenPosition(double start, double end, int32_t i, int32_t n)
 {
-    // The ends are the limits themselves (a limit tiny beside the other would
-    // lose digits in the scaled sums below).
-    if (i == 0 || i == n - 1) return i == 0 ? start : end;
     const int shift = std::fmax(std::fabs(start), std::fabs(end)) >= ScaledLimit ? LimitShift : 0;
     const double s = std::ldexp(start, -shift), e = std::ldexp(end, -shift), k = i, m = n - 1;
     // The width, i times it and the quotient by m, each as a rounded value
@@ -94,6 +102,11 @@ double RoundedEvenPosition(double start, double end, int32_t i, int32_t n)
 
 double EvenPosition(double start, double end, int32_t i, int32_t n)
 {
+    // The last sample of -5 .. 5.4 in 105 samples was 5.4000000000000021,
+    // and that of 1e17 .. 1 was 0, as 1 - 1e17 rounds to -1e17. Between the
+    // ends the formula stays within the limits: the step to spare outweighs
+    // its rounding.
+    if (IsEnd(i, n)) return i == 0 ? start : end;
     const double sample = start + i * (end - start) / (n - 1);
     // The width, or i times it, overflows for limits near the ends of the
     // number range (-8e307 .. 8e307 in 5 samples gave inf from the third
@@ -125,6 +138,9 @@ double SimpsonStep(double a, double b, int32_t n)
 
 double SimpsonNode(double a, double b, double h, int32_t i, int32_t n)
 {
+    // (n - 1) h rounds past b as often as not: INTEG(X, SQRT(3.3 - X), -10,
+    // 3.3, n) met a last node where its function is not a number.
+    if (IsEnd(i, n)) return i == 0 ? a : b;
     const double node = a + i * h;
     if (std::isfinite(node) || !std::isfinite(a) || !std::isfinite(b)) return node;
     return RoundedEvenPosition(a, b, i, n);

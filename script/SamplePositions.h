@@ -9,10 +9,11 @@
 // Sample i of n (n >= 2) from start to end: evenly spaced, or (logarithmic)
 // evenly spaced in the logarithm, which needs end / start > 0 (otherwise the
 // samples are not numbers) but not a ratio within the double range
-// (1e-300 .. 1e300 has every sample). Both ends are samples; those of a
-// logarithmic sweep are start and end themselves. Between finite limits
-// every sample is a number, even where the width of the range or a multiple
-// of it is beyond the largest double (-1.7e308 .. 1.7e308).
+// (1e-300 .. 1e300 has every sample). Both ends are samples: the first is
+// start and the last is end themselves, and no sample lies outside the
+// range. Between finite limits every sample is a number, even where the
+// width of the range or a multiple of it is beyond the largest double
+// (-1.7e308 .. 1.7e308).
 double SamplePosition(double start, double end, int32_t i, int32_t n, bool logarithmic);
 
 // All n samples from start to end.
@@ -24,5 +25,6 @@ std::vector<double> SamplePositions(double start, double end, int32_t n, bool lo
 double SimpsonStep(double a, double b, int32_t n);
 
 // Node i of Simpson's rule with step h from a to b: a + i h, and a number for
-// finite limits even where that sum or product overflows.
+// finite limits even where that sum or product overflows. The first node is
+// a and the last is b themselves; none lies outside the range.
 double SimpsonNode(double a, double b, double h, int32_t i, int32_t n);

@@ -11,6 +11,7 @@
 #include "numeric/StorageLimit.h"
 #include "script/Program.h"
 #include "script/SamplePositions.h"
+#include "script/SimpsonSum.h"
 #include "script/TextFormat.h"
 #include "values/NumberText.h"
 #include "values/Output.h"
@@ -53,6 +54,32 @@ double Midpoint(double lo, double hi)
     const double middle = (lo + hi) * 0.5;
     if (std::isinf(middle) && std::isfinite(lo) && std::isfinite(hi)) return lo * 0.5 + hi * 0.5;
     return middle;
+}
+
+// SOLVE halves its bracket this many times at least. Where the bracket then
+// holds the root to 12 significant digits, the root is the last midpoint,
+// as it has always been.
+constexpr int PlainHalvings = 50;
+
+// Halving -1.8e308 .. 1.8e308 (2^1025 wide) to neighbouring doubles near a
+// root at 0, 2^-1074 apart, takes 2,099 halvings; no bracket is wider and
+// no doubles lie closer. The bound leaves a hundred to spare for midpoints
+// that round, and ends every bisection.
+constexpr int MostHalvings = 2200;
+
+// The bracket lo .. hi, whose last midpoint was middle, is no wider than
+// 1e-12 times that midpoint: the root is known to 12 significant digits.
+bool KnownToTwelveDigits(double lo, double hi, double middle)
+{
+    return std::fabs(hi - lo) <= 1e-12 * std::fabs(middle);
+}
+
+// x lies between the ends, neither on one nor outside: a midpoint that does
+// not is the rounding of neighbouring doubles' midpoint, and the bracket can
+// be halved no further.
+bool StrictlyBetween(double x, double lo, double hi)
+{
+    return x > std::fmin(lo, hi) && x < std::fmax(lo, hi);
 }
 
 }  // namespace
@@ -248,15 +275,14 @@ bool CStatement::ExecuteInteg()
     if (n % 2 == 0) ++n;  // Simpson's rule needs an odd number of points
 
     const double h = SimpsonStep(a, b, n);
-    double sum = 0.0;
+    SimpsonSum sum(n);
     for (int32_t i = 0; i < n; ++i) {
         double f = 0.0;
         if (!StoreSample(0, SimpsonNode(a, b, h, i, n)) || !RunUpToHere() || !EvaluateRealArgument(1, f))
             return false;
-        const double weight = (i == 0 || i == n - 1) ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0);
-        sum += weight * f;
+        sum.Add(i, f);
     }
-    const double integral = h / 3.0 * sum;
+    const double integral = sum.Integral(h);
 
     if (count == 5) {
         PrintOutput(ScriptFormat("Integral of %s is %s\r\n", arguments[1].Text.c_str(),
@@ -290,18 +316,23 @@ bool CStatement::ExecuteSolve()
     double hi = b;
     if (fa > fb) std::swap(lo, hi);
     double middle = 0.0;
-    for (int step = 0; step < 50; ++step) {
+    const auto halve = [&]() {
         middle = Midpoint(lo, hi);
         double f = 0.0;
         if (!StoreSample(0, middle) || !RunUpToHere() || !EvaluateRealArgument(1, f)) return false;
         // Taken as "not above 0", a NaN would steer the bisection away from
         // the root to wherever the function is defined.
         if (std::isnan(f)) return ReportNotANumberAt(middle);
-        if (f > 0.0) {
-            hi = middle;
-        } else {
-            lo = middle;
-        }
-    }
+        (f > 0.0 ? hi : lo) = middle;
+        return true;
+    };
+    for (int step = 0; step < PlainHalvings; ++step)
+        if (!halve()) return false;
+    // A bracket still wider than the root's twelfth significant digit (0 ..
+    // 1e20 after 50 halvings is 88817.8 wide) is halved on until its ends
+    // are neighbouring doubles: the root to the precision of a double.
+    if (!KnownToTwelveDigits(lo, hi, middle))
+        for (int step = PlainHalvings; step < MostHalvings && StrictlyBetween(Midpoint(lo, hi), lo, hi); ++step)
+            if (!halve()) return false;
     return StoreSample(4, middle);
 }

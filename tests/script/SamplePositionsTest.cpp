@@ -104,10 +104,10 @@ TEST(SamplePositions, EvenSweepsNearTheEndsOfTheNumberRangeHaveEverySample)
 }
 
 // Where the formula start + i (end - start) / (n - 1) does not overflow, its
-// samples are kept to the last bit, also where they are not the exactly
-// rounded positions (named in the comments) and where the last misses the
-// limit: plots, contour grids and everything computed from them stay as
-// they were.
+// samples between the ends are kept to the last bit, also where they are
+// not the exactly rounded positions (named in the comments): plots, contour
+// grids and everything computed from them stay as they were. The ends are
+// the limits, where the formula's last sample missed the end limit.
 TEST(SamplePositions, OrdinaryEvenSweepsAreTheFormulaToTheLastBit)
 {
     const Sweep sweeps[] = {
@@ -116,18 +116,121 @@ TEST(SamplePositions, OrdinaryEvenSweepsAreTheFormulaToTheLastBit)
         {"-3 .. 7 in 7", -3.0, 7.0, 7,
          {-3.0, -1.3333333333333333, 0.3333333333333335, 2.0, 3.666666666666667, 5.333333333333334, 7.0}},
         {"2.5 .. -2.5 in 9, falling", 2.5, -2.5, 9, {2.5, 1.875, 1.25, 0.625, 0.0, -0.625, -1.25, -1.875, -2.5}},
-        // The last sample is 3.000000000000001e-300, a unit beyond the limit.
-        {"1e-300 .. 3e-300 in 4", 1e-300, 3e-300, 4,
-         {1e-300, 1.666666666666667e-300, 2.3333333333333336e-300, 3.000000000000001e-300}},
+        // The formula's last sample is 3.000000000000001e-300, a unit beyond the limit.
+        {"1e-300 .. 3e-300 in 4", 1e-300, 3e-300, 4, {1e-300, 1.666666666666667e-300, 2.3333333333333336e-300, 3e-300}},
         {"-8e307 .. 8e307 in 2: nothing overflows", -8e+307, 8e+307, 2, {-8e+307, 8e+307}},
         {"-4e307 .. 4e307 in 3: nothing overflows", -4e+307, 4e+307, 3, {-4e+307, 0.0, 4e+307}},
         {"1e300 .. 1e307 in 6", 1e+300, 1e+307, 6,
          {1e+300, 2.0000008e+306, 4.0000006e+306, 6.0000004e+306, 8.0000002e+306, 1e+307}},
+        // The formula's last sample is 3.3000000000000007, past the end.
+        {"-10 .. 3.3 in 21", -10.0, 3.3, 21,
+         {-10.0, -9.335, -8.67, -8.004999999999999, -7.34, -6.675, -6.01, -5.345, -4.68, -4.015, -3.3499999999999996,
+          -2.6849999999999996, -2.0199999999999987, -1.3550000000000004, -0.6899999999999995, -0.025000000000000355,
+          0.6400000000000006, 1.3050000000000015, 1.9700000000000006, 2.6350000000000016, 3.3}},
+        // The formula's last sample is 0, as 1 - 1e17 rounds to -1e17.
+        {"1e17 .. 1 in 3", 1e+17, 1.0, 3, {1e+17, 5e+16, 1.0}},
+        {"1e17 .. 1 in 2", 1e+17, 1.0, 2, {1e+17, 1.0}},
     };
     for (const Sweep& s : sweeps) {
         SCOPED_TRACE(s.name);
         EXPECT_EQ(SamplePositions(s.start, s.end, s.count, false), s.samples);
     }
+}
+
+// The samples a sampler takes from start to end: PLOT and CPLOT's even and
+// logarithmic sweeps, and INTEG's Simpson nodes (odd counts of at least 3).
+enum class Sampler { Even, Logarithmic, Simpson };
+
+std::vector<double> Samples(Sampler sampler, double start, double end, int count)
+{
+    if (sampler != Sampler::Simpson) return SamplePositions(start, end, count, sampler == Sampler::Logarithmic);
+    std::vector<double> nodes;
+    const double h = SimpsonStep(start, end, count);
+    for (int i = 0; i < count; ++i) nodes.push_back(SimpsonNode(start, end, h, i, count));
+    return nodes;
+}
+
+// The first sample is the start and the last the end themselves, and every
+// sample lies between them: a sample past the end is where a function such
+// as SQRT(5.4 - X) is not a number.
+void ExpectEndsOnLimitsAndAllBetween(Sampler sampler, double start, double end, int count)
+{
+    const std::vector<double> x = Samples(sampler, start, end, count);
+    ASSERT_EQ(x.size(), static_cast<size_t>(count));
+    EXPECT_EQ(x.front(), start) << "first of " << count;
+    EXPECT_EQ(x.back(), end) << "last of " << count;
+    const double low = std::min(start, end), high = std::max(start, end);
+    for (size_t i = 0; i < x.size(); ++i)
+        EXPECT_TRUE(x[i] >= low && x[i] <= high) << "sample " << i << " of " << count << " is " << x[i];
+}
+
+// Every sampler over a grid of ordinary ranges, from 2 (or 3) to 401
+// samples: the formulas put the last sample past the end in 4,194 of the
+// 12,000 even sweeps, and short of it in 641 (data/make_sample_positions.py,
+// the formula in Python's IEEE doubles), and INTEG's last node past the end
+// for every count from 5 to 105 over -2 .. 6.28. Limits of one sign are
+// swept logarithmically too.
+TEST(SamplePositions, EverySamplerStartsAndEndsOnItsLimitsWithEverySampleBetween)
+{
+    const double limits[] = {-5.0, 5.4, 0.3, 6.28, -10.0, 3.3};
+    for (double start : limits)
+        for (double end : limits) {
+            if (start == end) continue;
+            SCOPED_TRACE(std::to_string(start) + " .. " + std::to_string(end));
+            for (int count = 2; count <= 401; ++count) {
+                ExpectEndsOnLimitsAndAllBetween(Sampler::Even, start, end, count);
+                if (start * end > 0) ExpectEndsOnLimitsAndAllBetween(Sampler::Logarithmic, start, end, count);
+                if (count >= 3 && count % 2 == 1) ExpectEndsOnLimitsAndAllBetween(Sampler::Simpson, start, end, count);
+            }
+        }
+}
+
+// Ranges the grid does not hold: a start far from a small end, whose width
+// rounds to the start's size (the last sample of 1e17 .. 1 was 0), limits
+// near the ends of the number range, and limits a few units apart.
+TEST(SamplePositions, EverySamplerEndsOnItsLimitsOverRangesOfEverySize)
+{
+    const struct {
+        const char* name;
+        double start, end;
+    } ranges[] = {
+        {"1e17 .. 1: the formula's last sample is 0", 1e17, 1.0},
+        {"1 .. 1e17", 1.0, 1e17},
+        {"-1e17 .. -1", -1e17, -1.0},
+        {"1e-300 .. 3e-300", 1e-300, 3e-300},
+        {"-1.7e308 .. 1e100", -1.7e308, 1e100},
+        {"DBL_MAX .. -DBL_MAX", DBL_MAX, -DBL_MAX},
+        {"1 .. three units more", 1.0, 1.0000000000000007},
+        {"3.095661484173171e-91 .. two units more", 3.095661484173171e-91, 3.095661484173172e-91},
+    };
+    const Sampler samplers[] = {Sampler::Even, Sampler::Logarithmic, Sampler::Simpson};
+    for (const auto& r : ranges)
+        for (Sampler sampler : samplers) {
+            if (sampler == Sampler::Logarithmic && !(r.start * r.end > 0)) continue;
+            SCOPED_TRACE(std::string(r.name) + ", sampler " + std::to_string(static_cast<int>(sampler)));
+            for (int count : {2, 3, 4, 5, 40, 105, 336})
+                if (sampler != Sampler::Simpson || (count >= 3 && count % 2 == 1))
+                    ExpectEndsOnLimitsAndAllBetween(sampler, r.start, r.end, count);
+        }
+}
+
+// Logarithmic samples that exp and log round past a limit: beyond the
+// largest double to inf, or, for limits a few units apart, past the nearer
+// limit. Each is the exact sample rounded to the nearest double (mpmath, 40
+// digits; data/make_sample_positions.py).
+TEST(SamplePositions, LogarithmicSamplesRoundedPastALimitStayOnIt)
+{
+    const struct {
+        const char* name;
+        double start, end;
+        int count, index;
+        double sample;
+    } samples[] = {
+        {"beside the largest double: inf", 0x1.fffffffffff88p+1023, DBL_MAX, 336, 334, DBL_MAX},
+        {"limits two units apart: 3.0956614841731728e-91", 3.095661484173171e-91, 3.095661484173172e-91, 40, 30,
+         3.095661484173172e-91},
+    };
+    for (const auto& s : samples) EXPECT_EQ(SamplePosition(s.start, s.end, s.index, s.count, true), s.sample) << s.name;
 }
 
 // A logarithmic sweep to the largest double: exp rounded its last sample

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "tests/script/ScriptTestSupport.h"
@@ -250,6 +252,198 @@ TEST_F(SamplingTest, IntegralsAndRootsNearTheEndsOfTheNumberRange)
     for (const Case& c : cases) {
         EXPECT_EQ(RunText(c.program), "") << c.program;
         EXPECT_NEAR(Real(c.result), c.expected, c.tolerance) << c.program;
+    }
+}
+
+// A function with a square-root end, as an engineer writes it, is a number
+// at every sample: the formulas put the last sample or node past the end
+// (5.4000000000000021 for -5 .. 5.4 in 105 samples), where PLOT, CPLOT and
+// INTEG stopped with "Invalid Variable SQRT(5.4 - X) Type"; INTEG did so
+// for 99 of the counts from 5 to 105 over -10 .. 3.3 and for all of them
+// over -2 .. 6.28. The values at the ends are from NumPy 1.24.
+TEST_F(SamplingTest, SquareRootEndsAreSampledOnTheEnd)
+{
+    EXPECT_EQ(RunText("PLOT(X, SQRT(5.4 - X), -5, 5.4, 105)"), "");
+    ASSERT_EQ(program.Curves().size(), 1u);
+    const CPlotSeries& s = program.Curves()[0];
+    ASSERT_EQ(s.xValues.size(), 105u);
+    EXPECT_EQ(s.xValues.front(), -5.0);
+    EXPECT_EQ(s.xValues.back(), 5.4);
+    EXPECT_EQ(s.yValues.front(), 3.22490309931942);  // numpy.sqrt(10.4)
+    EXPECT_EQ(s.yValues.back(), 0.0);
+
+    EXPECT_EQ(RunText("CPLOT(X, -5, 5.4, 105, Y, -10, 3.3, 21, SQRT(5.4 - X)*SQRT(3.3 - Y), 0, 10, 5)"), "");
+    ASSERT_TRUE(program.HasContourGrid());
+    const CContourResult& c = program.Contour();
+    EXPECT_NEAR(c.grid[0][0], 11.760952342391327, 1e-14);  // numpy.sqrt(10.4) * numpy.sqrt(13.3)
+    for (int i = 0; i < c.nx; ++i) EXPECT_EQ(c.grid[i][c.ny - 1], 0.0) << "x sample " << i;
+    for (int j = 0; j < c.ny; ++j) EXPECT_EQ(c.grid[c.nx - 1][j], 0.0) << "y sample " << j;
+
+    for (const char* integral : {"INTEG(X, SQRT(3.3 - X), -10, 3.3, ", "INTEG(X, SQRT(6.28 - X), -2, 6.28, "})
+        for (int n = 5; n <= 105; ++n) {
+            const std::string text = integral + std::to_string(n) + ", A)";
+            EXPECT_EQ(RunText(text), "") << text;
+        }
+}
+
+// Simpson's rule over the nodes INTEG takes, the last on the end: mpmath,
+// 40 digits, the square root taken exactly at each node.
+TEST_F(SamplingTest, IntegralsWithASquareRootEnd)
+{
+    const struct {
+        const char* program;
+        const char* printed;
+        double value;
+    } cases[] = {
+        {"INTEG(X, SQRT(3.3 - X), -10, 3.3, 5)", "31.844143", 31.844143071460206725},
+        {"INTEG(X, SQRT(3.3 - X), -10, 3.3, 21)", "32.291968", 32.291967951291432916},
+        {"INTEG(X, SQRT(3.3 - X), -10, 3.3, 105)", "32.332280", 32.332280221498047568},
+        {"INTEG(X, SQRT(6.28 - X), -2, 6.28, 5)", "15.642192", 15.642191923464426128},
+        {"INTEG(X, SQRT(6.28 - X), -2, 6.28, 21)", "15.862168", 15.862168410277176795},
+        {"INTEG(X, SQRT(6.28 - X), -2, 6.28, 104)", "15.881970", 15.881970239016212881},
+    };
+    for (const auto& c : cases) {
+        const std::string text(c.program);
+        const std::string function = text.substr(9, text.find(',', 9) - 9);
+        EXPECT_EQ(RunText(text), "Integral of " + function + " is " + c.printed + "\r\n");
+        RunText(text.substr(0, text.size() - 1) + ", A)");
+        EXPECT_NEAR(Real("A"), c.value, 1e-14 * c.value) << text;
+    }
+}
+
+// A start far from a small end: 1 - 1e17 rounds to -1e17, and the formula's
+// last sample was 0, where 1.0/X stopped with "Real divide by zero".
+TEST_F(SamplingTest, LastSampleIsTheEndBesideAFarStart)
+{
+    EXPECT_EQ(RunText("PLOT(X, 1.0/X, 1E17, 1, 2)"), "");
+    ASSERT_EQ(program.Curves().size(), 1u);
+    EXPECT_EQ(program.Curves()[0].xValues, (std::vector<double>{1e17, 1.0}));
+    EXPECT_EQ(program.Curves()[0].yValues, (std::vector<double>{1e-17, 1.0}));
+    EXPECT_EQ(RunText("PLOT(X, X, 1E17, 1, 3)"), "");
+    ASSERT_EQ(program.Curves().size(), 1u);
+    EXPECT_EQ(program.Curves()[0].xValues, (std::vector<double>{1e17, 5e16, 1.0}));
+}
+
+// Simpson's weighted sum passes the largest double long before the
+// integral does: 1E308 over 0 .. 1 printed inf, X over -1.7e308 .. 1.7e308
+// -nan. Each integral is finite where Simpson's value over the nodes INTEG
+// takes is; where that value is beyond the largest double it is infinite.
+// References: Simpson's rule over those nodes in exact fractions (exact for
+// these polynomials up to the rounding of the function's values).
+TEST_F(SamplingTest, IntegralsAreFiniteWhereverSimpsonsValueIs)
+{
+    const struct {
+        const char* program;
+        double value, tolerance;
+    } cases[] = {
+        {"INTEG(X, 1E308, 0, 1, 5, A)", 1e308, 0.0},
+        {"INTEG(X, X, -1.7E308, 1.7E308, 5, A)", 0.0, 0.0},
+        {"INTEG(X, X, -1.7976931348623157E308, 1.7976931348623157E308, 3, A)", 0.0, 0.0},
+        {"INTEG(X, 1.5E308 + X*0, -1E-300, 1E-300, 101, A)", 3e8, 4e-16 * 3e8},
+        {"INTEG(X, 1E308*X*X, 0, 1, 11, A)", 3.3333333333333337e+307, 4e-16 * 3.3333333333333337e+307},
+        {"INTEG(X, 1.7E308 - 1.7E308*X*X, -1, 1, 5, A)", INFINITY, 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunText(c.program), "") << c.program;
+        if (std::isinf(c.value))
+            EXPECT_EQ(Real("A"), c.value) << c.program;
+        else
+            EXPECT_NEAR(Real("A"), c.value, c.tolerance) << c.program;
+    }
+    EXPECT_EQ(RunText("INTEG(X, X, -1.7E308, 1.7E308, 5)"), "Integral of X is 0.000000\r\n");
+}
+
+// Ordinary integrals to the last bit: the values main gave before the sum
+// was made safe from overflow (their last node already on the end), beside
+// the integral from mpmath, which Simpson's rule approaches.
+TEST_F(SamplingTest, OrdinaryIntegralsKeepEveryBit)
+{
+    const struct {
+        const char* program;
+        double before, exact, tolerance;
+    } cases[] = {
+        {"INTEG(X, X^2, 0, 1, 11, A)", 0.33333333333333331, 1.0 / 3.0, 1e-15},
+        {"INTEG(X, EXP(X), 0, 1, 21, A)", 1.7182818881038568, 1.7182818284590452, 1e-7},
+        {"INTEG(X, 1.0/X, 1, 2, 51, A)", 0.69314718555495447, 0.69314718055994531, 1e-8},
+        {"INTEG(X, X^4, 0, 1, 4, A)", 0.20052083333333331, 0.2, 1e-2},
+        {"INTEG(X, SQRT(X), 0, 1, 11, A)", 0.66409958975742089, 2.0 / 3.0, 1e-2},
+        {"INTEG(X, 1.0/(1 + X*X), -5, 5, 201, A)", 2.7468015334525022, 2.7468015338900318, 1e-8},
+        {"INTEG(X, EXP(-X*X), -3, 3, 61, A)", 1.7724146724532484, 1.7724146965190428, 1e-7},
+        {"INTEG(X, 1E-300*X, 0, 1, 11, A)", 5.0000000000000010e-301, 5e-301, 1e-315},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunText(c.program), "") << c.program;
+        EXPECT_EQ(Real("A"), c.before) << c.program;
+        EXPECT_NEAR(Real("A"), c.exact, c.tolerance) << c.program;
+    }
+}
+
+// SOLVE halved its bracket 50 times and took the midpoint for the root: a
+// bracket too wide for 50 halvings gave a wrong root (88817.84 for X - 2
+// over 0 .. 1e20). It halves on until the root is known to the precision of
+// a double: within two units in its last place of the root (exact, or
+// mpmath for the square root of 2).
+TEST_F(SamplingTest, SolveFindsTheRootOverWideBrackets)
+{
+    const struct {
+        const char* program;
+        double root;
+    } cases[] = {
+        {"SOLVE(X, X - 2, 0, 1E20, R)", 2.0},
+        {"SOLVE(X, X*X - 2, 0, 1E9, R)", 1.4142135623730950488},
+        {"SOLVE(X, X - 3E-5, -1E15, 1E15, R)", 3e-5},
+        {"SOLVE(X, 2 - X, 1E20, -1E20, R)", 2.0},
+        {"SOLVE(X, X + 7.5E-200, -1E300, 1E300, R)", -7.5e-200},
+        {"SOLVE(X, X - 1E308, -1.7E308, 1.7E308, R)", 1e308},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunText(c.program), "") << c.program;
+        const double unit = std::nextafter(std::fabs(c.root), INFINITY) - std::fabs(c.root);
+        EXPECT_NEAR(Real("R"), c.root, 2 * unit) << c.program;
+    }
+}
+
+// Brackets that 50 halvings narrow to the root's twelfth significant digit
+// keep their root to the last bit: the values main gave before SOLVE learnt
+// to halve on, beside the root (exact, or mpmath) that each is near.
+TEST_F(SamplingTest, OrdinaryRootsKeepEveryBit)
+{
+    const struct {
+        const char* program;
+        double before, root;
+    } cases[] = {
+        {"SOLVE(X, X - 2, 0, 10, R)", 2.0000000000000018, 2.0},
+        {"SOLVE(X, X^2 - 2, 0, 2, R)", 1.4142135623730940, 1.4142135623730950488},
+        {"SOLVE(X, 2 - X*X, 0, 2, R)", 1.4142135623730940, 1.4142135623730950488},
+        {"SOLVE(X, X - 2, 0, 2, R)", 1.9999999999999982, 2.0},
+        {"SOLVE(X, X^3 - X - 1, 1, 2, R)", 1.3247179572447463, 1.3247179572447460260},
+        {"SOLVE(X, EXP(X) - 10, 0, 5, R)", 2.3025850929940495, 2.3025850929940456840},
+        {"SOLVE(X, X - 0.1, -1, 1, R)", 0.099999999999999645, 0.1},
+        {"SOLVE(X, X - 2, 0, 1000, R)", 1.9999999999997797, 2.0},
+        {"SOLVE(X, X - 1000, 0, 2000, R)", 1000.0000000000018, 1000.0},
+        {"SOLVE(X, COS(X), 0, 3, R)", 1.5707963267948974, 1.5707963267948966192},
+        {"SOLVE(X, X - 1.6E308, 1.5E308, 1.7E308, R)", 1.6000000000000002e+308, 1.6e308},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunText(c.program), "") << c.program;
+        EXPECT_EQ(Real("R"), c.before) << c.program;
+        EXPECT_NEAR(Real("R"), c.root, 1e-12 * std::fabs(c.root)) << c.program;
+    }
+}
+
+// A root at 0 is known to a double's precision only where the bracket's
+// ends are 0 and the smallest double: from the widest bracket that is 2,099
+// halvings, and the statements before SOLVE run once for each, besides the
+// three run-ups before the bisection (N counts them).
+TEST_F(SamplingTest, SolveHalvesTheWidestBracketToARootAtZero)
+{
+    const char* const brackets[] = {"-1.7976931348623157E308, 1.7976931348623157E308",
+                                    "1.7976931348623157E308, -1.7976931348623157E308"};
+    for (const char* bracket : brackets) {
+        const std::string text = std::string("N = N + 1\nSOLVE(X, X, ") + bracket + ", R)";
+        RunText(text);
+        EXPECT_LE(std::fabs(Real("R")), std::numeric_limits<double>::denorm_min()) << text;
+        EXPECT_EQ(Real("N"), 3 + 2099) << text;
     }
 }
 
