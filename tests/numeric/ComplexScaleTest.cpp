@@ -8,6 +8,13 @@
 // (the solver gave up) and vanished below about 1e-103 (the solver gave up,
 // or its eigenvectors lost three digits), all within the range the solver
 // is handed unscaled. Every result must be as accurate as at scale 1.
+//
+// The same holds for matrices whose entries span a wide range (tiny entries
+// beside entries near 1, graded matrices at tiny scales; references in
+// data/complex_tiny_entries.txt and data/complex_graded.txt, written by
+// make_tiny_entry_tables.py): every complex quotient of the solver formed
+// |b|^2 and products of two entries, which vanish below about 1e-154 while
+// the quotients themselves are in range.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,6 +165,82 @@ TEST(ComplexScale, PowersOfTwoChangeNoDigit)
         DeleteComplexMatrix(a);
         DeleteComplexMatrix(v);
         DeleteComplexMatrix(root);
+    }
+}
+
+// Entries of 1e-160 to 1e-300 beside entries near 1 at scale 1, and graded
+// matrices (entries falling to 1e-60 and 1e-75) scaled to 1e-139 .. 1: the
+// eigenvalues within 16 n eps |A|_1 of NumPy's (every eigenvalue's
+// condition number is below 2, checked by the generator), residuals of
+// the eigenvectors and of the square root at the rounding level, as at
+// scale 1.
+TEST(ComplexScale, TinyEntriesBesideLargeOnesAndGradedMatricesAtTinyScales)
+{
+    const auto rows = ReadReferenceTable("complex_tiny_entries.txt");
+    ASSERT_EQ(rows.size(), 28u);
+    for (const ReferenceRow& row : rows) {
+        const Line line = Read(row);
+        std::ostringstream trace;
+        trace << line.kind << " " << row.text.substr(0, 60);
+        SCOPED_TRACE(trace.str());
+        if (line.kind == "eig")
+            CheckEigen(line);
+        else if (line.kind == "sqrt")
+            CheckSqrt(line);
+        else
+            ADD_FAILURE() << "unknown kind " << line.kind;
+    }
+}
+
+// Random graded matrices (sizes 3 to 12; 'band': entries falling away from
+// the diagonal to 1e-20 .. 1e-80, 'corner': falling from the top left to the
+// bottom right corner, the diagonal too) at every power of two from 2^-456
+// to 2^-372, where the largest entry lies just inside the range the solver
+// is handed unscaled and the products of small entries leave the range of
+// doubles. The exact eigenvalues of 2^k A are those of A times 2^k and its
+// principal root is the root of A times 2^(k/2), so NumPy's values and
+// mpmath's root of A at scale 1 (data/complex_graded.txt) are the
+// references. The roots of 'corner' matrices are not checked: their
+// smallest eigenvalues lie far below the rounding level of |A|, and the
+// root is not determined there.
+TEST(ComplexScale, GradedMatricesAtEveryPowerOfTwoNearTheLowEnd)
+{
+    const auto rows = ReadReferenceTable("complex_graded.txt");
+    ASSERT_EQ(rows.size(), 40u);
+    for (const ReferenceRow& row : rows) {
+        const std::string kind = row.text.substr(0, row.text.find(' '));
+        const int32_t n = static_cast<int32_t>(row[1]);
+        Line base;
+        base.n = n;
+        size_t next = 2;
+        auto pair = [&] {
+            const double re = row[next++];
+            return Complex(re, row[next++]);
+        };
+        base.a.assign(n, std::vector<Complex>(n));
+        for (auto& r : base.a)
+            for (auto& x : r) x = pair();
+        std::vector<Complex> values(n), root;
+        for (Complex& v : values) v = pair();
+        while (next < row.values.size()) root.push_back(pair());
+        ASSERT_EQ(root.size(), kind == "band" ? static_cast<size_t>(n) * n : 0u) << row.text;
+        auto scaled = [](const std::vector<Complex>& z, int k) {
+            std::vector<Complex> s;
+            for (const Complex& x : z) s.emplace_back(std::ldexp(x.real(), k), std::ldexp(x.imag(), k));
+            return s;
+        };
+        for (int k = -456; k <= -372; ++k) {
+            SCOPED_TRACE(kind + " " + std::to_string(n) + "x" + std::to_string(n) + " " +
+                         row.text.substr(0, 40) + " times 2^" + std::to_string(k));
+            Line line = base;
+            line.scale = std::ldexp(1.0, k);
+            for (auto& r : line.a) r = scaled(r, k);
+            line.rest = scaled(values, k);
+            CheckEigen(line);
+            if (root.empty() || k % 2 != 0) continue;
+            line.rest = scaled(root, k / 2);
+            CheckSqrt(line);
+        }
     }
 }
 
