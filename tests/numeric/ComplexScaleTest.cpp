@@ -81,6 +81,30 @@ void CheckEigen(const Line& line)
     }
 }
 
+// The eigenvectors of the stages alone, without the check and repair that
+// ComplexEigenanalysis adds, at the rounding level. With repairAll, then the
+// repair's inverse iteration for every column (each replaced by ones first,
+// far from every eigenvector of the matrices given here), at the rounding
+// level too.
+void CheckStages(const Line& line, bool repairAll)
+{
+    const int32_t n = line.n;
+    ComplexMatrix a = ToComplex(line.a, n, n), v = NewComplexMatrix(n, n);
+    std::vector<Complex> values(n);
+    const ComplexEigenProblem problem{a, values.data(), v, n};
+    ComplexReduction reduction;
+    EXPECT_EQ(ComplexEigenStages(problem, &reduction), 0);
+    EXPECT_LT(EigenResidual(line.a, values.data(), v, n, DBL_EPSILON), 10.0) << "stages";
+    if (repairAll) {
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j) v[i][j] = 1.0;
+        EXPECT_EQ(RepairComplexEigenvectors(problem, reduction), n);
+        EXPECT_LT(EigenResidual(line.a, values.data(), v, n, DBL_EPSILON), 10.0) << "repaired";
+    }
+    DeleteComplexMatrix(a);
+    DeleteComplexMatrix(v);
+}
+
 // |R R - A|_1 / |A|_1, in units of n eps, and the largest entry of R - root
 // relative to the largest entry of the root.
 void CheckSqrt(const Line& line)
@@ -168,24 +192,25 @@ TEST(ComplexScale, PowersOfTwoChangeNoDigit)
     }
 }
 
-// Entries of 1e-160 to 1e-300 beside entries near 1 at scale 1, and graded
-// matrices (entries falling to 1e-60 and 1e-75) scaled to 1e-139 .. 1: the
-// eigenvalues within 16 n eps |A|_1 of NumPy's (every eigenvalue's
-// condition number is below 2, checked by the generator), residuals of
-// the eigenvectors and of the square root at the rounding level, as at
-// scale 1.
+// Entries of 1e-160 to 1e-300 beside entries near 1 at scale 1, graded
+// matrices (entries falling to 1e-60 and 1e-75) scaled to 1e-139 .. 1, and
+// a block of entries of 1e-160 to 1e-200 beside 1 + j: the eigenvalues within
+// 16 n eps |A|_1 of NumPy's (every eigenvalue's condition number is below 2,
+// checked by the generator), residuals of the eigenvectors (also of the
+// stages alone) and of the square root at the rounding level, as at scale 1.
 TEST(ComplexScale, TinyEntriesBesideLargeOnesAndGradedMatricesAtTinyScales)
 {
     const auto rows = ReadReferenceTable("complex_tiny_entries.txt");
-    ASSERT_EQ(rows.size(), 28u);
+    ASSERT_EQ(rows.size(), 31u);
     for (const ReferenceRow& row : rows) {
         const Line line = Read(row);
         std::ostringstream trace;
         trace << line.kind << " " << row.text.substr(0, 60);
         SCOPED_TRACE(trace.str());
-        if (line.kind == "eig")
+        if (line.kind == "eig") {
             CheckEigen(line);
-        else if (line.kind == "sqrt")
+            CheckStages(line, false);
+        } else if (line.kind == "sqrt")
             CheckSqrt(line);
         else
             ADD_FAILURE() << "unknown kind " << line.kind;
@@ -237,6 +262,7 @@ TEST(ComplexScale, GradedMatricesAtEveryPowerOfTwoNearTheLowEnd)
             for (auto& r : line.a) r = scaled(r, k);
             line.rest = scaled(values, k);
             CheckEigen(line);
+            CheckStages(line, true);
             if (root.empty() || k % 2 != 0) continue;
             line.rest = scaled(root, k / 2);
             CheckSqrt(line);

@@ -7,7 +7,8 @@ complex_tiny_entries.txt, lines in the format of complex_scales.txt:
   sqrt n s A R       mpmath's sqrtm of A at 40 digits, checked against SciPy
 for nearly diagonal 3 x 3 matrices with off-diagonal entries from 1e-160 to
 1e-300 beside entries near 1, the graded 3 x 3 [1+j, 1e-30, 1e-60; ...]
-between 1e-139 and 1, and a graded 6 x 6 at 1e-130 and 1.
+between 1e-139 and 1, a graded 6 x 6 at 1e-130 and 1, and 1 + j beside
+a block of entries of 1e-160 to 1e-200 (eigenvalues only).
 
 complex_graded.txt: random graded matrices (sizes 3 to 12, entries falling
 to 1e-20 .. 1e-80) at scale 1,
@@ -98,6 +99,15 @@ def graded_6():
     return a
 
 
+def tiny_block(t):
+    """1 + j beside a block of order t with eigenvalues t (1 + j) and
+    t (2 + j) whose eigenvectors have parts of the same size: they are found
+    only by quotients of numbers of the order of t. Their square root is not
+    determined by the rounding level of |A|, so only the eigenvalues are
+    written."""
+    return np.array([[1 + 1j, t, t], [t, t * (1 + 1j), t], [t, 0, t * (2 + 1j)]])
+
+
 def tiny_lines():
     cases = [(nearly_diagonal(t), 1.0) for t in [1e-160, 1e-165, 1e-170, 1e-200, 1e-250, 1e-300]]
     cases += [(GRADED_3, s) for s in [1e-139, 1e-136, 1e-130, 1e-120, 1e-112, 1.0]]
@@ -108,6 +118,9 @@ def tiny_lines():
         n = str(a.shape[0])
         lines.append(["eig", n, repr(s)] + entries(a) + pairs(eigenvalues(a)))
         lines.append(["sqrt", n, repr(s)] + entries(a) + entries(root(a)))
+    for t in [1e-160, 1e-170, 1e-200]:
+        a = tiny_block(t)
+        lines.append(["eig", "3", "1.0"] + entries(a) + pairs(eigenvalues(a)))
     return lines
 
 
