@@ -106,7 +106,8 @@ void CheckStages(const Line& line, bool repairAll)
 }
 
 // |R R - A|_1 / |A|_1, in units of n eps, and the largest entry of R - root
-// relative to the largest entry of the root.
+// relative to the largest entry of the root (only the first without a root
+// in line.rest).
 void CheckSqrt(const Line& line)
 {
     const int32_t n = line.n;
@@ -119,12 +120,13 @@ void CheckSqrt(const Line& line)
             Complex s = 0.0;
             for (int32_t k = 0; k < n; ++k) s += r[i][k] * r[k][j];
             square[i][j] = s - line.a[i][j];
+            if (line.rest.empty()) continue;
             const Complex want = line.rest[static_cast<size_t>(i) * n + j];
             error = std::max(error, std::abs(r[i][j] - want));
             largest = std::max(largest, std::abs(want));
         }
     EXPECT_LT(Norm1(square, n, n) / (n * DBL_EPSILON * Norm1(line.a, n, n)), 10.0);
-    EXPECT_LT(error / largest, 1e-14);
+    if (!line.rest.empty()) EXPECT_LT(error / largest, 1e-14);
     DeleteComplexMatrix(r);
 }
 
@@ -225,9 +227,9 @@ TEST(ComplexScale, TinyEntriesBesideLargeOnesAndGradedMatricesAtTinyScales)
 // doubles. The exact eigenvalues of 2^k A are those of A times 2^k and its
 // principal root is the root of A times 2^(k/2), so NumPy's values and
 // mpmath's root of A at scale 1 (data/complex_graded.txt) are the
-// references. The roots of 'corner' matrices are not checked: their
-// smallest eigenvalues lie far below the rounding level of |A|, and the
-// root is not determined there.
+// references. Of the roots of 'corner' matrices only the residual
+// |R R - A| is checked: their smallest eigenvalues lie far below the
+// rounding level of |A|, where the root's entries are not determined.
 TEST(ComplexScale, GradedMatricesAtEveryPowerOfTwoNearTheLowEnd)
 {
     const auto rows = ReadReferenceTable("complex_graded.txt");
@@ -263,8 +265,8 @@ TEST(ComplexScale, GradedMatricesAtEveryPowerOfTwoNearTheLowEnd)
             line.rest = scaled(values, k);
             CheckEigen(line);
             CheckStages(line, true);
-            if (root.empty() || k % 2 != 0) continue;
-            line.rest = scaled(root, k / 2);
+            if (k % 2 != 0) continue;
+            line.rest = root.empty() ? root : scaled(root, k / 2);
             CheckSqrt(line);
         }
     }
