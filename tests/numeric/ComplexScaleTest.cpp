@@ -130,22 +130,32 @@ void CheckSqrt(const Line& line)
     DeleteComplexMatrix(r);
 }
 
-TEST(ComplexScale, ValuesVectorsAndRootsAreAccurateAtEveryScale)
+// Every row of a table of eig and sqrt lines; with stages, the eigenvectors
+// of the stages alone are checked as well.
+void CheckTable(const std::string& name, size_t count, bool stages)
 {
-    const auto rows = ReadReferenceTable("complex_scales.txt");
-    ASSERT_EQ(rows.size(), 448u);
+    const auto rows = ReadReferenceTable(name);
+    ASSERT_EQ(rows.size(), count);
     for (const ReferenceRow& row : rows) {
         const Line line = Read(row);
         std::ostringstream trace;
-        trace << line.kind << " " << line.n << "x" << line.n << " times " << line.scale;
+        trace << line.kind << " " << line.n << "x" << line.n << " times " << line.scale << ": "
+              << row.text.substr(0, 80);
         SCOPED_TRACE(trace.str());
-        if (line.kind == "eig")
+        if (line.kind == "eig") {
             CheckEigen(line);
-        else if (line.kind == "sqrt")
+            if (stages) CheckStages(line, false);
+        } else if (line.kind == "sqrt") {
             CheckSqrt(line);
-        else
+        } else {
             ADD_FAILURE() << "unknown kind " << line.kind;
+        }
     }
+}
+
+TEST(ComplexScale, ValuesVectorsAndRootsAreAccurateAtEveryScale)
+{
+    CheckTable("complex_scales.txt", 448, false);
 }
 
 // Multiplying a matrix by a power of two changes no digit of its entries, so
@@ -202,21 +212,7 @@ TEST(ComplexScale, PowersOfTwoChangeNoDigit)
 // stages alone) and of the square root at the rounding level, as at scale 1.
 TEST(ComplexScale, TinyEntriesBesideLargeOnesAndGradedMatricesAtTinyScales)
 {
-    const auto rows = ReadReferenceTable("complex_tiny_entries.txt");
-    ASSERT_EQ(rows.size(), 31u);
-    for (const ReferenceRow& row : rows) {
-        const Line line = Read(row);
-        std::ostringstream trace;
-        trace << line.kind << " " << row.text.substr(0, 60);
-        SCOPED_TRACE(trace.str());
-        if (line.kind == "eig") {
-            CheckEigen(line);
-            CheckStages(line, false);
-        } else if (line.kind == "sqrt")
-            CheckSqrt(line);
-        else
-            ADD_FAILURE() << "unknown kind " << line.kind;
-    }
+    CheckTable("complex_tiny_entries.txt", 31, true);
 }
 
 // Random graded matrices (sizes 3 to 12; 'band': entries falling away from

@@ -34,24 +34,11 @@ import numpy as np
 import scipy
 import scipy.linalg
 
+from complex_table_format import entries, pairs, sorted_values
+
 mpmath.mp.dps = 40
 SOURCE = ("# Source: NumPy {} (eigenvalues), mpmath {} at 40 digits (square roots), "
           "checked against SciPy {}; written by make_tiny_entry_tables.py\n")
-
-
-def sorted_values(values):
-    """Sorted by the real part (to 10 digits relative to the largest
-    modulus), then by the imaginary part."""
-    size = max(abs(z) for z in values)
-    return sorted((complex(z) for z in values), key=lambda z: (round(z.real / size, 10), z.imag))
-
-
-def pairs(values):
-    return [repr(float(x)) for z in values for x in (z.real, z.imag)]
-
-
-def entries(a):
-    return pairs(np.asarray(a).flatten())
 
 
 def eigenvalues(a, branch_cut=True):
