@@ -2,6 +2,7 @@
 // back-transformation, and the residual measure of a solution.
 #include "numeric/BalanceFactor.h"
 #include "numeric/ComplexEigen.h"
+#include "numeric/ComplexQuotient.h"
 #include "numeric/RunFlags.h"
 #include "numeric/SafeScale.h"
 
@@ -146,12 +147,11 @@ void ReduceComplexToHessenberg(RealMatrix ar, RealMatrix ai, int32_t low, int32_
             SwapColumns(ar, ai, i, m, 1, igh);
         }
         if (xr == 0.0 && xi == 0.0) continue;
-        const double d = xr * xr + xi * xi;
         for (int32_t r = m + 1; r <= igh; ++r) {
             const double hr = ar[r][m - 1], hi = ai[r][m - 1];
             if (hr == 0.0 && hi == 0.0) continue;
-            const double yr = (hr * xr + hi * xi) / d;
-            const double yi = (hi * xr - hr * xi) / d;
+            double yr, yi;
+            ComplexQuotient(hr, hi, xr, xi, &yr, &yi);
             ar[r][m - 1] = yr;
             ai[r][m - 1] = yi;
             double* rr = ar[r];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numeric/ComplexEigen.h"
+#include "numeric/ComplexQuotient.h"
 #include "numeric/EigenDeflation.h"
 #include "numeric/RealEigen.h"
 #include "numeric/RunFlags.h"
@@ -13,35 +14,6 @@
 namespace {
 
 double Abs1(double re, double im) { return std::fabs(re) + std::fabs(im); }
-
-// Plain complex quotient a / b.
-void Divide(double ar, double ai, double br, double bi, double* cr, double* ci)
-{
-    const double d = br * br + bi * bi;
-    *cr = (ar * br + ai * bi) / d;
-    *ci = (ai * br - ar * bi) / d;
-}
-
-// The quotient a / b of the shift, where a is a product of two entries and
-// b of the order of one entry. The plain quotient forms a * b, of the order
-// of three entries, which overflows for entries from about 1e103 and vanishes
-// below about 1e-103, although the quotient itself is of the order of an
-// entry. b is therefore first brought to [1, 2) by a power of two and the
-// quotient scaled back: a power of two changes no digit, so wherever the
-// plain quotient neither overflows nor underflows the result is the same to
-// the last bit. A b that is 0 or not finite is divided as it is.
-void DivideScaled(double ar, double ai, double br, double bi, double* cr, double* ci)
-{
-    const double size = std::max(std::fabs(br), std::fabs(bi));
-    if (size == 0.0 || !std::isfinite(size)) {
-        Divide(ar, ai, br, bi, cr, ci);
-        return;
-    }
-    const int e = std::ilogb(size);
-    Divide(ar, ai, std::ldexp(br, -e), std::ldexp(bi, -e), cr, ci);
-    *cr = std::ldexp(*cr, -e);
-    *ci = std::ldexp(*ci, -e);
-}
 
 struct LrState {
     RealMatrix hr, hi;
@@ -74,7 +46,7 @@ void Shift(const LrState& st, int32_t en, int its, double* sr, double* si)
     Complex zz = std::sqrt(Complex(yr * yr - yi * yi + xr, 2.0 * yr * yi + xi));
     if (yr * zz.real() + yi * zz.imag() < 0.0) zz = -zz;
     double qr, qi;
-    DivideScaled(xr, xi, yr + zz.real(), yi + zz.imag(), &qr, &qi);
+    ComplexQuotient(xr, xi, yr + zz.real(), yi + zz.imag(), &qr, &qi);
     *sr -= qr;
     *si -= qi;
 }
@@ -93,14 +65,14 @@ void LrStep(const LrState& st, int32_t l, int32_t m, int32_t en)
         const double yr = hr[i][im1], yi = hi[i][im1];
         double zr, zi;
         if (Abs1(xr, xi) >= Abs1(yr, yi)) {
-            Divide(yr, yi, xr, xi, &zr, &zi);
+            ComplexQuotient(yr, yi, xr, xi, &zr, &zi);
             w[i] = Complex(-1.0, w[i].imag());
         } else {
             for (int32_t j = im1; j <= last; ++j) {
                 std::swap(hr[im1][j], hr[i][j]);
                 std::swap(hi[im1][j], hi[i][j]);
             }
-            Divide(xr, xi, yr, yi, &zr, &zi);
+            ComplexQuotient(xr, xi, yr, yi, &zr, &zi);
             w[i] = Complex(1.0, w[i].imag());
         }
         hr[i][im1] = zr;
@@ -271,7 +243,7 @@ bool BackSubstitute(const LrState& st)
             double yr = x.real() - st.values[i].real();
             const double yi = x.imag() - st.values[i].imag();
             if (yr == 0.0 && yi == 0.0) yr = EigenEpsilon * norm;
-            Divide(zr, zi, yr, yi, &hr[i][en], &hi[i][en]);
+            ComplexQuotient(zr, zi, yr, yi, &hr[i][en], &hi[i][en]);
         }
     }
     for (int32_t i = 1; i <= n - 1; ++i) {

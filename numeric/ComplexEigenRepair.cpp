@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "numeric/ComplexEigen.h"
+#include "numeric/ComplexQuotient.h"
 #include "numeric/RealEigen.h"
 #include "numeric/RunFlags.h"
 
@@ -18,18 +19,12 @@ namespace {
 
 double Abs1(Complex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
-// Complex arithmetic written out: the library's operators check for
+// Complex product written out: the library's operator checks for
 // infinities on every product, which costs more than the product here.
 inline Complex Mul(Complex a, Complex b)
 {
     return Complex(a.real() * b.real() - a.imag() * b.imag(),
                    a.real() * b.imag() + a.imag() * b.real());
-}
-inline Complex Div(Complex a, Complex b)
-{
-    const double d = b.real() * b.real() + b.imag() * b.imag();
-    return Complex((a.real() * b.real() + a.imag() * b.imag()) / d,
-                   (a.imag() * b.real() - a.real() * b.imag()) / d);
 }
 
 // Relative residual |A v - lambda v|_1 / (|A|_1 |v|_1) of every column of
@@ -137,7 +132,7 @@ struct ShiftedFactor {
             swapped[k] = Abs1(next[k]) > Abs1(cur[k]);
             if (swapped[k]) std::swap(cur, next);
             if (cur[k] == Complex(0.0, 0.0)) cur[k] = eps3;
-            const Complex m = Div(next[k], cur[k]);
+            const Complex m = ComplexQuotient(next[k], cur[k]);
             mult[k] = m;
             std::copy(cur.begin() + k, cur.end(), u.begin() + Start(k, n));
             for (int32_t j = k + 1; j <= n; ++j) next[j] -= Mul(m, cur[j]);
@@ -164,7 +159,7 @@ struct ShiftedFactor {
                 s1 -= Mul(row[j + 1], x[j + 1]);
             }
             if (j <= n) s0 -= Mul(row[j], x[j]);
-            x[i] = Div(s0 + s1, row[i]);
+            x[i] = ComplexQuotient(s0 + s1, row[i]);
         }
     }
 };

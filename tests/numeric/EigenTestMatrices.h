@@ -137,6 +137,9 @@ inline double EigenResidual(const Dense& a, const Complex* values, const Complex
             vn += std::abs(v[i][j]);
         }
         if (vn == 0.0) return INFINITY;  // a zero "eigenvector" is no answer
+        // Parts that are not numbers are no answer either (std::max would
+        // pass over them).
+        if (!std::isfinite(r / vn)) return INFINITY;
         worst = std::max(worst, r / vn);
     }
     const double scale = Norm1(a, n, n) == 0.0 ? 1.0 : norm;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -14,6 +15,7 @@
 #include "VariableTestSupport.h"
 #include "numeric/Matrix.h"
 #include "numeric/RunFlags.h"
+#include "tests/numeric/ReferenceTable.h"
 
 using namespace valuetest;
 
@@ -515,6 +517,69 @@ TEST(MatrixFunctions, ComplexMatricesBetweenTheScaledRanges)
                 EXPECT_LE(std::abs(Entry(root, i, j) - c.root[i][j]), 1e-15 * std::sqrt(normA)) << i << "," << j;
             }
         EXPECT_LE(squareError, 2e-15 * normA);
+    }
+}
+
+// Complex matrices with entries of 1e-160 to 1e-300 beside entries near 1,
+// graded matrices between 1e-139 and 1 and a block of tiny entries beside
+// 1 + j (tests/numeric/data/complex_tiny_entries.txt: NumPy's eigenvalues,
+// mpmath's square roots). EVAL, EVEC and SQRT refused most of them ("failed
+// to converge"), or SQRT lost nine digits without a message, when the
+// eigensolver's quotients left the range of doubles. Eigenvalues within
+// 16 n eps |A|_1 (every one is well conditioned), eigenvector residuals
+// within 10 n eps |A|_1 |v|_1, roots within 1e-14 of the largest entry.
+TEST(MatrixFunctions, ComplexMatricesWithTinyEntries)
+{
+    const auto rows = ReadReferenceTable("complex_tiny_entries.txt");
+    ASSERT_EQ(rows.size(), 31u);
+    for (const ReferenceRow& row : rows) {
+        SCOPED_TRACE(row.text.substr(0, 80));
+        const bool eig = row.text.rfind("eig", 0) == 0;
+        const int32_t n = static_cast<int32_t>(row[1]);
+        size_t next = 3;
+        auto pair = [&] {
+            const double re = row[next++];
+            return Complex(re, row[next++]);
+        };
+        CVariable a;
+        a.SetComplexMatrix(NewComplexMatrix(n, n), n, n);
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j) a.complexMatrix[i][j] = pair();
+        std::vector<Complex> want;
+        while (next < row.values.size()) want.push_back(pair());
+        double normA = 0.0;
+        for (int32_t j = 0; j < n; ++j) {
+            double s = 0.0;
+            for (int32_t i = 0; i < n; ++i) s += std::abs(Entry(a, i, j));
+            normA = std::max(normA, s);
+        }
+        std::string error;
+        if (eig) {
+            CVariable values = a, vectors = a;
+            ASSERT_TRUE(values.GetEigenVal(error)) << error;
+            EXPECT_TRUE(ValuesMatch(values, want, 16 * n * DBL_EPSILON * normA));
+            ASSERT_TRUE(vectors.GetEigenVec(error)) << error;
+            for (int32_t j = 0; j < n; ++j) {
+                const Complex lambda = Entry(values, j, 0);
+                double residual = 0.0, normV = 0.0;
+                for (int32_t i = 0; i < n; ++i) {
+                    Complex s = -lambda * Entry(vectors, i, j);
+                    for (int32_t k = 0; k < n; ++k) s += Entry(a, i, k) * Entry(vectors, k, j);
+                    residual += std::abs(s);
+                    normV += std::abs(Entry(vectors, i, j));
+                }
+                EXPECT_LE(residual, 10 * n * DBL_EPSILON * normA * normV) << "column " << j;
+            }
+            continue;
+        }
+        CVariable root = a;
+        ASSERT_TRUE(root.SquareRoot(error)) << error;
+        double largest = 0.0, error1 = 0.0;
+        for (const Complex& w : want) largest = std::max(largest, std::abs(w));
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j)
+                error1 = std::max(error1, std::abs(Entry(root, i, j) - want[static_cast<size_t>(i) * n + j]));
+        EXPECT_LE(error1, 1e-14 * largest);
     }
 }
 

@@ -21,6 +21,8 @@ import numpy as np
 import scipy
 import scipy.linalg
 
+from complex_table_format import entries, pairs, sorted_values
+
 mpmath.mp.dps = 40
 HEADER = ("# Source: NumPy {} (eigenvalues), mpmath {} at 40 digits (square roots), "
           "checked against SciPy {}; written by make_complex_scale_tables.py\n")
@@ -47,21 +49,6 @@ MATRICES = {
 SCALES = [1e-300, 1e-280, 1e-250, 1e-200, 1e-160, 1e-150, 1e-140, 1e-138, 1e-130, 1e-120,
           1e-110, 1e-108, 1e-105, 1e-100, 1e-50, 1.0, 1e50, 1e100, 1e103, 1e105, 1e110, 1e120,
           1e130, 1e137, 1e138, 1e140, 1e150, 1e160, 1e200, 1e250, 1e280, 1e300]
-
-
-def sorted_values(values):
-    """Sorted by the real part (to 10 digits relative to the largest
-    modulus), then by the imaginary part."""
-    size = max(abs(z) for z in values)
-    return sorted((complex(z) for z in values), key=lambda z: (round(z.real / size, 10), z.imag))
-
-
-def pairs(values):
-    return [repr(float(x)) for z in values for x in (z.real, z.imag)]
-
-
-def entries(a):
-    return pairs(a.flatten())
 
 
 def eig_line(base, s):

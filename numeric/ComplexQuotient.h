@@ -1,0 +1,78 @@
+// The complex quotient a / b of the complex eigensolver's stages.
+//
+// The plain quotient ((ar br + ai bi) / d, (ai br - ar bi) / d) with
+// d = br^2 + bi^2 forms |b|^2 and products of the order of |a| |b|: d
+// vanishes for |b| below about 1e-154 and overflows above about 1e154, the
+// products vanish or overflow where |a| |b| does, although the quotient
+// itself may lie anywhere in the range of doubles. A matrix with entries of
+// 1e-165 beside entries near 1, or a graded matrix near 1e-130, then gets
+// quotients that are not numbers, and the solver gives up.
+//
+// The plain quotient is kept wherever each of its intermediate results is a
+// normal double (or exactly zero because a factor is), so that every result
+// the solver gave there stays the same to the last bit. Elsewhere a and b are
+// each brought to [1, 2) by a power of two, which changes no digit, divided
+// plainly, where nothing can leave the range, and the quotient is scaled
+// back: it stays in range wherever its value does.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "numeric/MatrixStorage.h"
+
+namespace complexquotient {
+
+inline void Plain(double ar, double ai, double br, double bi, double* cr, double* ci)
+{
+    const double d = br * br + bi * bi;
+    *cr = (ar * br + ai * bi) / d;
+    *ci = (ai * br - ar * bi) / d;
+}
+
+// True when the product p = x y lost nothing to the ends of the range.
+inline bool ProductKept(double p, double x, double y)
+{
+    return std::isnormal(p) || (p == 0.0 && (x == 0.0 || y == 0.0));
+}
+
+// True when the quotient q = u / d lost nothing to the ends of the range.
+inline bool QuotientKept(double q, double u) { return std::isnormal(q) || (q == 0.0 && u == 0.0); }
+
+// The e for which x * 2^-e lies in [1, 2); 0 for 0 and values that are not
+// finite, which are divided as they are.
+inline int Exponent(double x) { return x > 0.0 && std::isfinite(x) ? std::ilogb(x) : 0; }
+
+}  // namespace complexquotient
+
+inline void ComplexQuotient(double ar, double ai, double br, double bi, double* cr, double* ci)
+{
+    using namespace complexquotient;
+    const double rr = br * br, ii = bi * bi, d = rr + ii;
+    const double p1 = ar * br, p2 = ai * bi, p3 = ai * br, p4 = ar * bi;
+    const double ur = p1 + p2, ui = p3 - p4;
+    const double qr = ur / d, qi = ui / d;
+    // Sums that fall below the normal range are exact, so only products,
+    // overflowing sums and the quotients themselves can lose digits.
+    if (ProductKept(rr, br, br) && ProductKept(ii, bi, bi) && std::isfinite(d) &&
+        ProductKept(p1, ar, br) && ProductKept(p2, ai, bi) && ProductKept(p3, ai, br) &&
+        ProductKept(p4, ar, bi) && std::isfinite(ur) && std::isfinite(ui) &&
+        QuotientKept(qr, ur) && QuotientKept(qi, ui)) {
+        *cr = qr;
+        *ci = qi;
+        return;
+    }
+    const int ea = Exponent(std::max(std::fabs(ar), std::fabs(ai)));
+    const int eb = Exponent(std::max(std::fabs(br), std::fabs(bi)));
+    Plain(std::ldexp(ar, -ea), std::ldexp(ai, -ea), std::ldexp(br, -eb), std::ldexp(bi, -eb), cr,
+          ci);
+    *cr = std::ldexp(*cr, ea - eb);
+    *ci = std::ldexp(*ci, ea - eb);
+}
+
+inline Complex ComplexQuotient(Complex a, Complex b)
+{
+    double cr, ci;
+    ComplexQuotient(a.real(), a.imag(), b.real(), b.imag(), &cr, &ci);
+    return Complex(cr, ci);
+}
