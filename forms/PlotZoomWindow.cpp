@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "forms/PlotIndex.h"
+#include "numeric/WideRange.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ CurveWindow ZoomedCurveWindow(const double* x, const double* y, int n, double vi
     CurveWindow w;
     if (n < 1)
         return w;
-    const double spare = 0.001 * (visibleMax - visibleMin);
+    double spare = 0.001 * (visibleMax - visibleMin);
+    if (WiderThanDoubles(visibleMin, visibleMax))
+        spare = 0.001 * (visibleMax / WideScale - visibleMin / WideScale) * WideScale;
     const int first = FindIndexAbove(visibleMin - spare, x, n);
     const int last = FindIndexBelow(visibleMax + spare, x, n);
     // The segments from the points drawn to their neighbours beyond the

@@ -24,3 +24,31 @@ inline double DivisionWidth(double low, double high, int n)
         return width;
     return (high / WideScale - low / WideScale) / n * WideScale;
 }
+
+// Whether [low, high] has finite ends but a width that passes the largest
+// double (-1.7e308 .. 1.7e308).
+inline bool WiderThanDoubles(double low, double high)
+{
+    return std::isinf(high - low) && std::isfinite(low) && std::isfinite(high);
+}
+
+// The value a fraction t of the way from low to high: low + t * (high - low),
+// also where high - low passes the largest double.
+inline double ValueAtFraction(double low, double high, double t)
+{
+    if (!WiderThanDoubles(low, high))
+        return low + t * (high - low);
+    return (low / WideScale + t * (high / WideScale - low / WideScale)) * WideScale;
+}
+
+// How far v lies from low toward high, as a fraction (0 at low, 1 at high):
+// (v - low) / (high - low), also where a difference passes the largest
+// double.
+inline double FractionOfRange(double low, double high, double v)
+{
+    const double plain = (v - low) / (high - low);
+    if ((std::isfinite(v - low) && std::isfinite(high - low)) || !std::isfinite(low) || !std::isfinite(high) ||
+        !std::isfinite(v))
+        return plain;
+    return (v / WideScale - low / WideScale) / (high / WideScale - low / WideScale);
+}
