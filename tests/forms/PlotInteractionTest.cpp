@@ -178,6 +178,22 @@ TEST(PlotCursorValues, BarModeSnapsToTheSamplesOfTheFirstCurve)
         EXPECT_DOUBLE_EQ(plot->CursorX(&index), c.x) << c.name;
         EXPECT_EQ(index, c.index) << c.name;
     }
+    // Two bars farther apart than the largest double: column c reads
+    // x = -1.7e308 + c * 3.4e306 before the snap, the nearer bar after it.
+    SetCurves(*plot, {{-1.7e308, 1.7e308}}, {{5, 6}});
+    plot->visibleXMin = -1.7e308;
+    plot->visibleXMax = 1.7e308;
+    const Case wide[] = {
+        {"a fifth of the way: the lower bar", 20, -1.7e308, 0},
+        {"halfway: the upper one", 50, 1.7e308, 1},
+        {"four fifths of the way: the upper bar", 80, 1.7e308, 1},
+    };
+    for (const Case& c : wide) {
+        plot->cursorColumn = c.column;
+        int index = -1;
+        EXPECT_EQ(plot->CursorX(&index), c.x) << c.name;
+        EXPECT_EQ(index, c.index) << c.name;
+    }
 }
 
 TEST(PlotCursorValues, GridValueUnderTheCrosshair)
