@@ -54,5 +54,5 @@ double PanAfterDrag(double min, double max, double zoom, double panAtStart, int 
     const double pixel = (max / WideScale - min / WideScale) / (width * zoom);
     const double moved = pixel * pixels * (WideScale / unit);
     const PanLimits limits = LimitsOfPan(min, max, zoom);
-    return std::clamp(panAtStart - moved, limits.low, limits.high);
+    return std::min(std::max(panAtStart - moved, limits.low), limits.high);
 }
