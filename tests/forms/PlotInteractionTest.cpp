@@ -172,12 +172,15 @@ TEST(PlotCursorValues, BarModeSnapsToTheSamplesOfTheFirstCurve)
         {"halfway: the upper one", 60, 4, 2},
         {"beyond the last value", 100, 4, 2},
     };
-    for (const Case& c : cases) {
+    // The snapped x is one of the bars' own values, to the bit.
+    auto expectSnaps = [&](const Case& c) {
         plot->cursorColumn = c.column;
         int index = -1;
-        EXPECT_DOUBLE_EQ(plot->CursorX(&index), c.x) << c.name;
+        EXPECT_EQ(plot->CursorX(&index), c.x) << c.name;
         EXPECT_EQ(index, c.index) << c.name;
-    }
+    };
+    for (const Case& c : cases)
+        expectSnaps(c);
     // Two bars farther apart than the largest double: column c reads
     // x = -1.7e308 + c * 3.4e306 before the snap, the nearer bar after it.
     SetCurves(*plot, {{-1.7e308, 1.7e308}}, {{5, 6}});
@@ -188,12 +191,8 @@ TEST(PlotCursorValues, BarModeSnapsToTheSamplesOfTheFirstCurve)
         {"halfway: the upper one", 50, 1.7e308, 1},
         {"four fifths of the way: the upper bar", 80, 1.7e308, 1},
     };
-    for (const Case& c : wide) {
-        plot->cursorColumn = c.column;
-        int index = -1;
-        EXPECT_EQ(plot->CursorX(&index), c.x) << c.name;
-        EXPECT_EQ(index, c.index) << c.name;
-    }
+    for (const Case& c : wide)
+        expectSnaps(c);
 }
 
 TEST(PlotCursorValues, GridValueUnderTheCrosshair)
