@@ -97,6 +97,7 @@ int AdjustScale(double& min, double& max, int count)
     if (std::isnan(r))
         while (StepTable[k] != 0.0)
             ++k;
+    bool overflowed = false;
     for (; StepTable[k] != 0.0; ++k) {
         const double step = StepTable[k] * p;
         double q = min / step;
@@ -106,16 +107,22 @@ int AdjustScale(double& min, double& max, int count)
         const double newMax = TopOfSteps(newMin, step, count);
         // A step whose rounded range would pass the largest double is
         // passed over: the next may fit.
-        if (std::isfinite(newMin) && std::isfinite(newMax) && max * 0.999 <= newMax) {
+        if (!std::isfinite(newMin) || !std::isfinite(newMax)) {
+            overflowed = true;
+            continue;
+        }
+        if (max * 0.999 <= newMax) {
             min = newMin;
             max = newMax;
             return 1;
         }
     }
-    // Ranges so near the ends of the doubles that every tidy step rounds them
-    // out past the largest double (-1.7e308 .. 1.7e308) keep their own ends:
-    // the data are shown whole, with ticks at even divisions between them.
-    if (!std::isnan(r))
+    // Ranges so near the ends of the doubles that the tidy steps wide enough
+    // round them out past the largest double (-1.7e308 .. 1.7e308) keep their
+    // own ends: the data are shown whole, with ticks at even divisions
+    // between them. Any other range that no step covers (-1 .. 1 in one
+    // division: its multiples of a step end at 0) fails.
+    if (overflowed)
         return 1;
     AxisScaleError = "AdjustScale() Failed";
     return 0;

@@ -20,9 +20,10 @@ int GetDataRange(const double* values, int count, double& min, double& max, bool
 // Rounds [min, max] outward to count divisions of a step taken from a table
 // of tidy multipliers times a power of ten. 1 on success; 0 leaves the range
 // unchanged and sets AxisScaleError. A step whose rounded range would pass
-// the largest double is passed over; a range that every step would round
-// out past it (-1.7e308 .. 1.7e308) keeps its own ends (1). A division wider
-// than the largest double (-1e308 .. 1e308 in one) fails.
+// the largest double is passed over; a range that no step covers, where a
+// step was passed over so (-1.7e308 .. 1.7e308), keeps its own ends (1).
+// Ranges no step covers otherwise (-1 .. 1 in one division) fail, as does a
+// division wider than the largest double (-1e308 .. 1e308 in one).
 int AdjustScale(double& min, double& max, int count);
 
 // Rounds [min, max] outward to whole decades (at most a factor of 200000

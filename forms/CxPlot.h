@@ -191,7 +191,9 @@ public:
     int memorySurface = 1;
     int zoomActive = 0;
     double zoomFactor = 1.0;  // 1 .. 256
-    double panOffset = 0;     // visible window's centre from the X minimum
+    // The visible window's centre from the X minimum; over an X range wider
+    // than the largest double in units of WideScale (forms/PlotZoomView.h).
+    double panOffset = 0;
     int cursorColumn = -1;  // -1: no vertical cursor
     int cursorRow = -1;     // -1: no horizontal cursor
     // The y the crosshair's readouts show. It outlasts the crosshair (the

@@ -13,8 +13,8 @@
 #include "forms/PlotCurveReduce.h"
 #include "forms/PlotDataLock.h"
 #include "forms/PlotLayout.h"
+#include "forms/PlotZoomView.h"
 #include "forms/PlotZoomWindow.h"
-#include "numeric/WideRange.h"
 
 namespace {
 
@@ -202,13 +202,10 @@ void CxPlot::ApplyZoom()
         return;
     }
     zoomFactor = std::clamp(zoomFactor, 1.0, 256.0);
-    const double H = DivisionWidth(xAxis.min, xAxis.max, 2);
-    const double h = H / zoomFactor;
-    if (!std::isfinite(panOffset))
-        panOffset = H;  // the centre
-    panOffset = std::clamp(panOffset, h, 2 * H - h);
-    visibleXMin = xAxis.min + panOffset - h;
-    visibleXMax = xAxis.min + panOffset + h;
+    const ZoomView view = ViewOfZoom(xAxis.min, xAxis.max, zoomFactor, panOffset);
+    panOffset = view.pan;
+    visibleXMin = view.visibleMin;
+    visibleXMax = view.visibleMax;
 }
 
 void CxPlot::DrawCurves(DeviceContext& dc, double fontScale, int barHalfWidth)

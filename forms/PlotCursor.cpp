@@ -72,9 +72,10 @@ void ShowReadout(DeviceContext& dc, const std::vector<CxObject*>& boxes, int ind
 bool CxPlot::HasDataArea(bool yToo) const
 {
     // A contour map keeps the direction its ranges were sampled in: x0 > x1
-    // runs the x axis from right to left, and the cursor reads it so.
-    const double w = visibleXMax - visibleXMin, h = y1Axis.max - y1Axis.min;
-    return !dataRect.IsEmpty() && std::isfinite(w) && w != 0 && (!yToo || (std::isfinite(h) && h != 0));
+    // runs the x axis from right to left, and the cursor reads it so. A
+    // range wider than the largest double (-1.7e308 .. 1.7e308) is read too.
+    auto usable = [](double low, double high) { return std::isfinite(low) && std::isfinite(high) && low != high; };
+    return !dataRect.IsEmpty() && usable(visibleXMin, visibleXMax) && (!yToo || usable(y1Axis.min, y1Axis.max));
 }
 
 int CxPlot::ShownCurveCount() const

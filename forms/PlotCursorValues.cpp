@@ -10,6 +10,7 @@
 #include "forms/DrawMapping.h"
 #include "forms/PlotDataLock.h"
 #include "forms/PlotIndex.h"
+#include "numeric/WideRange.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ double CxPlot::CursorX(int* sampleIndex) const
 {
     const double t = Fraction(cursorColumn, dataRect.left, dataRect.right);
     double x = xAxis.IsLog() ? xAxis.min * std::exp(std::log(xAxis.max / xAxis.min) * t)
-                             : visibleXMin + t * (visibleXMax - visibleXMin);
+                             : ValueAtFraction(visibleXMin, visibleXMax, t);
     int index = 0;
     if (barMode && curveCount > 0) {
         std::lock_guard<std::recursive_mutex> hold(PlotDataLock);
@@ -106,7 +107,7 @@ double CxPlot::CursorY() const
 {
     const double t = Fraction(cursorRow, dataRect.bottom, dataRect.top);
     if (!y1Axis.IsLog())
-        return y1Axis.min + t * (y1Axis.max - y1Axis.min);
+        return ValueAtFraction(y1Axis.min, y1Axis.max, t);
     return y1Axis.min * std::exp(std::log(y1Axis.max / y1Axis.min) * t);
 }
 
@@ -141,7 +142,7 @@ bool CxPlot::CurveYAt(double x, double& y, int curve) const
     int low = 0, high = 0;
     if (!BracketCurve(c, c.x, x, low, high))
         return false;
-    const double t = (x - c.x[low]) / (c.x[high] - c.x[low]);
+    const double t = FractionOfRange(c.x[low], c.x[high], x);
     if (barMode)
         y = t < 0.5 ? c.y[low] : c.y[high];
     else
@@ -160,13 +161,17 @@ bool CxPlot::CurveXAt(double y, double& x, int curve) const
     if (!BracketCurve(c, c.y, y, low, high))
         return false;
     x = (c.x[high] - c.x[low]) / (c.y[high] - c.y[low]) * (y - c.y[low]) + c.x[low];
+    // Neighbours farther apart than the largest double: the same line
+    // through the scaled values.
+    if (!std::isfinite(x))
+        x = ValueAtFraction(c.x[low], c.x[high], FractionOfRange(c.y[low], c.y[high], y));
     return std::isfinite(x);
 }
 
 double CxPlot::ColumnOfX(double x) const
 {
     const double t = xAxis.IsLog() ? std::log(x / xAxis.min) / std::log(xAxis.max / xAxis.min)
-                                   : (x - visibleXMin) / (visibleXMax - visibleXMin);
+                                   : FractionOfRange(visibleXMin, visibleXMax, x);
     return t * (dataRect.right - dataRect.left) + dataRect.left;
 }
 

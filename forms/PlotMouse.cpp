@@ -9,6 +9,7 @@
 
 #include "forms/CxPlot.h"
 #include "forms/PlotDataLock.h"
+#include "forms/PlotZoomView.h"
 
 void FindNearestPoint(int x, int y, const Rect& rect, const double* xs, const double* ys, int count,
                       const PlotRanges& ranges, bool logX, bool logY, int& bestIndex, int& bestDistance)
@@ -69,11 +70,8 @@ void CxPlot::OnMouseMove(DeviceContext* dc, unsigned flags, int x, int y)
     if (x < P.left || x > P.right)
         return;
     if (zoomActive && dragStartColumn >= 0 && HasDataArea()) {
-        const double span = xAxis.max - xAxis.min;
-        double pan = panAtDragStart - span * (x - dragStartColumn) / (dataRect.Width() * zoomFactor);
-        if (!std::isfinite(pan))
-            pan = span / 2;  // the centre
-        panOffset = pan;
+        panOffset = PanAfterDrag(xAxis.min, xAxis.max, zoomFactor, panAtDragStart, x - dragStartColumn,
+                                 dataRect.Width());
         Redraw(false);  // the draw keeps the offset within the data
     }
     if (moveHook && y >= P.top && y <= P.bottom)

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "forms/PlotIndex.h"
+#include "numeric/WideRange.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ bool Present(double y) { return y != std::numeric_limits<double>::infinity(); }
 // The y where the segment from point a to point b reaches x = edge.
 double YAt(double edge, double xa, double ya, double xb, double yb, bool logY)
 {
-    const double t = (edge - xa) / (xb - xa);
+    const double t = FractionOfRange(xa, xb, edge);
     if (logY && ya > 0 && yb > 0)
         return std::exp(std::log(ya) + t * (std::log(yb) - std::log(ya)));
     return ya + t * (yb - ya);
@@ -26,7 +27,9 @@ CurveWindow ZoomedCurveWindow(const double* x, const double* y, int n, double vi
     CurveWindow w;
     if (n < 1)
         return w;
-    const double spare = 0.001 * (visibleMax - visibleMin);
+    double spare = 0.001 * (visibleMax - visibleMin);
+    if (WiderThanDoubles(visibleMin, visibleMax))
+        spare = 0.001 * (visibleMax / WideScale - visibleMin / WideScale) * WideScale;
     const int first = FindIndexAbove(visibleMin - spare, x, n);
     const int last = FindIndexBelow(visibleMax + spare, x, n);
     // The segments from the points drawn to their neighbours beyond the

@@ -1,5 +1,5 @@
-// Arithmetic on ranges near the ends of the doubles, for plot axes and
-// integration steps. The width of -1.7e308 .. 1.7e308, or a tick's distance
+// Arithmetic on ranges near the ends of the doubles, for plot axes, the
+// plot's zoom, pan and cursor, and integration steps. The width of -1.7e308 .. 1.7e308, or a tick's distance
 // i * (high - low) from the low end, passes the largest double although
 // every tick and every point of the range lies inside it. Such sums are done on the values divided by
 // WideScale: a power of two, so dividing and multiplying back are exact for
@@ -23,4 +23,32 @@ inline double DivisionWidth(double low, double high, int n)
     if (std::isfinite(width) || !std::isfinite(low) || !std::isfinite(high))
         return width;
     return (high / WideScale - low / WideScale) / n * WideScale;
+}
+
+// Whether [low, high] has finite ends but a width that passes the largest
+// double (-1.7e308 .. 1.7e308).
+inline bool WiderThanDoubles(double low, double high)
+{
+    return std::isinf(high - low) && std::isfinite(low) && std::isfinite(high);
+}
+
+// The value a fraction t of the way from low to high: low + t * (high - low),
+// also where high - low passes the largest double.
+inline double ValueAtFraction(double low, double high, double t)
+{
+    if (!WiderThanDoubles(low, high))
+        return low + t * (high - low);
+    return (low / WideScale + t * (high / WideScale - low / WideScale)) * WideScale;
+}
+
+// How far v lies from low toward high, as a fraction (0 at low, 1 at high):
+// (v - low) / (high - low), also where a difference passes the largest
+// double.
+inline double FractionOfRange(double low, double high, double v)
+{
+    const double plain = (v - low) / (high - low);
+    if ((std::isfinite(v - low) && std::isfinite(high - low)) || !std::isfinite(low) || !std::isfinite(high) ||
+        !std::isfinite(v))
+        return plain;
+    return (v / WideScale - low / WideScale) / (high / WideScale - low / WideScale);
 }

@@ -2,6 +2,7 @@
 // the function reaches a level (also where it is infinite or not a number
 // elsewhere), logarithmic levels from z0 to z1, and the crosshair over maps
 // whose ranges run backwards.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -37,23 +38,39 @@ protected:
 // from a crossing that is not a number.
 TEST_F(ContourMapTest, LinesFollowTheLevelsWhereTheFunctionIsNotFiniteElsewhere)
 {
+    // sag: the farthest a chord between the crossings that linear
+    // interpolation puts on a cell's sides strays from the level curve, in
+    // cell widths (both directions as one unit). From NumPy: the grids of
+    // LOG(X*Y) with np.log, the crossings on every side of every cell with
+    // four finite corners, 21 points along each chord against the curve
+    // X*Y = e^z sampled at 1e-4 in ln X: 0.0932 and 0.0867.
     const struct {
         const char* cplot;
         double levels[3];
+        int cells;
+        double sag;
     } cases[] = {
-        {"CPLOT(X, 0, 2, 21, Y, 0, 2, 21, LOG(X*Y), -3, -1, 3)", {-3, -2, -1}},
-        {"CPLOT(X, -3, 3, 41, Y, -3, 3, 41, LOG(X*Y), -1, 1, 3)", {-1, 0, 1}},
+        {"CPLOT(X, 0, 2, 21, Y, 0, 2, 21, LOG(X*Y), -3, -1, 3)", {-3, -2, -1}, 20, 0.0933},
+        {"CPLOT(X, -3, 3, 41, Y, -3, 3, 41, LOG(X*Y), -1, 1, 3)", {-1, 0, 1}, 40, 0.0867},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cplot);
         RunAndShow(c.cplot);
         const Image picture = Win().Snapshot();
         const Rect I = Plot().dataRect;
-        // The level curves X*Y = e^z in pixels, both branches, at steps of
-        // a thousandth in ln X (under half a pixel where |X|, |Y| <= 3).
+        // The window, and with it a cell, is as large as the screen lets it
+        // be: the pixels the chords may stray follow the cell's size. A pen
+        // 2 pixels wide adds 1, a crossing rounded to its pixel 0.71 and the
+        // sampled curve below a quarter of a pixel.
+        const double cellPixels = std::max(static_cast<double>(I.Width()), static_cast<double>(I.Height())) / c.cells;
+        const double allowed = c.sag * cellPixels + 2;
+        // The level curves X*Y = e^z in pixels, both branches, at steps in
+        // ln X under half a pixel apart where |X|, |Y| <= 3.
+        const double perUnit = std::max(std::fabs(Column(1) - Column(0)), std::fabs(Row(1) - Row(0)));
+        const double step = 0.5 / (3 * perUnit);
         std::vector<std::pair<double, double>> curve;
         for (double z : c.levels)
-            for (double u = z - std::log(3.0); u <= std::log(3.0); u += 1e-3) {
+            for (double u = z - std::log(3.0); u <= std::log(3.0); u += step) {
                 const double x = std::exp(u), y = std::exp(z - u);
                 for (double sign : {1.0, -1.0})
                     curve.emplace_back(Column(sign * x), Row(sign * y));
@@ -68,13 +85,12 @@ TEST_F(ContourMapTest, LinesFollowTheLevelsWhereTheFunctionIsNotFiniteElsewhere)
                 double nearest = 1e9;
                 for (const auto& [cx, cy] : curve)
                     nearest = std::min(nearest, std::hypot(px - cx, py - cy));
-                // A chord of the curve within a cell of 14 pixels, a pen 2
-                // pixels wide: 4 pixels at most.
                 const bool inside = px >= I.left - 1 && px <= I.right + 1 && py >= I.top - 1 && py <= I.bottom + 1;
-                if (!inside || nearest > 4) {
+                if (!inside || nearest > allowed) {
                     if (++strays <= 5)
                         ADD_FAILURE() << "contour pixel at " << px << "," << py << ", " << nearest
-                                      << " pixels from every level" << (inside ? "" : ", outside the data");
+                                      << " pixels from every level (" << allowed << " allowed)"
+                                      << (inside ? "" : ", outside the data");
                 }
             }
         EXPECT_EQ(strays, 0);

@@ -2,7 +2,9 @@
 // copy and print, on the off-screen platform with a fake clipboard and a
 // fake printer of 4800 x 6600 dots.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -420,6 +422,112 @@ TEST_F(KeyCursorTest, TheReadoutsShowValuesAtTheKeysX)
             EXPECT_NEAR(std::stod(TextBox(c.valueBox)), 60 + y, 2e-3) << "y read " << TextBox(3);
         }
     }
+}
+
+// PLOT runs whose x ranges reach near and beyond the largest double, zoomed
+// with the wheel, panned with a right-drag and read with a click in the
+// plot window. The references are worked out in long double, whose
+// exponent reaches 1e4932 and whose 64-bit mantissa holds these widths.
+class WideZoomTest : public ScriptPlotWindowTest {
+protected:
+    using Wide = long double;
+    Point Centre() const
+    {
+        const Rect& I = window.Plot()->dataRect;
+        return {(I.left + I.right) / 2, (I.top + I.bottom) / 2};
+    }
+    void Notches(int count, int delta)
+    {
+        const Point c = Centre();
+        for (int i = 0; i < count; ++i)
+            TurnWheel(Win(), c.x, c.y, delta);
+    }
+    Wide Width() { return static_cast<Wide>(Plot().visibleXMax) - Plot().visibleXMin; }
+    // A couple of rounding steps at the range's ends.
+    static Wide Rounding(double low, double high)
+    {
+        return 2 * DBL_EPSILON * std::max(std::fabs(low), std::fabs(high));
+    }
+    void ExpectWholeRange(double low, double high)
+    {
+        EXPECT_LE(std::fabs(Plot().visibleXMin - static_cast<Wide>(low)), Rounding(low, high)) << Plot().visibleXMin;
+        EXPECT_LE(std::fabs(Plot().visibleXMax - static_cast<Wide>(high)), Rounding(low, high)) << Plot().visibleXMax;
+    }
+};
+
+// 20 notches in narrow the view to the range over 1.06^20; a right-drag of
+// 150 pixels moves it by 150 of its pixel widths toward smaller x; a click
+// reads the x of its column within the view and the curve's value there;
+// 200 notches out show the whole range again. Before, the drag sent the
+// view back to the centre near the largest double, and over -1.7e308 ..
+// 1.7e308 the wheel did nothing and a click showed no readouts.
+TEST_F(WideZoomTest, WheelDragAndClickWorkOverEveryRangeAPlotDraws)
+{
+    const struct {
+        const char* program;
+        double low, high;
+    } cases[] = {
+        {"PLOT(X, X, 0, 100, 11)", 0, 100},
+        {"PLOT(X, X, 0, 1E307, 11)", 0, 1e307},
+        {"PLOT(X, X, -8E307, 8E307, 11)", -8e307, 8e307},
+        {"PLOT(X, X, 1.6E308, 1.7E308, 11)", 1.6e308, 1.7e308},
+        {"PLOT(X, X, -1.7E308, 1.7E308, 11)", -1.7e308, 1.7e308},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunAndShow(c.program);
+        ASSERT_EQ(Plot().zoomActive, 1);
+        ExpectWholeRange(c.low, c.high);
+        const Wide span = static_cast<Wide>(c.high) - c.low;
+        Notches(20, 120);
+        EXPECT_NEAR(Plot().zoomFactor, std::pow(1.06, 20), 1e-12);
+        EXPECT_NEAR(static_cast<double>(Width() / (span / Plot().zoomFactor)), 1, 1e-12);
+
+        const Point from = Centre();
+        const Wide before = Plot().visibleXMin, pixel = Width() / Plot().dataRect.Width();
+        PressMouse(Win(), from.x, from.y, MouseButtonKind::Right);
+        MoveMouse(Win(), from.x + 150, from.y);
+        ReleaseMouse(Win(), from.x + 150, from.y, MouseButtonKind::Right);
+        EXPECT_NEAR(static_cast<double>((Plot().visibleXMin - before) / (-150 * pixel)), 1, 1e-9)
+            << Plot().visibleXMin << " .. " << Plot().visibleXMax;
+
+        const Rect I = Plot().dataRect;
+        for (int column : {I.left, I.left + I.Width() / 3, I.right}) {
+            PressMouse(Win(), column, from.y);
+            const Wide t = static_cast<Wide>(column - I.left) / (I.right - I.left);
+            const double x = static_cast<double>(Plot().visibleXMin + t * Width());
+            EXPECT_EQ(TextBox(1), FormatReadoutNumber(x)) << "column " << column - I.left;
+            const Wide y = std::strtold(TextBox(3).c_str(), nullptr);
+            EXPECT_LE(std::fabs(y - x), 1e-4L * std::fabs(x) + 1e-12L * span)
+                << "column " << column - I.left << ": " << TextBox(3);
+            ReleaseMouse(Win(), column, from.y);
+        }
+
+        Notches(200, -120);
+        EXPECT_EQ(Plot().zoomFactor, 1.0);
+        ExpectWholeRange(c.low, c.high);
+    }
+}
+
+// A zoom and pan carried over from an ordinary plot to one wider than the
+// largest double: the wheel zooms it out to the whole range. Before, the
+// view stuck at -1.7e308 .. 1.03e307 with half the data hidden.
+TEST_F(WideZoomTest, AZoomCarriedOverToAWideRangeZoomsOut)
+{
+    RunAndShow("PLOT(X, X, 0, 100, 11)");
+    Notches(20, 120);
+    const Point c = Centre();
+    PressMouse(Win(), c.x, c.y, MouseButtonKind::Right);
+    MoveMouse(Win(), Plot().lastPixelBox.right, c.y);
+    ReleaseMouse(Win(), Plot().lastPixelBox.right, c.y, MouseButtonKind::Right);
+    ASSERT_GT(Plot().zoomFactor, 3);
+
+    RunAndShow("PLOT(X, X, -1.7E308, 1.7E308, 11)");
+    EXPECT_GE(Plot().visibleXMin, -1.7e308);
+    EXPECT_LE(Plot().visibleXMax, 1.7e308);
+    Notches(200, -120);
+    EXPECT_EQ(Plot().zoomFactor, 1.0);
+    ExpectWholeRange(-1.7e308, 1.7e308);
 }
 
 TEST_F(PlotInteractionTest, TextPrinterFillsSixtyOneLinesAPage)

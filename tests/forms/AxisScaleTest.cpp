@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "forms/AxisScale.h"
@@ -94,6 +95,11 @@ TEST(AdjustScale, FailuresLeaveTheRangeAndSayWhy)
         {0, Inf, 5, "AdjustScale() Failed"},
         {-1e308, 1e308, 1, "AdjustScale() Failed"},  // one division wider than the largest double
         {-DBL_MAX, DBL_MAX, 1, "AdjustScale() Failed"},
+        // One division whose multiples of every tidy step end at 0 or start
+        // above the minimum: no step covers the range, and none overflowed.
+        {-1, 1, 1, "AdjustScale() Failed"},
+        {-3, 5, 1, "AdjustScale() Failed"},
+        {-0.5, 20, 1, "AdjustScale() Failed"},
     };
     for (const Case& c : cases) {
         AxisScaleError.clear();
@@ -103,6 +109,87 @@ TEST(AdjustScale, FailuresLeaveTheRangeAndSayWhy)
         EXPECT_TRUE(lo == c.min || (std::isnan(lo) && std::isnan(c.min)));
         EXPECT_EQ(hi, c.max);
     }
+}
+
+// AdjustScale as it was before it learned the ends of the number range:
+// the reference for every range where no tidy step overflows. overflowed
+// tells whether the width or a step's rounded range passed the largest
+// double on the way (those ranges are the ones the new rounding changes).
+int AdjustScaleBeforeWideRanges(double& min, double& max, int count, bool& overflowed)
+{
+    constexpr double steps[] = {1,  1.5,  2,  2.5, 3,  4,  5,  7.5, 8,  10, 12.5,
+                                15, 20, 25, 30, 40, 50, 75, 80, 100, 0.0};
+    overflowed = false;
+    if (count < 1)
+        return 0;
+    const double delta = (max - min) / count;
+    overflowed = std::isinf(max - min);
+    if (!(delta > 0.0))
+        return 0;
+    const double p = std::pow(10.0, std::floor(std::log10(delta)));
+    const double r = delta / p;
+    int k = 0;
+    while (steps[k] != 0.0 && steps[k] < r)
+        ++k;
+    if (std::isnan(r))
+        while (steps[k] != 0.0)
+            ++k;
+    for (; steps[k] != 0.0; ++k) {
+        const double step = steps[k] * p;
+        double q = min / step;
+        if (min < 0)
+            q -= 1;
+        const double newMin = std::trunc(q) * step;
+        const double newMax = count * step + newMin;
+        overflowed = overflowed || !std::isfinite(newMin) || !std::isfinite(newMax);
+        if (max * 0.999 <= newMax) {
+            min = newMin;
+            max = newMax;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Random pairs of values, widened as a plot widens its data and rounded
+// to 1 .. 12 divisions: wherever no tidy step overflows, the result, both
+// ends (to the bit) and the message are the ones the rounding gave before
+// it learned the ends of the number range. Ranges of one division that no
+// step covers (about one in forty here) keep failing.
+TEST(AdjustScale, EveryRangeWithoutAnOverflowRoundsAsBefore)
+{
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-12, 12), nearTheEnd(300, 308), divisions(1, 12);
+    int compared = 0, refused = 0;
+    for (int i = 0; i < 400000; ++i) {
+        // One range in eight near the ends of the number range.
+        auto value = [&] {
+            const int e = i % 8 == 0 ? nearTheEnd(random) : exponent(random);
+            return std::clamp(mantissa(random) * std::pow(10.0, e), -DBL_MAX, DBL_MAX);
+        };
+        const double pair[2] = {value(), value()};
+        double lo = 0, hi = 0;
+        GetDataRange(pair, 2, lo, hi, i % 2 == 0);
+        const int count = divisions(random);
+        double wantLo = lo, wantHi = hi, gotLo = lo, gotHi = hi;
+        bool overflowed = false;
+        const int want = AdjustScaleBeforeWideRanges(wantLo, wantHi, count, overflowed);
+        if (overflowed)
+            continue;
+        AxisScaleError.clear();
+        const int got = AdjustScale(gotLo, gotHi, count);
+        ++compared;
+        refused += want == 0;
+        ASSERT_EQ(got, want) << lo << " .. " << hi << " in " << count;
+        ASSERT_EQ(gotLo, wantLo) << lo << " .. " << hi << " in " << count;
+        ASSERT_EQ(gotHi, wantHi) << lo << " .. " << hi << " in " << count;
+        if (want == 0) {
+            ASSERT_EQ(AxisScaleError, "AdjustScale() Failed") << lo << " .. " << hi << " in " << count;
+        }
+    }
+    EXPECT_GT(compared, 390000);
+    EXPECT_GT(refused, 1000) << "one-division ranges that no step covers are among them";
 }
 
 TEST(AdjustLScale, RoundsToWholeDecades)

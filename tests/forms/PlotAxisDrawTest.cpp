@@ -283,6 +283,95 @@ TEST(PlotXLabels, EveryLabelLiesWholeInsideThePlotsBox)
     }
 }
 
+// A plot with both y axes shown, drawn whole: the labels of each axis stand
+// on its own side of the data, all of them, whole inside the box; each
+// side's margin grows by the room its own labels need (and only those);
+// and both axes keep the same distance from the data to their labels (each
+// is drawn along its own side's rectangle, the data rectangle moved out by
+// the gaps).
+TEST(PlotYLabels, EachYAxisDrawsItsOwnLabelsOnItsOwnSide)
+{
+    struct Range {
+        double low, high;
+    };
+    // With titles the room the labels need is the title's column beside
+    // them; without, it is what the labels pass the usual margin by.
+    const struct {
+        const char* name;
+        bool titled;
+        Range y1, y2;
+        bool wideLeft, wideRight;
+    } rows[] = {
+        {"ordinary labels on both sides", true, {0, 4}, {5, 9}, false, false},
+        {"wide labels on both sides", true, {0, 1e6}, {2e6, 3e6}, true, true},
+        {"wide labels on the right only", true, {0, 4}, {2e6, 3e6}, false, true},
+        {"wide labels on the left only", true, {0, 1e6}, {5, 9}, true, false},
+        {"untitled, ordinary labels", false, {0, 4}, {5, 9}, false, false},
+        {"untitled, negative wide labels on both sides", false, {-1e6, 1e6}, {-3e6, 3e6}, true, true},
+        {"untitled, negative wide labels on the right only", false, {0, 4}, {-3e6, 3e6}, false, true},
+    };
+    auto draw = [](bool titled, const Range& y1, const Range& y2, RecordingDC& dc) {
+        PlotRecordFields f;
+        f.box = {0, 0, 600, 400};
+        f.y2Type = 1;
+        f.titles[1] = titled ? "V" : "";
+        f.titles[2] = titled ? "W" : "";
+        auto plot = LoadedPlot(f);
+        SetCurves(*plot, {{0, 1}, {0, 1}}, {{y1.low, y1.high}, {y2.low, y2.high}});
+        EXPECT_TRUE(DrawRecorded(*plot, dc));
+        return plot;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RecordingDC ordinaryDc;
+        const Rect ordinary = draw(row.titled, rows[0].y1, rows[0].y2, ordinaryDc)->dataRect;
+        RecordingDC dc;
+        const auto plot = draw(row.titled, row.y1, row.y2, dc);
+        const Rect P = plot->lastPixelBox, I = plot->dataRect;
+        const int n = plot->yDivisions;
+        // The y labels: text beside the data rectangle's rows (the x labels
+        // stand below it), not the titles. Boxes of 600 x 400: u = 20,
+        // characters 10 wide in the recording font.
+        std::vector<std::string> left, right;
+        int leftGap = -1, rightGap = -1;
+        for (const std::string& call : dc.Calls("TextOut ")) {
+            const Point at = TextPosition(call);
+            const std::string text = call.substr(call.find(' ', 8) + 1);
+            if (at.y >= I.bottom || text == "V" || text == "W")
+                continue;
+            const int w = static_cast<int>(text.size()) * 10;
+            if (at.x + w <= I.left) {
+                left.push_back(text);
+                EXPECT_GE(at.x, P.left + 2) << text << ": whole inside the box";
+                leftGap = leftGap < 0 ? I.left - (at.x + w) : std::min(leftGap, I.left - (at.x + w));
+            } else if (at.x >= I.right) {
+                right.push_back(text);
+                EXPECT_LE(at.x + w, P.right - 2) << text << ": whole inside the box";
+                rightGap = rightGap < 0 ? at.x - I.right : std::min(rightGap, at.x - I.right);
+            } else {
+                ADD_FAILURE() << text << " at " << at.x << " over the data";
+            }
+        }
+        std::vector<std::string> y1Texts = AxisLabelTexts(plot->y1Axis.min, plot->y1Axis.max, n, AxisLabelForm::Fixed);
+        std::vector<std::string> y2Texts = AxisLabelTexts(plot->y2Axis.min, plot->y2Axis.max, n, AxisLabelForm::Fixed);
+        std::sort(left.begin(), left.end());
+        std::sort(right.begin(), right.end());
+        std::sort(y1Texts.begin(), y1Texts.end());
+        std::sort(y2Texts.begin(), y2Texts.end());
+        EXPECT_EQ(left, y1Texts) << "every Y1 label, on the left";
+        EXPECT_EQ(right, y2Texts) << "every Y2 label, on the right";
+        EXPECT_EQ(leftGap, rightGap) << "the same distance from the data to the labels on both sides";
+        if (row.wideLeft)
+            EXPECT_GT(I.left, ordinary.left) << "the left margin grows for its labels";
+        else
+            EXPECT_EQ(I.left, ordinary.left) << "the left margin as for ordinary labels";
+        if (row.wideRight)
+            EXPECT_LT(I.right, ordinary.right) << "the right margin grows for its labels";
+        else
+            EXPECT_EQ(I.right, ordinary.right) << "the right margin as for ordinary labels";
+    }
+}
+
 TEST(AxisTitle, MarkedUpTitleIsDrawnInRuns)
 {
     RecordingDC plain, marked;

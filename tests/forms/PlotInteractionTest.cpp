@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -170,12 +172,27 @@ TEST(PlotCursorValues, BarModeSnapsToTheSamplesOfTheFirstCurve)
         {"halfway: the upper one", 60, 4, 2},
         {"beyond the last value", 100, 4, 2},
     };
-    for (const Case& c : cases) {
+    // The snapped x is one of the bars' own values, to the bit.
+    auto expectSnaps = [&](const Case& c) {
         plot->cursorColumn = c.column;
         int index = -1;
-        EXPECT_DOUBLE_EQ(plot->CursorX(&index), c.x) << c.name;
+        EXPECT_EQ(plot->CursorX(&index), c.x) << c.name;
         EXPECT_EQ(index, c.index) << c.name;
-    }
+    };
+    for (const Case& c : cases)
+        expectSnaps(c);
+    // Two bars farther apart than the largest double: column c reads
+    // x = -1.7e308 + c * 3.4e306 before the snap, the nearer bar after it.
+    SetCurves(*plot, {{-1.7e308, 1.7e308}}, {{5, 6}});
+    plot->visibleXMin = -1.7e308;
+    plot->visibleXMax = 1.7e308;
+    const Case wide[] = {
+        {"a fifth of the way: the lower bar", 20, -1.7e308, 0},
+        {"halfway: the upper one", 50, 1.7e308, 1},
+        {"four fifths of the way: the upper bar", 80, 1.7e308, 1},
+    };
+    for (const Case& c : wide)
+        expectSnaps(c);
 }
 
 TEST(PlotCursorValues, GridValueUnderTheCrosshair)
@@ -544,6 +561,193 @@ TEST(PlotZoomPan, NonFinitePanFallsBackToTheCentre)
     EXPECT_DOUBLE_EQ(plot->panOffset, 50);
     EXPECT_DOUBLE_EQ(plot->visibleXMin, 37.5);
     EXPECT_DOUBLE_EQ(plot->visibleXMax, 62.5);
+}
+
+// X ranges a plot draws, from ordinary ones to ones wider than the largest
+// double. The references are worked out in long double, whose exponent
+// reaches 1e4932 and whose 64-bit mantissa holds these widths and the
+// places within them far below the tolerances used.
+using Wide = long double;
+
+const struct ZoomRange {
+    const char* name;
+    double low, high;
+} ZoomRanges[] = {
+    {"0 .. 100", 0, 100},
+    {"0 .. 1e307", 0, 1e307},
+    {"-8e307 .. 8e307", -8e307, 8e307},
+    {"1.6e308 .. 1.7e308", 1.6e308, 1.7e308},
+    {"-1.7e308 .. 1.7e308, wider than the largest double", -1.7e308, 1.7e308},
+    {"-DBL_MAX .. DBL_MAX", -DBL_MAX, DBL_MAX},
+    {"0 .. DBL_MAX", 0, DBL_MAX},
+};
+
+// The line y = x over the range, its x range unrounded (the data's own),
+// drawn with the zoom active; one wheel notch in or out at the centre of
+// the data rectangle.
+std::unique_ptr<CxPlot> ZoomablePlot(const ZoomRange& r)
+{
+    auto plot = DrawnPlot({}, {{r.low, r.high}}, {{r.low, r.high}}, true);
+    plot->xRounding = 0;
+    RecordingDC dc;
+    DrawRecorded(*plot, dc);
+    EXPECT_EQ(plot->zoomActive, 1) << r.name;
+    EXPECT_EQ(plot->xAxis.min, r.low) << r.name;
+    EXPECT_EQ(plot->xAxis.max, r.high) << r.name;
+    return plot;
+}
+
+void Notch(CxPlot& plot, int delta)
+{
+    const Point c = Centre(plot.dataRect);
+    plot.OnMouseWheel(nullptr, 0, delta, c.x, c.y);
+    RecordingDC dc;
+    DrawRecorded(plot, dc);
+}
+
+Wide Width(const CxPlot& plot) { return static_cast<Wide>(plot.visibleXMax) - plot.visibleXMin; }
+
+// A couple of rounding steps at the range's ends: the view's ends are
+// sums of the range's minimum and distances within it.
+Wide Rounding(const ZoomRange& r) { return 2 * DBL_EPSILON * std::max(std::fabs(r.low), std::fabs(r.high)); }
+
+// The view is finite and lies within the range, to rounding.
+void ExpectViewInside(const CxPlot& plot, const ZoomRange& r, const std::string& what)
+{
+    EXPECT_TRUE(std::isfinite(plot.visibleXMin) && std::isfinite(plot.visibleXMax)) << what;
+    EXPECT_LE(r.low - Rounding(r), plot.visibleXMin) << what;
+    EXPECT_LT(plot.visibleXMin, plot.visibleXMax) << what;
+    EXPECT_LE(plot.visibleXMax, r.high + Rounding(r)) << what;
+}
+
+// The ends of the whole range, to rounding.
+void ExpectWholeRange(const CxPlot& plot, const ZoomRange& r, const std::string& what)
+{
+    EXPECT_LE(std::fabs(plot.visibleXMin - static_cast<Wide>(r.low)), Rounding(r)) << what << ": " << plot.visibleXMin;
+    EXPECT_LE(std::fabs(plot.visibleXMax - static_cast<Wide>(r.high)), Rounding(r)) << what << ": " << plot.visibleXMax;
+}
+
+// A readout's text read back; a value beyond the largest double that the
+// five digits rounded to (1.7977e+308) is read as it stands.
+Wide ReadBack(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+
+// Every notch in narrows the view to the range's width over the zoom
+// factor, which grows by 6 % a notch; notches out widen it back to the
+// whole range. Before, the wheel did nothing over a range wider than the
+// largest double.
+TEST(PlotZoomPan, TheWheelZoomsOverEveryRangeAPlotDraws)
+{
+    for (const ZoomRange& r : ZoomRanges) {
+        auto plot = ZoomablePlot(r);
+        const Wide span = static_cast<Wide>(r.high) - r.low;
+        for (int notch = 1; notch <= 20; ++notch) {
+            Notch(*plot, 120);
+            const std::string what = std::string(r.name) + ", notch " + std::to_string(notch);
+            ExpectViewInside(*plot, r, what);
+            EXPECT_NEAR(plot->zoomFactor, std::pow(1.06, notch), 1e-12) << what;
+            EXPECT_NEAR(static_cast<double>(Width(*plot) / (span / plot->zoomFactor)), 1, 1e-12) << what;
+        }
+        for (int notch = 0; notch < 200; ++notch)
+            Notch(*plot, -120);
+        EXPECT_EQ(plot->zoomFactor, 1.0) << r.name;
+        ExpectWholeRange(*plot, r, std::string(r.name) + ", zoomed out");
+    }
+}
+
+// A right-drag of p pixels moves the view by p of its pixel widths (the
+// view's width over the data rectangle's) toward smaller x, and a drag that
+// would carry it past an end stops it at that end. Before, where the
+// range's width times the pixels passed the largest double, the view
+// jumped back to the centre of the range.
+TEST(PlotZoomPan, ARightDragMovesTheViewByItsPixelsOverEveryRangeAPlotDraws)
+{
+    for (const ZoomRange& r : ZoomRanges)
+        for (int pixels : {150, -150, 10, -1}) {
+            const std::string what = std::string(r.name) + ", " + std::to_string(pixels) + " pixels";
+            auto plot = ZoomablePlot(r);
+            for (int notch = 0; notch < 20; ++notch)
+                Notch(*plot, 120);
+            const Wide before = plot->visibleXMin, pixel = Width(*plot) / plot->dataRect.Width();
+            const Point c = Centre(plot->dataRect);
+            plot->OnRButtonDown(nullptr, MK_RBUTTON, c.x, c.y);
+            plot->OnMouseMove(nullptr, MK_RBUTTON, c.x + pixels, c.y);
+            plot->OnRButtonUp(nullptr, 0, c.x + pixels, c.y);
+            RecordingDC dc;
+            DrawRecorded(*plot, dc);
+            ExpectViewInside(*plot, r, what);
+            const Wide moved = plot->visibleXMin - before;
+            EXPECT_NEAR(static_cast<double>(moved / (-pixels * pixel)), 1, 1e-9) << what;
+        }
+    for (const ZoomRange& r : ZoomRanges)
+        for (int side : {1, -1}) {
+            const std::string what = std::string(r.name) + (side > 0 ? ", dragged right" : ", dragged left");
+            auto plot = ZoomablePlot(r);
+            for (int notch = 0; notch < 20; ++notch)
+                Notch(*plot, 120);
+            const Rect P = plot->lastPixelBox;
+            const int from = side > 0 ? P.left : P.right, to = side > 0 ? P.right : P.left;
+            plot->OnRButtonDown(nullptr, MK_RBUTTON, from, 100);
+            plot->OnMouseMove(nullptr, MK_RBUTTON, to, 100);
+            RecordingDC dc;
+            DrawRecorded(*plot, dc);
+            ExpectViewInside(*plot, r, what);
+            const Wide span = static_cast<Wide>(r.high) - r.low;
+            const Wide gap = side > 0 ? plot->visibleXMin - static_cast<Wide>(r.low)
+                                      : r.high - static_cast<Wide>(plot->visibleXMax);
+            EXPECT_LE(std::fabs(gap), Rounding(r)) << what << ": the view stops at the end";
+            EXPECT_NEAR(static_cast<double>(Width(*plot) / (span / plot->zoomFactor)), 1, 1e-12) << what;
+        }
+}
+
+// The cursor over a zoomed and panned view: at every column the x readout
+// is the x of that column within the view, the curve y = x reads the same
+// value, and the column of that x is the column clicked. The horizontal
+// cursor reads y over the whole y range (as wide as x) and the curve's x
+// there. Before, a view wider than the largest double showed nothing.
+TEST(PlotCursorValues, ReadoutsLieWithinTheViewOverEveryRangeAPlotDraws)
+{
+    for (const ZoomRange& r : ZoomRanges) {
+        auto plot = ZoomablePlot(r);
+        for (int notch = 0; notch < 5; ++notch)
+            Notch(*plot, 120);
+        const Rect I = plot->dataRect;
+        Readouts boxes(3);
+        RecordingDC dc;
+        for (int column : {I.left, I.left + I.Width() / 4, (I.left + I.right) / 2, I.right}) {
+            const std::string what = std::string(r.name) + ", column " + std::to_string(column - I.left);
+            Point p{column, Centre(I).y};
+            plot->TrackCursor(&dc, &p, boxes.list);
+            const Wide t = static_cast<Wide>(column - I.left) / (I.right - I.left);
+            const double x = static_cast<double>(plot->visibleXMin + t * Width(*plot));
+            ASSERT_EQ(boxes.Text(0), FormatReadoutNumber(x)) << what;
+            const double read = plot->CursorX(nullptr);
+            EXPECT_TRUE(read >= plot->visibleXMin && read <= plot->visibleXMax) << what << ": " << read;
+            EXPECT_NEAR(static_cast<double>((read - static_cast<Wide>(x)) / Width(*plot)), 0, 1e-12) << what;
+            ASSERT_FALSE(boxes.Text(1).empty()) << what;
+            const Wide slack = 1e-4L * std::fabs(x) + 1e-12L * (static_cast<Wide>(r.high) - r.low);
+            EXPECT_LE(std::fabs(ReadBack(boxes.Text(1)) - x), slack) << what << ": " << boxes.Text(1);
+            int back = -1;
+            plot->ValueToPixelX(read, back);
+            EXPECT_NEAR(back, column, 1) << what;
+            plot->TrackCursor(&dc, nullptr, boxes.list);
+        }
+        plot->cursorMode = 1;
+        for (int row : {I.bottom, (I.top + I.bottom) / 2, I.top}) {
+            const std::string what = std::string(r.name) + ", row " + std::to_string(I.bottom - row);
+            Point p{Centre(I).x, row};
+            plot->TrackCursor(&dc, &p, boxes.list);
+            const PlotAxis& y = plot->y1Axis;
+            const Wide t = static_cast<Wide>(row - I.bottom) / (I.top - I.bottom);
+            const double value = static_cast<double>(y.min + t * (static_cast<Wide>(y.max) - y.min));
+            ASSERT_EQ(boxes.Text(0), FormatReadoutNumber(value)) << what;
+            if (value >= r.low && value <= r.high) {
+                ASSERT_FALSE(boxes.Text(1).empty()) << what;
+                const Wide slack = 1e-4L * std::fabs(value) + 1e-12L * (static_cast<Wide>(r.high) - r.low);
+                EXPECT_LE(std::fabs(ReadBack(boxes.Text(1)) - value), slack) << what << ": " << boxes.Text(1);
+            }
+            plot->TrackCursor(&dc, nullptr, boxes.list);
+        }
+    }
 }
 
 TEST(PlotZoomPan, NothingHappensWithoutADataRectangle)

@@ -153,4 +153,44 @@ TEST(PlotZoom, WindowCutsOnlySegmentsOfALineBetweenPresentPoints)
     }
 }
 
+// Windows of a view wider than the largest double, over points of y =
+// x / 1e308 (so the y at an edge is the edge over 1e308): the spare around
+// the window is a thousandth of its width, not all the data, and the
+// segments that cross an edge are cut there, also a segment whose ends lie
+// farther apart than the largest double.
+TEST(PlotZoom, WindowOverARangeWiderThanTheLargestDouble)
+{
+    const std::vector<double> five{-1.7e308, -1e308, 0, 1e308, 1.7e308}, two{-1.7e308, 1.7e308};
+    const struct {
+        const char* name;
+        const std::vector<double>& x;
+        double low, high;
+        int first, count;
+        double cutLow, cutHigh;  // the y at the edges, or NaN without a cut
+    } cases[] = {
+        {"the last segment cut at the window's top", five, -1.7e308, 1.5e308, 0, 5, NAN, 1.5},
+        {"the first segment cut at the window's bottom", five, -1.5e308, 1.7e308, 0, 5, -1.5, NAN},
+        {"one segment wider than the largest double cut twice", two, -1.2e308, 1e308, 0, 2, -1.2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> y;
+        for (double x : c.x)
+            y.push_back(x / 1e308);
+        const CurveWindow w =
+            ZoomedCurveWindow(c.x.data(), y.data(), static_cast<int>(c.x.size()), c.low, c.high, false, true);
+        EXPECT_EQ(w.first, c.first);
+        ASSERT_EQ(w.count, c.count);
+        ASSERT_EQ(w.x.size(), static_cast<size_t>(c.count));
+        if (!std::isnan(c.cutLow)) {
+            EXPECT_EQ(w.x.front(), c.low);
+            EXPECT_NEAR(w.y.front(), c.cutLow, 1e-12);
+        }
+        if (!std::isnan(c.cutHigh)) {
+            EXPECT_EQ(w.x.back(), c.high);
+            EXPECT_NEAR(w.y.back(), c.cutHigh, 1e-12);
+        }
+    }
+}
+
 } // namespace
