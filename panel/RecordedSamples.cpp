@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // A comment line has '#' as its first character other than blanks, tabs and
 // commas, the separators a reader sees. A hidden byte before it (a control
 // character, a byte-order mark) makes it a sample line, refused with its
@@ -40,6 +42,12 @@ bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std:
     bool header = true;
     while (std::getline(file, line)) {
         ++lineNumber;
+        // A byte-order mark that starts the file marks it as UTF-8, as an
+        // editor or a spreadsheet writes it, and is no character of its
+        // first line: it is dropped, as it is from a script or a variable
+        // list. Anywhere else it is a character like any other.
+        if (lineNumber == 1 && line.starts_with(kUtf8ByteOrderMark))
+            line.erase(0, kUtf8ByteOrderMark.size());
         if (IsCommentLine(line))
             continue;
         const std::string damage = header ? ByteOutsideNames(line) : ByteOutsideNumbers(line);

@@ -3,8 +3,9 @@
 // instant, the instants one sample period apart. Blank lines and lines
 // starting with '#' (after blanks, tabs or commas, if any) are skipped; a
 // line with any other byte before its '#' is a sample line, or the header,
-// and checked as one. Fields are separated by blanks, tabs or commas;
-// numbers use a point whatever the locale.
+// and checked as one. A UTF-8 byte-order mark that starts the file is
+// dropped, as it is from a script. Fields are separated by blanks, tabs or
+// commas; numbers use a point whatever the locale.
 #pragma once
 
 #include <string>

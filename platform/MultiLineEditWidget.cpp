@@ -86,6 +86,22 @@ void MultiLineEditWidget::inputMethodEvent(QInputMethodEvent* event)
     event->setAccepted(held.isAccepted());
 }
 
+QVariant MultiLineEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const QVariant value = QPlainTextEdit::inputMethodQuery(query);
+    switch (query) {
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection:
+    case Qt::ImTextBeforeCursor:
+    case Qt::ImTextAfterCursor:
+        // The stand-ins keep every length, and so the positions the input
+        // method is given with the text.
+        return FromStandIns(value.toString());
+    default:
+        return value;
+    }
+}
+
 QMimeData* MultiLineEditWidget::createMimeDataFromSelection() const
 {
     // The selection holds its line breaks as U+2029.

@@ -49,6 +49,10 @@ protected:
     // A Compose sequence or an input method's character entry commits its
     // text here, not as a key.
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // An input method reads the text around the caret and the selection
+    // (to reconvert it, or to correct a word) and commits it back: it reads
+    // the characters, not their stand-ins.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
 };

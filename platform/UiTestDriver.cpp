@@ -152,6 +152,30 @@ void CommitText(Control& control, const std::string& text)
     Settle();
 }
 
+namespace {
+
+std::string InputMethodQuery(Control& control, Qt::InputMethodQuery query)
+{
+    QWidget* w = control.Data()->widget;
+    if (!w)
+        return {};
+    QInputMethodQueryEvent asked(query);
+    QCoreApplication::sendEvent(w, &asked);
+    return asked.value(query).toString().toStdString();
+}
+
+} // namespace
+
+std::string InputMethodSelection(Control& control)
+{
+    return InputMethodQuery(control, Qt::ImCurrentSelection);
+}
+
+std::string InputMethodSurroundingText(Control& control)
+{
+    return InputMethodQuery(control, Qt::ImSurroundingText);
+}
+
 void ComposeText(Control& control, const std::string& text)
 {
     if (QWidget* w = control.Data()->widget) {

@@ -31,6 +31,11 @@ void TypeText(Control& control, const std::string& text);
 // sequence or an input method's character entry delivers it: one input
 // method event with the text as its commit string.
 void CommitText(Control& control, const std::string& text);
+// The selection and the text around the caret (UTF-8) as an input method
+// reads them from the control with its query event, to reconvert or
+// correct them.
+std::string InputMethodSelection(Control& control);
+std::string InputMethodSurroundingText(Control& control);
 // Text (UTF-8) an input method shows in the control while the user is still
 // composing it (its pre-edit text), before anything is committed.
 void ComposeText(Control& control, const std::string& text);

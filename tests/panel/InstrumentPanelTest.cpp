@@ -436,8 +436,19 @@ TEST(RecordedSamples, Reading)
          ByteRefused(3, "0xEF", 1)},
         {"a no-break space before '#'", "A B\n\xa0# \xff\n1 2\n3 4\n", false, 0, ByteRefused(2, "0xA0", 1)},
         {"a control byte before '#' above the header", "\x01# r\nA\n1\n2\n", false, 0, NameByteRefused(1, "0x01", 1)},
-        {"a byte-order mark before '#' on the first line", "\xef\xbb\xbf# r\nA\n1\n2\n", false, 0,
+        // A byte-order mark that starts the file (an editor's or a
+        // spreadsheet's UTF-8 mark) is no part of its first line, as it is
+        // none of a script's or a variable list's: the line is read as it
+        // stands after it, and its columns are counted from there. Only the
+        // file's first three bytes are such a mark.
+        {"a byte-order mark that starts the file, before a comment", "\xef\xbb\xbf# r\nA\n1\n2\n", true, 2, ""},
+        {"a byte-order mark that starts the file, before the header", "\xef\xbb\xbf" "A B\n1 2\n3 4\n", true, 2, ""},
+        {"a byte-order mark that starts the file, before a damaged header", "\xef\xbb\xbf" "A\x01" "B\n1\n2\n", false,
+         0, NameByteRefused(1, "0x01", 2)},
+        {"two byte-order marks that start the file", "\xef\xbb\xbf\xef\xbb\xbf" "A\n1\n2\n", false, 0,
          " line 1: the character U+FEFF in column 1 is not part of a name, a blank, a tab or a comma"},
+        {"a byte-order mark that starts the second line", "# r\n\xef\xbb\xbf" "A\n1\n2\n", false, 0,
+         " line 2: the character U+FEFF in column 1 is not part of a name, a blank, a tab or a comma"},
         // A count is the true count of fields, however many.
         {"1,100,000 values for 4 variables", "A B C D\n" + Repeated("1 ", 1100000) + "\n1 2 3 4\n", false, 0,
          " line 2: 1100000 values for 4 variables"},

@@ -273,8 +273,12 @@ TEST(PanelRunRun, DamagedRecordingsAreRefusedBeforeTheRun)
         // before it, it is a damaged line (a sample or the header).
         {"a control byte before '#' between two samples", header + "1 2 3 4\n\x1b#5 6 7 8\n" + two,
          " line 3: the byte 0x1B in column 1 is not part of a number, a blank, a tab or a comma"},
-        {"a byte-order mark before '#' on the first line", "\xef\xbb\xbf# r\n" + header + two,
-         " line 1: the character U+FEFF in column 1 is not part of a name, a blank, a tab or a comma"},
+        // A byte-order mark that starts the file is dropped, as from a
+        // script or the form's variable list; anywhere else it is refused.
+        {"a byte-order mark that starts the file, before a comment", "\xef\xbb\xbf# r\n" + header + two, ""},
+        {"a byte-order mark that starts the file, before the header", "\xef\xbb\xbf" + header + two, ""},
+        {"a byte-order mark before '#' between two samples", header + "1 2 3 4\n\xef\xbb\xbf# 5 6 7 8\n" + two,
+         " line 3: the byte 0xEF in column 1 is not part of a number, a blank, a tab or a comma"},
         {"CR LF, tabs and commas, comment and header lines with any bytes",
          "# r\xe9sum\xe9\r\nM_V_A\tM_V_B,M_V_C M_C_A\r\n# \xff\xfe\r\n1\t2,3 4\r\n\r\n5 6 7 8\r\n", ""},
         {"largest samples, other letter case, an unused declared column",

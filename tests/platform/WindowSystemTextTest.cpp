@@ -217,6 +217,35 @@ TEST_F(WindowSystemText, ShiftReturnBreaksTheLineAsReturnDoes)
     }
 }
 
+// An input method reads the selection and the text around the caret (to
+// reconvert a selection, to correct a word) and commits its text in their
+// place: it reads the characters of the line, not what the edit holds in
+// their place, so that reading and committing back changes nothing.
+TEST_F(WindowSystemText, InputMethodReadsTheCharactersOfTheLine)
+{
+    const struct {
+        const char* name;
+        std::string line;
+    } cases[] = {
+        {"separators and frame marks", "// a" + kLineSeparator + kParagraphSeparator + kFrameStart + kFrameEnd + "b"},
+        {"U+FFF0 to U+FFF3", "// \xEF\xBF\xB0\xEF\xBF\xB1\xEF\xBF\xB2\xEF\xBF\xB3"},
+        {"U+10000 and U+10003", "// \xF0\x90\x80\x80\xF0\x90\x80\x83"},
+    };
+    Control* edit = Make(ControlKind::MultiLineEdit);
+    edit->SetFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->SetText(c.line);
+        edit->SetSelection(0, -1);
+        EXPECT_EQ(InputMethodSurroundingText(*edit), c.line);
+        const std::string selection = InputMethodSelection(*edit);
+        EXPECT_EQ(selection, c.line);
+        CommitText(*edit, selection);
+        EXPECT_EQ(edit->Text(), c.line);
+        EXPECT_EQ(edit->LineCount(), 1);
+    }
+}
+
 // Drawn and measured text is the characters of the string: in a fixed-pitch
 // face it is as wide as as many x.
 TEST_F(WindowSystemText, ContextDrawsAndMeasuresCharacters)
