@@ -126,7 +126,9 @@ void CheckSqrt(const Line& line)
             largest = std::max(largest, std::abs(want));
         }
     EXPECT_LT(Norm1(square, n, n) / (n * DBL_EPSILON * Norm1(line.a, n, n)), 10.0);
-    if (!line.rest.empty()) EXPECT_LT(error / largest, 1e-14);
+    if (!line.rest.empty()) {
+        EXPECT_LT(error / largest, 1e-14);
+    }
     DeleteComplexMatrix(r);
 }
 

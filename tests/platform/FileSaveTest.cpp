@@ -734,8 +734,9 @@ TEST_F(FileSaveTest, ASaveStoppedPartWayLeavesACopyNamedAfterTheFile)
         Put(file, old);
         if (c.hardLinked)
             fs::create_hard_link(file, scratch.Path() / "second.QVX");
-        if (c.anotherUsersFile)
+        if (c.anotherUsersFile) {
             ASSERT_EQ(::chown(file.c_str(), UidOf("nobody"), static_cast<gid_t>(-1)), 0);
+        }
         ASSERT_TRUE(SaveStoppedPartWay(file.string(), file.string(), text, c.hardLinked));
         std::vector<fs::path> copies;
         for (const auto& entry : fs::directory_iterator(scratch.Path()))
