@@ -108,7 +108,7 @@ TEST(HelpExamples, EveryExampleRunsAsShown)
 // these words, and the program must print it.
 struct Quoted {
     const char* says;     // the words of docs/quor.md, line ends as blanks
-    const char* program;  // the quoted statement, run as the only line
+    const char* program;  // the quoted statement, run as the only line, or a program showing it
     const char* options;
     const char* prints;
 };
@@ -138,6 +138,32 @@ const Quoted quoted[] = {
      "--number-format 1 --decimals 1", "SQRT(CMPLX(0, 1)*2E-210) =  1.0e-105\r\n"},
     {"`SQRT(-1E-220)` is the complex 1e-110j", "WRITE(SQRT(-1E-220))",
      "--number-format 1 --coordinate-mode 0 --decimals 1", "SQRT(-1E-220) =   0.0e+00+j1.0e-110\r\n"},
+    // A point current I at the surface of uniform soil raises the potential
+    // rho1*I/(2*pi*r) at the distance r: divided by rho1*I/D, with r = 0.005 D,
+    // 1/(2*pi*0.005) = 31.830989 (exact formula).
+    {"from a current I entering a two-layer soil, divided by ρ1·I/D (see below)",
+     "WRITE(EARTHRES(0.005, 0, 0.05))", "--number-format 0 --decimals 6", "EARTHRES(0.005, 0, 0.05) =  31.830989\r\n"},
+    // C is the 1 x 1 complex matrix 1 + j1e-101 and Z the number 1 + j1e-101:
+    // C + C, C*C and Z*C have imaginary parts 2e-101 and C - C 0, all at
+    // most 1e-100 (exact), so they are real; CMPLX of B*1E101 and B is C.
+    {"it is the sum, difference or product of two complex matrices, a complex number times a complex "
+     "matrix (the number on the left), or `CMPLX` of two matrices: when every imaginary part of it is "
+     "at most 1e-100 in size, whatever its real parts, it becomes a real matrix of its real parts.",
+     "MATRIX C\nCMPLX(1E101, 1)\nEND\nC = C*1E-101\nZ = CMPLX(1E101, 1)*1E-101\n"
+     "MATRIX B\n1E-101\nEND\nWRITE(C + C, C - C, C*C, Z*C, CMPLX(B*1E101, B))",
+     "--number-format 1 --decimals 1 --coordinate-mode 0",
+     "Matrix C + C\r\n  2.0e+00 \r\n\r\nMatrix C - C\r\n  0.0e+00 \r\n\r\nMatrix C*C\r\n  1.0e+00 \r\n\r\n"
+     "Matrix Z*C\r\n  1.0e+00 \r\n\r\nMatrix CMPLX(B*1E101, B)\r\n  1.0e+00 \r\n\r\n"},
+    {"Every other sum, difference or product stays complex: a complex matrix times a number on its "
+     "right or times a real matrix, a real number times a complex matrix, a complex number times a real "
+     "matrix, and a complex matrix plus or minus a real matrix.",
+     "MATRIX C\nCMPLX(1E101, 1)\nEND\nC = C*1E-101\nZ = CMPLX(1E101, 1)*1E-101\n"
+     "MATRIX R\n1\nEND\nWRITE(C*Z, C*R, R*C, 2*C, Z*R, C + R, R - C)",
+     "--number-format 1 --decimals 1 --coordinate-mode 0",
+     "Matrix C*Z\r\n  1.0e+00+j2.0e-101 \r\n\r\nMatrix C*R\r\n  1.0e+00+j1.0e-101 \r\n\r\n"
+     "Matrix R*C\r\n  1.0e+00+j1.0e-101 \r\n\r\nMatrix 2*C\r\n  2.0e+00+j2.0e-101 \r\n\r\n"
+     "Matrix Z*R\r\n  1.0e+00+j1.0e-101 \r\n\r\nMatrix C + R\r\n  2.0e+00+j1.0e-101 \r\n\r\n"
+     "Matrix R - C\r\n  0.0e+00-j1.0e-101 \r\n\r\n"},
 };
 
 TEST(HelpExamples, QuotedStatementsPrintWhatTheTextSays)
