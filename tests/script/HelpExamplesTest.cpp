@@ -111,6 +111,7 @@ struct Quoted {
     const char* program;  // the quoted statement, run as the only line, or a program showing it
     const char* options;
     const char* prints;
+    int exitStatus = 0;  // 1 where the text says the run stops with an error
 };
 
 const Quoted quoted[] = {
@@ -127,6 +128,16 @@ const Quoted quoted[] = {
      "Integral of LOG(X) is -1.068316\r\n"},
     {"`INTEG(T, 4*T*LOG(T), 1E-300, 1, 101)` prints -0.999969", "INTEG(T, 4*T*LOG(T), 1E-300, 1, 101)", "",
      "Integral of 4*T*LOG(T) is -0.999969\r\n"},
+    // -LOG(0) is +inf, which the sum of Simpson's rule keeps.
+    {"where f is infinite or not a number at one of them, the integral is infinite or not a number too",
+     "INTEG(X, -LOG(X), 0, 1, 3)", "", "Integral of -LOG(X) is inf\r\n"},
+    // A divisor below 1e-100 in size is a division by zero: SQRT(0) is 0 and
+    // SQRT(1E-300) is 1e-150. The integral of 2 from 0 to 1 is 2 (exact).
+    {"`INTEG(X, 1/SQRT(X), 0, 1, 101)` does", "INTEG(X, 1/SQRT(X), 0, 1, 101)", "",
+     "Line 1: Real divide by zero in command INTEG(X, 1/SQRT(X), 0, 1, 101)\r\n", 1},
+    {"and so does a start at 1E-300, where `SQRT(X)` is 1e-150", "INTEG(X, 1/SQRT(X), 1E-300, 1, 101)", "",
+     "Line 1: Real divide by zero in command INTEG(X, 1/SQRT(X), 1E-300, 1, 101)\r\n", 1},
+    {"`INTEG(T, 2, 0, 1, 101)` prints 2.000000", "INTEG(T, 2, 0, 1, 101)", "", "Integral of 2 is 2.000000\r\n"},
     // SciPy: chdtr(3, 7.8) = 0.949669, 1 - that = 0.050331.
     {"`CHISQUARE(7.8, 3)` is 0.9497; the p-value of a test statistic x is 1 minus that, 0.0503",
      "WRITE(CHISQUARE(7.8, 3), 1 - CHISQUARE(7.8, 3))", "--number-format 0 --decimals 4",
@@ -172,7 +183,7 @@ TEST(HelpExamples, QuotedStatementsPrintWhatTheTextSays)
     for (const Quoted& q : quoted) {
         EXPECT_NE(text.find(q.says), std::string::npos) << "docs/quor.md no longer says: " << q.says;
         std::string out;
-        EXPECT_EQ(RunProgram(std::string(q.program) + "\n", q.options, out), 0) << q.program;
+        EXPECT_EQ(RunProgram(std::string(q.program) + "\n", q.options, out), q.exitStatus) << q.program;
         EXPECT_EQ(out, q.prints) << q.program;
     }
 }
