@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "tests/CommandOutput.h"
 #include "tests/HelpCodeBlocks.h"
 
@@ -21,7 +23,8 @@ const std::string driver = std::string(QUOR_BINARY_DIR) + "/tools/qvx-run";
 // qvx-run options, and returns the exit status; out receives the pane text.
 int RunProgram(const std::string& program, const std::string& options, std::string& out)
 {
-    const std::string path = ::testing::TempDir() + "qvx-help-example.qvx";
+    // Named after the process: ctest runs the tests of this file side by side.
+    const std::string path = ::testing::TempDir() + "qvx-help-example-" + std::to_string(getpid()) + ".qvx";
     std::ofstream(path, std::ios::binary) << program;
     const int status = RunCommand(driver + " " + options + " " + path + " 2>/dev/null", out);
     std::remove(path.c_str());
