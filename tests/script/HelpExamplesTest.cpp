@@ -1,8 +1,8 @@
 // The help document's examples, copied from docs/quor.md exactly as they
 // stand and run through qvx-run: each runs as shown (an error only where its
 // text says the run stops) and prints the values the text states. Each value
-// below is checked against NumPy, mpmath or exact arithmetic, as its comment
-// says, not taken from the program.
+// below is checked against NumPy, SciPy, mpmath or exact arithmetic, as its
+// comment says, not taken from the program.
 #include <gtest/gtest.h>
 
 #include <cstdio>
