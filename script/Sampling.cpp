@@ -311,10 +311,15 @@ bool CStatement::ExecuteSolve()
         return false;
     }
 
-    // Bisection with f not greater at lo than at hi.
-    double lo = a;
-    double hi = b;
-    if (fa > fb) std::swap(lo, hi);
+    // Bisection with f not greater at lo than at hi; fLo and fHi are f at
+    // the ends, and zeroMidpoint tells that lo is a midpoint where f is
+    // exactly 0.
+    double lo = a, hi = b, fLo = fa, fHi = fb;
+    if (fa > fb) {
+        std::swap(lo, hi);
+        std::swap(fLo, fHi);
+    }
+    bool zeroMidpoint = false;
     double middle = 0.0;
     const auto halve = [&]() {
         middle = Midpoint(lo, hi);
@@ -323,16 +328,32 @@ bool CStatement::ExecuteSolve()
         // Taken as "not above 0", a NaN would steer the bisection away from
         // the root to wherever the function is defined.
         if (std::isnan(f)) return ReportNotANumberAt(middle);
-        (f > 0.0 ? hi : lo) = middle;
+        if (f > 0.0) {
+            hi = middle;
+            fHi = f;
+        } else {
+            lo = middle;
+            fLo = f;
+            zeroMidpoint = f == 0.0;
+        }
         return true;
     };
     for (int step = 0; step < PlainHalvings; ++step)
         if (!halve()) return false;
+    if (KnownToTwelveDigits(lo, hi, middle)) return StoreSample(4, middle);
     // A bracket still wider than the root's twelfth significant digit (0 ..
     // 1e20 after 50 halvings is 88817.8 wide) is halved on until its ends
-    // are neighbouring doubles: the root to the precision of a double.
-    if (!KnownToTwelveDigits(lo, hi, middle))
-        for (int step = PlainHalvings; step < MostHalvings && StrictlyBetween(Midpoint(lo, hi), lo, hi); ++step)
-            if (!halve()) return false;
-    return StoreSample(4, middle);
+    // are neighbouring doubles: the root to the precision of a double. A
+    // midpoint where f is exactly 0 is the root itself, and ends the
+    // halving: for X over -1 .. 1 the first midpoint is 0, from which
+    // halving on walked down to the smallest double, 4.9e-324, in more than
+    // a thousand run-ups.
+    for (int step = PlainHalvings;
+         !zeroMidpoint && step < MostHalvings && StrictlyBetween(Midpoint(lo, hi), lo, hi); ++step)
+        if (!halve()) return false;
+    // Of neighbouring ends, one where f is exactly 0 is the root, not the
+    // last midpoint beside it (5 + 8.9e-16 for ATAN(X - 5)). The sample
+    // variable ends on the root, as after 50 halvings.
+    const double root = fLo == 0.0 ? lo : (fHi == 0.0 ? hi : middle);
+    return StoreSample(0, root) && StoreSample(4, root);
 }

@@ -431,19 +431,68 @@ TEST_F(SamplingTest, OrdinaryRootsKeepEveryBit)
     }
 }
 
-// A root at 0 is known to a double's precision only where the bracket's
-// ends are 0 and the smallest double: from the widest bracket that is 2,099
-// halvings, and the statements before SOLVE run once for each, besides the
-// three run-ups before the bisection (N counts them).
-TEST_F(SamplingTest, SolveHalvesTheWidestBracketToARootAtZero)
+// A root at 0 that no midpoint meets exactly is known to a double's
+// precision only where the bracket's ends are neighbouring doubles about
+// it: from the widest bracket that takes about 2,100 halvings, and the
+// statements before SOLVE run once for each, besides the three run-ups
+// before the bisection (N counts them), never more than the help's 2,203
+// times in all. X + 1E-320 has its root at -1E-320, 2,024 times the
+// smallest double (Python: float('1e-320') / 5e-324), which the bisection
+// reaches as an end where the function is exactly 0.
+TEST_F(SamplingTest, SolveHalvesTheWidestBracketToARootNearZero)
 {
     const char* const brackets[] = {"-1.7976931348623157E308, 1.7976931348623157E308",
                                     "1.7976931348623157E308, -1.7976931348623157E308"};
     for (const char* bracket : brackets) {
-        const std::string text = std::string("N = N + 1\nSOLVE(X, X, ") + bracket + ", R)";
+        const std::string text = std::string("N = N + 1\nSOLVE(X, X + 1E-320, ") + bracket + ", R)";
         RunText(text);
-        EXPECT_LE(std::fabs(Real("R")), std::numeric_limits<double>::denorm_min()) << text;
-        EXPECT_EQ(Real("N"), 3 + 2099) << text;
+        EXPECT_EQ(Real("R"), -1e-320) << text;
+        EXPECT_GT(Real("N"), 3 + 2000) << text;
+        EXPECT_LE(Real("N"), 2203) << text;
+    }
+}
+
+// A bracket too wide for 50 halvings whose bisection meets a point where
+// the function is exactly 0 reports that point as the root, known exactly,
+// and the sample variable ends on it. Halving on walked away from it: from
+// a midpoint 0 down to the smallest double 4.9e-324 after 1,078 run-ups
+// where 53 had met 0, or to the double beside the point
+// (5.000000000000001 for ATAN(X - 5), 0.5000000000000001 for a root on the
+// start 0.5). A zero on an end of the bracket is converged to, as over a
+// narrow bracket, so that the bisection may still find a root inside
+// (X*(X - 3) over 0 .. 1e20 has its root 3, as over 0 .. 10). The roots are
+// exact: 0, 0.5, 3, 5, and the double nearest 1e-320, at which X - 1E-320 is
+// exactly 0 (Python: float('1e-320')). N counts the run-ups: 53 where a
+// midpoint of the 50 halvings is the root.
+TEST_F(SamplingTest, SolveKeepsARootWhereTheFunctionIsExactlyZero)
+{
+    const struct {
+        const char* name;
+        const char* solve;
+        double root;
+        double runUps;  // 0: more than 53
+    } cases[] = {
+        {"root at 0, the first midpoint", "SOLVE(X, X, -1, 1, R)", 0.0, 53},
+        {"sine's root at 0", "SOLVE(X, SIN(X), -1, 1, R)", 0.0, 53},
+        {"root at 0 of the widest bracket", "SOLVE(X, X, -1.7976931348623157E308, 1.7976931348623157E308, R)", 0.0,
+         53},
+        {"root on the start", "SOLVE(X, X, 0, 1, R)", 0.0, 0},
+        {"root on the start, falling", "SOLVE(X, -X, 0, 1, R)", 0.0, 0},
+        {"root on the end, reversed", "SOLVE(X, X, 1, 0, R)", 0.0, 0},
+        {"root on the start of a wide bracket", "SOLVE(X, X - 0.5, 0.5, 1E20, R)", 0.5, 0},
+        {"root inside beside a root on the start", "SOLVE(X, X*(X - 3), 0, 1E20, R)", 3.0, 0},
+        {"root met by halving on", "SOLVE(X, ATAN(X - 5), -1E300, 1E300, R)", 5.0, 0},
+        {"smallest root met by halving on", "SOLVE(X, X - 1E-320, -1, 1, R)", 1e-320, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("N = N + 1\n") + c.solve;
+        EXPECT_EQ(RunText(text), "") << c.name;
+        EXPECT_EQ(Real("R"), c.root) << c.name;
+        EXPECT_EQ(Real("X"), c.root) << c.name;
+        if (c.runUps > 0)
+            EXPECT_EQ(Real("N"), c.runUps) << c.name;
+        else
+            EXPECT_GT(Real("N"), 53) << c.name;
     }
 }
 
