@@ -472,6 +472,8 @@ TEST_F(WideZoomTest, WheelDragAndClickWorkOverEveryRangeAPlotDraws)
         {"PLOT(X, X, -8E307, 8E307, 11)", -8e307, 8e307},
         {"PLOT(X, X, 1.6E308, 1.7E308, 11)", 1.6e308, 1.7e308},
         {"PLOT(X, X, -1.7E308, 1.7E308, 11)", -1.7e308, 1.7e308},
+        // The right column reads the largest double, not a sum rounded past it.
+        {"PLOT(X, X, -5E307, 1.7976931348623157E308, 11)", -5e307, DBL_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
@@ -506,6 +508,35 @@ TEST_F(WideZoomTest, WheelDragAndClickWorkOverEveryRangeAPlotDraws)
         Notches(200, -120);
         EXPECT_EQ(Plot().zoomFactor, 1.0);
         ExpectWholeRange(c.low, c.high);
+    }
+}
+
+// The cursor at the data rectangle's first and last columns, with the whole
+// range shown, reads the range's ends and the curve y = x there, also where
+// an end is the largest double: a sum rounded past it showed "inf" and no
+// curve value.
+TEST_F(WideZoomTest, TheCursorAtTheEdgesReadsTheEndsOfTheRange)
+{
+    const struct {
+        const char* program;
+        double low, high;
+    } cases[] = {
+        {"PLOT(X, X, 0, 100, 11)", 0, 100},
+        {"PLOT(X, X, -5E307, 1.7976931348623157E308, 11)", -5e307, DBL_MAX},
+        {"PLOT(X, X, 7.2128362567736930E307, 1.7976931348623157E308, 11)", 7.212836256773693e307, DBL_MAX},
+        {"PLOT(X, X, -1.7976931348623157E308, 1.7976931348623157E308, 11)", -DBL_MAX, DBL_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunAndShow(c.program);
+        const Rect I = Plot().dataRect;
+        const int row = Centre().y;
+        for (const auto& [column, end] : {std::pair{I.left, c.low}, std::pair{I.right, c.high}}) {
+            PressMouse(Win(), column, row);
+            EXPECT_EQ(TextBox(1), FormatReadoutNumber(end)) << "column " << column - I.left;
+            EXPECT_EQ(TextBox(3), FormatReadoutNumber(end)) << "column " << column - I.left;
+            ReleaseMouse(Win(), column, row);
+        }
     }
 }
 
