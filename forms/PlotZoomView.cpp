@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numeric/WideRange.h"
 
@@ -39,7 +40,17 @@ ZoomView ViewOfZoom(double min, double max, double zoom, double pan)
         pan = limits.centre;
     pan = std::clamp(pan, limits.low, limits.high);
     const double low = min / unit;
-    return {pan, Finite((low + pan - h) * unit, min), Finite((low + pan + h) * unit, max)};
+    ZoomView view{pan, Finite((low + pan - h) * unit, min), Finite((low + pan + h) * unit, max)};
+    // A window narrower than the spacing of the doubles at its centre (a
+    // range of a few of the smallest doubles, zoomed in) would close to one
+    // value, leaving nothing to draw or read and the wheel nothing to zoom:
+    // it opens to the neighbouring doubles, within the range.
+    if (min < max && view.visibleMin == view.visibleMax) {
+        const double centre = view.visibleMin, inf = std::numeric_limits<double>::infinity();
+        view.visibleMin = std::max(min, std::nextafter(centre, -inf));
+        view.visibleMax = std::min(max, std::nextafter(centre, inf));
+    }
+    return view;
 }
 
 double PanAfterDrag(double min, double max, double zoom, double panAtStart, int pixels, int width)

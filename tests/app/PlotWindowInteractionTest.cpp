@@ -540,6 +540,42 @@ TEST_F(WideZoomTest, TheCursorAtTheEdgesReadsTheEndsOfTheRange)
     }
 }
 
+// Ranges of a few of the smallest doubles around 0, zoomed in as far as the
+// wheel goes: the window keeps two different ends within the range (the
+// neighbouring doubles where its width is below their spacing), so the
+// curve, the cursor and the wheel have a window to work on, and the wheel
+// zooms out to the whole range again. Before, the window closed to 0 .. 0,
+// the cursor showed nothing and the wheel did nothing more: the zoom stuck.
+TEST_F(WideZoomTest, AZoomNarrowerThanTheSpacingOfTheDoublesKeepsAWindow)
+{
+    const struct {
+        const char* program;
+        double low, high;
+    } cases[] = {
+        {"PLOT(X, X, -4.9E-324, 4.9E-324, 3)", -4.9e-324, 4.9e-324},
+        {"PLOT(X, X, -1E-322, 1E-322, 11)", -1e-322, 1e-322},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunAndShow(c.program);
+        ExpectWholeRange(c.low, c.high);
+        for (int notch = 0; notch < 100; ++notch) {
+            Notches(1, 120);
+            ASSERT_LT(Plot().visibleXMin, Plot().visibleXMax) << "after " << notch + 1 << " notches";
+            ASSERT_GE(Plot().visibleXMin, c.low);
+            ASSERT_LE(Plot().visibleXMax, c.high);
+        }
+        EXPECT_EQ(Plot().zoomFactor, 256.0);
+        const Point centre = Centre();
+        PressMouse(Win(), Plot().dataRect.right, centre.y);
+        EXPECT_EQ(TextBox(1), FormatReadoutNumber(Plot().visibleXMax));
+        ReleaseMouse(Win(), Plot().dataRect.right, centre.y);
+        Notches(200, -120);
+        EXPECT_EQ(Plot().zoomFactor, 1.0);
+        ExpectWholeRange(c.low, c.high);
+    }
+}
+
 // A zoom and pan carried over from an ordinary plot to one wider than the
 // largest double: the wheel zooms it out to the whole range. Before, the
 // view stuck at -1.7e308 .. 1.03e307 with half the data hidden.
