@@ -540,6 +540,23 @@ TEST_F(WideZoomTest, TheCursorAtTheEdgesReadsTheEndsOfTheRange)
     }
 }
 
+// The crosshair of a map whose x and y ranges end at the largest double
+// reads that end on both axes at the map's top right corner, and the map's
+// value there: X/1E308 + Y/1E308 = 2 * 1.7976931348623157 (Python
+// fractions: 3.5953862697246315). A sum rounded past the end gave inf on
+// both axes.
+TEST_F(WideZoomTest, TheCrosshairAtAMapsCornerReadsTheLargestDouble)
+{
+    RunAndShow("CPLOT(X, -5E307, 1.7976931348623157E308, 5, Y, -5E307, 1.7976931348623157E308, 5, "
+               "X/1E308+Y/1E308, -1, 3, 5)");
+    const Rect I = Plot().dataRect;
+    PressMouse(Win(), I.right, I.top);
+    EXPECT_EQ(TextBox(1), FormatReadoutNumber(DBL_MAX));
+    EXPECT_EQ(TextBox(3), FormatReadoutNumber(DBL_MAX));
+    EXPECT_EQ(TextBox(5), FormatReadoutNumber(3.5953862697246315));
+    ReleaseMouse(Win(), I.right, I.top);
+}
+
 // Ranges of a few of the smallest doubles around 0, zoomed in as far as the
 // wheel goes: the window keeps two different ends within the range (the
 // neighbouring doubles where its width is below their spacing), so the
