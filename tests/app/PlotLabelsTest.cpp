@@ -427,6 +427,26 @@ TEST_F(PlotLabelsTest, ALogAxisPastTheLargestDoubleIsRefused)
     EXPECT_TRUE(dc.Calls("Polyline").empty());
 }
 
+// Logarithmic data whose lowest decade would start below the smallest
+// double (at 1e-324, which reads as 0) are refused as those past the
+// largest double are: before, the axis started at 0, its labels and the
+// cursor's readouts were not numbers.
+TEST_F(PlotLabelsTest, ALogAxisBelowTheSmallestDoubleIsRefused)
+{
+    for (const char* program : {"PLOT(X, X, 1E-323, 1E-318, -5)", "PLOT(X, X, 4.9E-324, 1E-320, -5)"}) {
+        SCOPED_TRACE(program);
+        Run(program, 6, 6, true);
+        RecordingDC dc;
+        FormTransform t = window.plotForm->transform;
+        EXPECT_FALSE(Plot().DrawPlot(&dc, &t));
+        const std::vector<std::string> texts = dc.Calls("TextOut");
+        ASSERT_EQ(texts.size(), 1u) << "the message and no labels";
+        EXPECT_EQ(texts[0].substr(texts[0].find(' ', 8) + 1), "error in AdjustLScale (X)");
+        window.plotForm->CloseForm();
+        ProcessPendingEvents();
+    }
+}
+
 // The labels of ordinary ranges read well: their plots are drawn as they
 // always were, with every tick labelled.
 TEST_F(PlotLabelsTest, OrdinaryPlotsLabelEveryTick)
