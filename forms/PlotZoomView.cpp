@@ -8,10 +8,6 @@
 
 namespace {
 
-// The unit the pan is held in: WideScale over a range wider than the
-// largest double, else 1.
-double PanUnit(double min, double max) { return WiderThanDoubles(min, max) ? WideScale : 1; }
-
 // The pans that keep the window inside the range, in the pan's unit: from
 // half the window's width to the range's width less that; and the centre.
 struct PanLimits {
@@ -30,6 +26,8 @@ PanLimits LimitsOfPan(double min, double max, double zoom)
 double Finite(double v, double end) { return std::isfinite(v) ? v : end; }
 
 } // namespace
+
+double PanUnit(double min, double max) { return WiderThanDoubles(min, max) ? WideScale : 1; }
 
 ZoomView ViewOfZoom(double min, double max, double zoom, double pan)
 {

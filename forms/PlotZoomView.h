@@ -9,6 +9,10 @@
 // scaled sums of the wide-range arithmetic are.
 #pragma once
 
+// The unit the pan is held in over [min, max]: WideScale over a range wider
+// than the largest double, else 1.
+double PanUnit(double min, double max);
+
 struct ZoomView {
     double pan;  // within the range, so that the window lies inside it
     double visibleMin, visibleMax;

@@ -614,6 +614,48 @@ TEST_F(WideZoomTest, AZoomCarriedOverToAWideRangeZoomsOut)
     ExpectWholeRange(-1.7e308, 1.7e308);
 }
 
+// A pan carried over from one plot to the next keeps its meaning, the
+// distance of the window's centre from the X minimum, also where one range
+// is wider than the largest double and the other is not: the next window
+// is centred that far from its minimum, within its range. Before, a pan
+// from a range wider than the largest double was taken as 256 times
+// shorter, and one into it as 256 times longer.
+TEST_F(WideZoomTest, APanCarriedOverKeepsItsDistanceFromTheMinimum)
+{
+    const struct {
+        const char* name;
+        const char* first;
+        double firstLow;
+        int drag;  // pixels, from the centre
+        const char* second;
+        double low, high;
+    } cases[] = {
+        {"from a wide range to an ordinary one", "PLOT(X, X, -1.7E308, 1.7E308, 11)", -1.7e308, -150,
+         "PLOT(X, X, 0, 1.7E308, 11)", 0, 1.7e308},
+        {"from an ordinary range to a wide one", "PLOT(X, X, 0, 1E308, 11)", 0, -100,
+         "PLOT(X, X, -1.7E308, 1.7E308, 11)", -1.7e308, 1.7e308},
+        {"between ordinary ranges", "PLOT(X, X, 0, 100, 11)", 0, -100, "PLOT(X, X, 0, 200, 11)", 0, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunAndShow(c.first);
+        Notches(200, -120);
+        Notches(20, 120);
+        const Point from = Centre();
+        PressMouse(Win(), from.x, from.y, MouseButtonKind::Right);
+        MoveMouse(Win(), from.x + c.drag, from.y);
+        ReleaseMouse(Win(), from.x + c.drag, from.y, MouseButtonKind::Right);
+        const Wide distance = (static_cast<Wide>(Plot().visibleXMin) + Plot().visibleXMax) / 2 - c.firstLow;
+
+        RunAndShow(c.second);
+        const Wide H = (static_cast<Wide>(c.high) - c.low) / 2, h = H / Plot().zoomFactor;
+        const Wide centre = c.low + std::clamp(distance, h, 2 * H - h);
+        const Wide tolerance = 1e-9L * H;
+        EXPECT_LE(std::fabs(Plot().visibleXMin - (centre - h)), tolerance) << Plot().visibleXMin;
+        EXPECT_LE(std::fabs(Plot().visibleXMax - (centre + h)), tolerance) << Plot().visibleXMax;
+    }
+}
+
 TEST_F(PlotInteractionTest, TextPrinterFillsSixtyOneLinesAPage)
 {
     ShowLine();
