@@ -138,7 +138,14 @@ int AdjustLScale(double& min, double& max, int& decades)
         return 0;
     }
     const double lo = std::floor(std::log10(std::max(min, max * 5e-6)));
-    min = std::pow(10.0, lo);
+    // A minimum below 1e-323 would start the axis at the decade 1e-324,
+    // below the smallest double, where it reads as 0: refused as the top.
+    const double start = std::pow(10.0, lo);
+    if (!(start > 0)) {
+        AxisScaleError = "Range error in AdjustLScale()";
+        return 0;
+    }
+    min = start;
     max = std::pow(10.0, hi);
     decades = static_cast<int>(hi - lo + 0.5);
     return 1;

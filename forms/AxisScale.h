@@ -29,5 +29,6 @@ int AdjustScale(double& min, double& max, int count);
 // Rounds [min, max] outward to whole decades (at most a factor of 200000
 // below max is kept) and gives the number of decades. 1 on success; 0 leaves
 // the range unchanged and sets AxisScaleError. A maximum whose decade ends
-// past the largest double (above 1e308) fails.
+// past the largest double (above 1e308) fails, as does a minimum whose
+// decade starts below the smallest double (below 1e-323).
 int AdjustLScale(double& min, double& max, int& decades);

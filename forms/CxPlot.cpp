@@ -175,11 +175,11 @@ std::function<void()> CxPlot::KeepScreenState()
     struct State {
         Rect box, data;
         PlotAxis x, y1, y2;
-        double visibleMin, visibleMax, zoom, pan;
+        double visibleMin, visibleMax, zoom, pan, panUnit;
         int zoomActive, column, row, xDivisions, yDivisions, saddle;
         int marks[MaxPlotCurves];
     } s{lastPixelBox, dataRect, xAxis, y1Axis, y2Axis, visibleXMin, visibleXMax, zoomFactor, panOffset,
-        zoomActive, cursorColumn, cursorRow, xDivisions, yDivisions, saddleDirection, {}};
+        panUnit, zoomActive, cursorColumn, cursorRow, xDivisions, yDivisions, saddleDirection, {}};
     for (int k = 0; k < MaxPlotCurves; ++k)
         s.marks[k] = curves[k].markRow;
     return [this, s] {
@@ -192,6 +192,7 @@ std::function<void()> CxPlot::KeepScreenState()
         visibleXMax = s.visibleMax;
         zoomFactor = s.zoom;
         panOffset = s.pan;
+        panUnit = s.panUnit;
         zoomActive = s.zoomActive;
         cursorColumn = s.column;
         cursorRow = s.row;

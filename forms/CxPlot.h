@@ -194,6 +194,7 @@ public:
     // The visible window's centre from the X minimum; over an X range wider
     // than the largest double in units of WideScale (forms/PlotZoomView.h).
     double panOffset = 0;
+    double panUnit = 1;  // the unit panOffset is held in (PanUnit)
     int cursorColumn = -1;  // -1: no vertical cursor
     int cursorRow = -1;     // -1: no horizontal cursor
     // The y the crosshair's readouts show. It outlasts the crosshair (the

@@ -202,6 +202,15 @@ void CxPlot::ApplyZoom()
         return;
     }
     zoomFactor = std::clamp(zoomFactor, 1.0, 256.0);
+    // A pan carried over from a range whose pan had another unit keeps its
+    // distance from the minimum; one past the largest double lies past the
+    // end of this range, where it is clamped.
+    const double unit = PanUnit(xAxis.min, xAxis.max);
+    if (unit != panUnit) {
+        constexpr double largest = std::numeric_limits<double>::max();
+        panOffset = std::clamp(panOffset * (panUnit / unit), -largest, largest);
+        panUnit = unit;
+    }
     const ZoomView view = ViewOfZoom(xAxis.min, xAxis.max, zoomFactor, panOffset);
     panOffset = view.pan;
     visibleXMin = view.visibleMin;

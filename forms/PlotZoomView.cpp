@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numeric/WideRange.h"
 
 namespace {
-
-// The unit the pan is held in: WideScale over a range wider than the
-// largest double, else 1.
-double PanUnit(double min, double max) { return WiderThanDoubles(min, max) ? WideScale : 1; }
 
 // The pans that keep the window inside the range, in the pan's unit: from
 // half the window's width to the range's width less that; and the centre.
@@ -30,6 +27,8 @@ double Finite(double v, double end) { return std::isfinite(v) ? v : end; }
 
 } // namespace
 
+double PanUnit(double min, double max) { return WiderThanDoubles(min, max) ? WideScale : 1; }
+
 ZoomView ViewOfZoom(double min, double max, double zoom, double pan)
 {
     const double unit = PanUnit(min, max);
@@ -39,7 +38,17 @@ ZoomView ViewOfZoom(double min, double max, double zoom, double pan)
         pan = limits.centre;
     pan = std::clamp(pan, limits.low, limits.high);
     const double low = min / unit;
-    return {pan, Finite((low + pan - h) * unit, min), Finite((low + pan + h) * unit, max)};
+    ZoomView view{pan, Finite((low + pan - h) * unit, min), Finite((low + pan + h) * unit, max)};
+    // A window narrower than the spacing of the doubles at its centre (a
+    // range of a few of the smallest doubles, zoomed in) would close to one
+    // value, leaving nothing to draw or read and the wheel nothing to zoom:
+    // it opens to the neighbouring doubles, within the range.
+    if (min < max && view.visibleMin == view.visibleMax) {
+        const double centre = view.visibleMin, inf = std::numeric_limits<double>::infinity();
+        view.visibleMin = std::max(min, std::nextafter(centre, -inf));
+        view.visibleMax = std::min(max, std::nextafter(centre, inf));
+    }
+    return view;
 }
 
 double PanAfterDrag(double min, double max, double zoom, double panAtStart, int pixels, int width)

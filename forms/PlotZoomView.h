@@ -9,13 +9,18 @@
 // scaled sums of the wide-range arithmetic are.
 #pragma once
 
+// The unit the pan is held in over [min, max]: WideScale over a range wider
+// than the largest double, else 1.
+double PanUnit(double min, double max);
+
 struct ZoomView {
     double pan;  // within the range, so that the window lies inside it
     double visibleMin, visibleMax;
 };
 
 // The window zoom times narrower than [min, max] (zoom 1 .. 256), centred pan
-// from min; a pan that is not a number centres it.
+// from min; a pan that is not a number centres it. Its ends differ whenever
+// min and max do.
 ZoomView ViewOfZoom(double min, double max, double zoom, double pan);
 
 // The pan after the mouse moved pixels columns to the right (a negative

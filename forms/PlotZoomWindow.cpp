@@ -10,13 +10,14 @@ namespace {
 
 bool Present(double y) { return y != std::numeric_limits<double>::infinity(); }
 
-// The y where the segment from point a to point b reaches x = edge.
+// The y where the segment from point a to point b reaches x = edge, also
+// where a and b lie farther apart than the largest double in x or in y.
 double YAt(double edge, double xa, double ya, double xb, double yb, bool logY)
 {
     const double t = FractionOfRange(xa, xb, edge);
     if (logY && ya > 0 && yb > 0)
         return std::exp(std::log(ya) + t * (std::log(yb) - std::log(ya)));
-    return ya + t * (yb - ya);
+    return ValueAtFraction(ya, yb, t);
 }
 
 } // namespace

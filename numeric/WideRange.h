@@ -33,12 +33,17 @@ inline bool WiderThanDoubles(double low, double high)
 }
 
 // The value a fraction t of the way from low to high: low + t * (high - low),
-// also where high - low passes the largest double.
+// also where high - low passes the largest double. A value within the range
+// (t in 0 .. 1) near an end that is the largest double may round past it:
+// it is that end.
 inline double ValueAtFraction(double low, double high, double t)
 {
-    if (!WiderThanDoubles(low, high))
-        return low + t * (high - low);
-    return (low / WideScale + t * (high / WideScale - low / WideScale)) * WideScale;
+    const double v = WiderThanDoubles(low, high)
+                         ? (low / WideScale + t * (high / WideScale - low / WideScale)) * WideScale
+                         : low + t * (high - low);
+    if (std::isinf(v) && std::isfinite(low) && std::isfinite(high) && t >= 0 && t <= 1)
+        return v > 0 ? std::fmax(low, high) : std::fmin(low, high);
+    return v;
 }
 
 // How far v lies from low toward high, as a fraction (0 at low, 1 at high):

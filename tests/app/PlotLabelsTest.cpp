@@ -124,6 +124,23 @@ protected:
         ASSERT_EQ(pages.size(), 1u);
     }
 
+    // A program on logarithmic axes whose plot shows the message instead of
+    // data: one text, no labels, no curve.
+    void ExpectOnlyTheMessage(const char* program, const std::string& message)
+    {
+        SCOPED_TRACE(program);
+        Run(program, 6, 6, true);
+        RecordingDC dc;
+        FormTransform t = window.plotForm->transform;
+        EXPECT_FALSE(Plot().DrawPlot(&dc, &t));
+        const std::vector<std::string> texts = dc.Calls("TextOut");
+        ASSERT_EQ(texts.size(), 1u) << "the message and no labels";
+        EXPECT_EQ(texts[0].substr(texts[0].find(' ', 8) + 1), message);
+        EXPECT_TRUE(dc.Calls("Polyline").empty());
+        window.plotForm->CloseForm();
+        ProcessPendingEvents();
+    }
+
     // The x labels' ink inside the box's edge: one run per drawn label (a
     // label's characters stand closer than a fifth of the font height), each
     // a third of the font height from the next.
@@ -417,14 +434,17 @@ TEST_F(PlotLabelsTest, OneXValueNearTheLargestDoubleOpensToItsEnd)
 // the top "inf" and drawing every point at one place.
 TEST_F(PlotLabelsTest, ALogAxisPastTheLargestDoubleIsRefused)
 {
-    Run("PLOT(X, X, 1E300, 1.7E308, -5)", 6, 6, true);
-    RecordingDC dc;
-    FormTransform t = window.plotForm->transform;
-    EXPECT_FALSE(Plot().DrawPlot(&dc, &t));
-    const std::vector<std::string> texts = dc.Calls("TextOut");
-    ASSERT_EQ(texts.size(), 1u) << "the message and no labels";
-    EXPECT_EQ(texts[0].substr(texts[0].find(' ', 8) + 1), "error in AdjustLScale (X)");
-    EXPECT_TRUE(dc.Calls("Polyline").empty());
+    ExpectOnlyTheMessage("PLOT(X, X, 1E300, 1.7E308, -5)", "error in AdjustLScale (X)");
+}
+
+// Logarithmic data whose lowest decade would start below the smallest
+// double (at 1e-324, which reads as 0) are refused as those past the
+// largest double are: before, the axis started at 0, its labels and the
+// cursor's readouts were not numbers.
+TEST_F(PlotLabelsTest, ALogAxisBelowTheSmallestDoubleIsRefused)
+{
+    for (const char* program : {"PLOT(X, X, 1E-323, 1E-318, -5)", "PLOT(X, X, 4.9E-324, 1E-320, -5)"})
+        ExpectOnlyTheMessage(program, "error in AdjustLScale (X)");
 }
 
 // The labels of ordinary ranges read well: their plots are drawn as they

@@ -472,6 +472,8 @@ TEST_F(WideZoomTest, WheelDragAndClickWorkOverEveryRangeAPlotDraws)
         {"PLOT(X, X, -8E307, 8E307, 11)", -8e307, 8e307},
         {"PLOT(X, X, 1.6E308, 1.7E308, 11)", 1.6e308, 1.7e308},
         {"PLOT(X, X, -1.7E308, 1.7E308, 11)", -1.7e308, 1.7e308},
+        // The right column reads the largest double, not a sum rounded past it.
+        {"PLOT(X, X, -5E307, 1.7976931348623157E308, 11)", -5e307, DBL_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
@@ -509,6 +511,88 @@ TEST_F(WideZoomTest, WheelDragAndClickWorkOverEveryRangeAPlotDraws)
     }
 }
 
+// The cursor at the data rectangle's first and last columns, with the whole
+// range shown, reads the range's ends and the curve y = x there, also where
+// an end is the largest double: a sum rounded past it showed "inf" and no
+// curve value.
+TEST_F(WideZoomTest, TheCursorAtTheEdgesReadsTheEndsOfTheRange)
+{
+    const struct {
+        const char* program;
+        double low, high;
+    } cases[] = {
+        {"PLOT(X, X, 0, 100, 11)", 0, 100},
+        {"PLOT(X, X, -5E307, 1.7976931348623157E308, 11)", -5e307, DBL_MAX},
+        {"PLOT(X, X, 7.2128362567736930E307, 1.7976931348623157E308, 11)", 7.212836256773693e307, DBL_MAX},
+        {"PLOT(X, X, -1.7976931348623157E308, 1.7976931348623157E308, 11)", -DBL_MAX, DBL_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunAndShow(c.program);
+        const Rect I = Plot().dataRect;
+        const int row = Centre().y;
+        for (const auto& [column, end] : {std::pair{I.left, c.low}, std::pair{I.right, c.high}}) {
+            PressMouse(Win(), column, row);
+            EXPECT_EQ(TextBox(1), FormatReadoutNumber(end)) << "column " << column - I.left;
+            EXPECT_EQ(TextBox(3), FormatReadoutNumber(end)) << "column " << column - I.left;
+            ReleaseMouse(Win(), column, row);
+        }
+    }
+}
+
+// The crosshair of a map whose x and y ranges end at the largest double
+// reads that end on both axes at the map's top right corner, and the map's
+// value there: X/1E308 + Y/1E308 = 2 * 1.7976931348623157 (Python
+// fractions: 3.5953862697246315). A sum rounded past the end gave inf on
+// both axes.
+TEST_F(WideZoomTest, TheCrosshairAtAMapsCornerReadsTheLargestDouble)
+{
+    RunAndShow("CPLOT(X, -5E307, 1.7976931348623157E308, 5, Y, -5E307, 1.7976931348623157E308, 5, "
+               "X/1E308+Y/1E308, -1, 3, 5)");
+    const Rect I = Plot().dataRect;
+    PressMouse(Win(), I.right, I.top);
+    EXPECT_EQ(TextBox(1), FormatReadoutNumber(DBL_MAX));
+    EXPECT_EQ(TextBox(3), FormatReadoutNumber(DBL_MAX));
+    EXPECT_EQ(TextBox(5), FormatReadoutNumber(3.5953862697246315));
+    ReleaseMouse(Win(), I.right, I.top);
+}
+
+// Ranges of a few of the smallest doubles around 0, zoomed in as far as the
+// wheel goes: the window keeps two different ends within the range (the
+// neighbouring doubles where its width is below their spacing), so the
+// curve, the cursor and the wheel have a window to work on, and the wheel
+// zooms out to the whole range again. Before, the window closed to 0 .. 0,
+// the cursor showed nothing and the wheel did nothing more: the zoom stuck.
+TEST_F(WideZoomTest, AZoomNarrowerThanTheSpacingOfTheDoublesKeepsAWindow)
+{
+    const struct {
+        const char* program;
+        double low, high;
+    } cases[] = {
+        {"PLOT(X, X, -4.9E-324, 4.9E-324, 3)", -4.9e-324, 4.9e-324},
+        {"PLOT(X, X, -1E-322, 1E-322, 11)", -1e-322, 1e-322},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunAndShow(c.program);
+        ExpectWholeRange(c.low, c.high);
+        for (int notch = 0; notch < 100; ++notch) {
+            Notches(1, 120);
+            ASSERT_LT(Plot().visibleXMin, Plot().visibleXMax) << "after " << notch + 1 << " notches";
+            ASSERT_GE(Plot().visibleXMin, c.low);
+            ASSERT_LE(Plot().visibleXMax, c.high);
+        }
+        EXPECT_EQ(Plot().zoomFactor, 256.0);
+        const Point centre = Centre();
+        PressMouse(Win(), Plot().dataRect.right, centre.y);
+        EXPECT_EQ(TextBox(1), FormatReadoutNumber(Plot().visibleXMax));
+        ReleaseMouse(Win(), Plot().dataRect.right, centre.y);
+        Notches(200, -120);
+        EXPECT_EQ(Plot().zoomFactor, 1.0);
+        ExpectWholeRange(c.low, c.high);
+    }
+}
+
 // A zoom and pan carried over from an ordinary plot to one wider than the
 // largest double: the wheel zooms it out to the whole range. Before, the
 // view stuck at -1.7e308 .. 1.03e307 with half the data hidden.
@@ -528,6 +612,48 @@ TEST_F(WideZoomTest, AZoomCarriedOverToAWideRangeZoomsOut)
     Notches(200, -120);
     EXPECT_EQ(Plot().zoomFactor, 1.0);
     ExpectWholeRange(-1.7e308, 1.7e308);
+}
+
+// A pan carried over from one plot to the next keeps its meaning, the
+// distance of the window's centre from the X minimum, also where one range
+// is wider than the largest double and the other is not: the next window
+// is centred that far from its minimum, within its range. Before, a pan
+// from a range wider than the largest double was taken as 256 times
+// shorter, and one into it as 256 times longer.
+TEST_F(WideZoomTest, APanCarriedOverKeepsItsDistanceFromTheMinimum)
+{
+    const struct {
+        const char* name;
+        const char* first;
+        double firstLow;
+        int drag;  // pixels, from the centre
+        const char* second;
+        double low, high;
+    } cases[] = {
+        {"from a wide range to an ordinary one", "PLOT(X, X, -1.7E308, 1.7E308, 11)", -1.7e308, -150,
+         "PLOT(X, X, 0, 1.7E308, 11)", 0, 1.7e308},
+        {"from an ordinary range to a wide one", "PLOT(X, X, 0, 1E308, 11)", 0, -100,
+         "PLOT(X, X, -1.7E308, 1.7E308, 11)", -1.7e308, 1.7e308},
+        {"between ordinary ranges", "PLOT(X, X, 0, 100, 11)", 0, -100, "PLOT(X, X, 0, 200, 11)", 0, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunAndShow(c.first);
+        Notches(200, -120);
+        Notches(20, 120);
+        const Point from = Centre();
+        PressMouse(Win(), from.x, from.y, MouseButtonKind::Right);
+        MoveMouse(Win(), from.x + c.drag, from.y);
+        ReleaseMouse(Win(), from.x + c.drag, from.y, MouseButtonKind::Right);
+        const Wide distance = (static_cast<Wide>(Plot().visibleXMin) + Plot().visibleXMax) / 2 - c.firstLow;
+
+        RunAndShow(c.second);
+        const Wide H = (static_cast<Wide>(c.high) - c.low) / 2, h = H / Plot().zoomFactor;
+        const Wide centre = c.low + std::clamp(distance, h, 2 * H - h);
+        const Wide tolerance = 1e-9L * H;
+        EXPECT_LE(std::fabs(Plot().visibleXMin - (centre - h)), tolerance) << Plot().visibleXMin;
+        EXPECT_LE(std::fabs(Plot().visibleXMax - (centre + h)), tolerance) << Plot().visibleXMax;
+    }
 }
 
 TEST_F(PlotInteractionTest, TextPrinterFillsSixtyOneLinesAPage)

@@ -203,6 +203,7 @@ TEST(AdjustLScale, RoundsToWholeDecades)
         {1e-9, 1, 1e-6, 1, 6},  // the minimum rises to 5e-6 of the maximum first
         {2, 3, 1, 10, 1},
         {1e300, 1e308, 1e302, 1e308, 6},  // the top decade that is a double
+        {1e-322, 1e-318, 1e-323, 1e-318, 5},  // the lowest decade whose start is a double
     };
     for (const Case& c : cases) {
         double lo = c.min, hi = c.max;
@@ -218,8 +219,12 @@ TEST(AdjustLScale, RefusesRangesALogAxisCannotShow)
 {
     // 1.1e308 and above would round up to the decade 1e309, past the
     // largest double.
+    // A minimum below 1e-323 (1E-323 itself reads as 9.88e-324, just below
+    // it) would round down to the decade 1e-324, which is below the smallest
+    // double and reads as 0: no axis starts there.
     const double cases[][2] = {{2, 2}, {0, 10}, {-1, 10}, {5, 1}, {NaN, 10}, {1, Inf}, {1, NaN},
-                               {1e300, 1.1e308}, {1e300, DBL_MAX}};
+                               {1e300, 1.1e308}, {1e300, DBL_MAX}, {1e-323, 1e-318}, {4.9e-324, 1e-323},
+                               {4.9e-324, 2e-318}};
     for (const auto& c : cases) {
         AxisScaleError.clear();
         double lo = c[0], hi = c[1];

@@ -3,6 +3,7 @@
 // single x value (a vertical line) are drawn zoomed or not.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -190,6 +191,39 @@ TEST(PlotZoom, WindowOverARangeWiderThanTheLargestDouble)
             EXPECT_EQ(w.x.back(), c.high);
             EXPECT_NEAR(w.y.back(), c.cutHigh, 1e-12);
         }
+    }
+}
+
+// A segment whose y values lie farther apart than the largest double (a
+// curve swinging between -1.7e308 and 1.7e308) is cut at the window's edges
+// at the y of the line between its ends, as any other segment: the cut
+// point stays finite and in place, so that the segment is drawn to the edge
+// (+infinity would mark a missing point). References: exact fractions,
+// ya + (edge - xa) / (xb - xa) * (yb - ya), rounded once.
+TEST(PlotZoom, EdgesCutSegmentsWhoseYValuesLieFartherApartThanTheLargestDouble)
+{
+    const struct {
+        const char* name;
+        std::vector<double> x, y;
+        double low, high;
+        double cutLow, cutHigh;
+    } cases[] = {
+        {"a rising segment cut twice", {0, 1}, {-1.7e308, 1.7e308}, 0.25, 0.75, -8.5e307, 8.5e307},
+        {"alternating ends cut on either side", {3, 4, 5, 6, 7}, {-1.7e308, 1.7e308, -1.7e308, 1.7e308, -1.7e308},
+         3.4375, 6.5625, -2.125e307, -2.125e307},
+        {"a falling segment wider than the largest double both ways", {-1.7e308, 1.7e308}, {1.7e308, -1.7e308},
+         -1.2e308, 1e308, 1.2e308, -1e308},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.x.size());
+        const CurveWindow w = ZoomedCurveWindow(c.x.data(), c.y.data(), n, c.low, c.high, false, true);
+        ASSERT_EQ(w.y.size(), static_cast<size_t>(w.count));
+        ASSERT_GE(w.count, 2);
+        EXPECT_EQ(w.x.front(), c.low);
+        EXPECT_EQ(w.x.back(), c.high);
+        EXPECT_NEAR(w.y.front() / c.cutLow, 1, 4 * DBL_EPSILON) << w.y.front();
+        EXPECT_NEAR(w.y.back() / c.cutHigh, 1, 4 * DBL_EPSILON) << w.y.back();
     }
 }
 
