@@ -212,6 +212,64 @@ TEST(MatrixFunctions, EigenvectorsAreUnitColumns)
     }
 }
 
+// EVEC scales each column to unit length through its sum of squares, which
+// overflows for elements from about 1e154 and loses its digits below about
+// 1e-154. The complex solver's vectors are not normalised and, with entries
+// of 1e155 to 1e300 beside entries near 1, reach those sizes, so EVEC refused
+// these matrices. Invariant: every column has unit length to rounding and
+// equals NumPy's eigenvector of its eigenvalue (tiny elements included), both
+// brought to a real positive largest element.
+TEST(MatrixFunctions, EigenvectorColumnsBeyondTheRangeOfSquares)
+{
+    struct Vector {
+        Complex value;
+        std::vector<Complex> v;  // numpy.linalg.eig, unit length, largest element real positive
+    };
+    struct Case {
+        const char* name;
+        CVariable a;
+        std::vector<Vector> want;
+    };
+    const Complex p(1, 1), q(2, 1);
+    const Case cases[] = {
+        {"1e155 below the diagonal", ZM({{p, 0}, {1e155, q}}),
+         {{q, {0, 1}}, {p, {-1e-155, 1}}}},
+        {"1e200 above the diagonal", ZM({{p, 1e200}, {0, q}}),
+         {{p, {1, 0}}, {q, {1, 1e-200}}}},
+        {"1e300 above the diagonal", ZM({{p, 1e300}, {0, q}}),
+         {{p, {1, 0}}, {q, {1, 1e-300}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        CVariable vectors = c.a, values = c.a;
+        ASSERT_TRUE(vectors.GetEigenVec(error)) << error;
+        ASSERT_TRUE(values.GetEigenVal(error)) << error;
+        const int n = vectors.rows;
+        for (int j = 0; j < n; ++j) {
+            const Complex lambda = Entry(values, j, 0);
+            const auto want = std::find_if(c.want.begin(), c.want.end(), [&](const Vector& w) {
+                return std::abs(w.value - lambda) < 1e-14;
+            });
+            ASSERT_NE(want, c.want.end()) << "eigenvalue " << lambda;
+            std::vector<Complex> v(n);
+            double length = 0.0;
+            int largest = 0;
+            for (int i = 0; i < n; ++i) {
+                v[i] = Entry(vectors, i, j);
+                length += std::norm(v[i]);
+                if (std::abs(v[i]) > std::abs(v[largest])) largest = i;
+            }
+            EXPECT_NEAR(length, 1.0, 4 * DBL_EPSILON) << "column " << j;
+            const Complex phase = std::abs(v[largest]) / v[largest];
+            for (int i = 0; i < n; ++i)
+                EXPECT_LE(std::abs(v[i] * phase - want->v[i]),
+                          4 * DBL_EPSILON * std::abs(want->v[i]))
+                    << "column " << j << " row " << i;
+        }
+    }
+}
+
 // Graded matrices, whose tiny elements the balancing scaled up to the
 // rounding level of the iteration: the eigensolvers decoupled them there, and
 // undoing the balancing turned that rounding into eigenvectors with residuals
