@@ -641,6 +641,63 @@ TEST(MatrixFunctions, ComplexMatricesWithTinyEntries)
     }
 }
 
+// The complex eigensolver leaves the eigenvectors as the balancing scaled
+// them: for [1+j, 1; t, (2+j) t] one row of V is about sqrt(t), for
+// [1+j, b; 1/b, 2+j] and its transpose about 1/b, and the decomposition of
+// V^T judged its pivots against a fixed limit: SQRT failed from t = 1e-42
+// and b = 1e61 on, tiny entries included. Invariant: every element of the
+// root equals the principal square root (A + sI) / sqrt(tr A + 2s),
+// s = sqrt(det A), to a few units of rounding relative to itself (mpmath at
+// 400 digits; for the first rows checked against mpmath's sqrtm of D^-1 A D
+// with D = diag(1, sqrt t)).
+TEST(MatrixFunctions, SquareRootWhoseEigenvectorsHaveTinyRows)
+{
+    struct Case {
+        const char* name;
+        Complex a[2][2];
+        Complex root[2][2];
+    };
+    const Complex p(1, 1), q(2, 1);
+    const Complex firstRow[2] = {{1.09868411346781, 0.45508986056222733},
+                                 {0.7768869870150187, -0.3217971264527913}};
+    const Case cases[] = {
+        {"t = 1e-50", {{p, 1}, {1e-50, q * 1e-50}},
+         {{firstRow[0], firstRow[1]}, {{7.768869870150187e-51, -3.217971264527913e-51}, {1.345607733249115e-25, 5.573689727459013e-26}}}},
+        {"t = 1e-100", {{p, 1}, {1e-100, q * 1e-100}},
+         {{firstRow[0], firstRow[1]}, {{7.768869870150187e-101, -3.2179712645279135e-101}, {1.345607733249115e-50, 5.573689727459013e-51}}}},
+        {"t = 1e-165", {{p, 1}, {1e-165, q * 1e-165}},
+         {{firstRow[0], firstRow[1]}, {{7.768869870150187e-166, -3.2179712645279133e-166}, {4.2551852742034876e-83, 1.762555450985362e-83}}}},
+        {"t = 1e-250", {{p, 1}, {1e-250, q * 1e-250}},
+         {{firstRow[0], firstRow[1]}, {{7.768869870150186e-251, -3.2179712645279134e-251}, {1.345607733249115e-125, 5.5736897274590136e-126}}}},
+        {"1e100 beside 1e-100", {{p, 1e100}, {1e-100, q}},
+         {{{1.0716692936330205, 0.508504794824259}, {3.551360222866528e+99, -1.2656833285708382e+99}},
+          {{3.551360222866528e-101, -1.2656833285708384e-101}, {1.4268053159196734, 0.38193646196717523}}}},
+        {"1e150 beside 1e-150", {{p, 1e150}, {1e-150, q}},
+         {{{1.0716692936330205, 0.508504794824259}, {3.551360222866528e+149, -1.2656833285708381e+149}},
+          {{3.551360222866528e-151, -1.2656833285708382e-151}, {1.4268053159196734, 0.38193646196717523}}}},
+        {"1e-100 beside 1e100", {{p, 1e-100}, {1e100, q}},
+         {{{1.0716692936330205, 0.508504794824259}, {3.551360222866528e-101, -1.2656833285708384e-101}},
+          {{3.551360222866528e+99, -1.2656833285708382e+99}, {1.4268053159196734, 0.38193646196717523}}}},
+        {"1e-150 beside 1e150", {{p, 1e-150}, {1e150, q}},
+         {{{1.0716692936330205, 0.508504794824259}, {3.551360222866528e-151, -1.2656833285708382e-151}},
+          {{3.551360222866528e+149, -1.2656833285708381e+149}, {1.4268053159196734, 0.38193646196717523}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVariable root = ZM({{c.a[0][0], c.a[0][1]}, {c.a[1][0], c.a[1][1]}});
+        std::string error;
+        if (!root.SquareRoot(error)) {
+            ADD_FAILURE() << error;
+            continue;
+        }
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j)
+                EXPECT_LE(std::abs(Entry(root, i, j) - c.root[i][j]),
+                          8 * DBL_EPSILON * std::abs(c.root[i][j]))
+                    << i << "," << j;
+    }
+}
+
 class SvdFunction : public expression_tests::ExpressionTables {
 protected:
     void SetUp() override
