@@ -2,6 +2,7 @@
 // DIAG, EVAL, EVEC, SVD and the square root of a matrix. Each works on its
 // receiver (which the evaluator has made own its matrix) and leaves it owning
 // exactly the payload of its final kind.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -86,12 +87,30 @@ void StoreInTable(int32_t index, RealMatrix a, int32_t rows, int32_t cols)
     entry.SetRealMatrix(a, rows, cols);
 }
 
+double LargestPart(double x) { return std::fabs(x); }
+double LargestPart(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
+double TimesPowerOfTwo(double x, int e) { return std::ldexp(x, e); }
+Complex TimesPowerOfTwo(Complex z, int e)
+{
+    return Complex(std::ldexp(z.real(), e), std::ldexp(z.imag(), e));
+}
+
 // Scales every column to unit Euclidean length. False when a column has no
-// length to scale by (zero or not a number).
+// length to scale by (zero or not a number). The sum of squares overflows
+// for elements from about 1e154 and loses its digits below about 1e-154,
+// where the eigensolvers' unnormalised vectors can lie (the balancing scales
+// their rows by large powers of two); a column whose largest part lies
+// outside the safe range is first brought to [1, 2) by a power of two, which
+// changes no digit of the unit column. Inside the range nothing is scaled.
 template <typename Element>
 bool NormaliseColumns(Element** a, int32_t n)
 {
     for (int32_t j = 0; j < n; ++j) {
+        double largest = 0.0;
+        for (int32_t i = 0; i < n; ++i) largest = std::max(largest, LargestPart(a[i][j]));
+        const int e = SafeScaleExponent(largest);
+        if (e != 0)
+            for (int32_t i = 0; i < n; ++i) a[i][j] = TimesPowerOfTwo(a[i][j], e);
         double s = 0.0;
         for (int32_t i = 0; i < n; ++i) s += std::norm(a[i][j]);
         if (!(s > 0.0) || !std::isfinite(s)) return false;

@@ -212,6 +212,64 @@ TEST(MatrixFunctions, EigenvectorsAreUnitColumns)
     }
 }
 
+// EVEC scales each column to unit length through its sum of squares, which
+// overflows for elements from about 1e154 and loses its digits below about
+// 1e-154. The complex solver's vectors are not normalised and, with entries
+// of 1e155 to 1e300 beside entries near 1, reach those sizes, so EVEC refused
+// these matrices. Invariant: every column has unit length to rounding and
+// equals NumPy's eigenvector of its eigenvalue (tiny elements included), both
+// brought to a real positive largest element.
+TEST(MatrixFunctions, EigenvectorColumnsBeyondTheRangeOfSquares)
+{
+    struct Vector {
+        Complex value;
+        std::vector<Complex> v;  // numpy.linalg.eig, unit length, largest element real positive
+    };
+    struct Case {
+        const char* name;
+        CVariable a;
+        std::vector<Vector> want;
+    };
+    const Complex p(1, 1), q(2, 1);
+    const Case cases[] = {
+        {"1e155 below the diagonal", ZM({{p, 0}, {1e155, q}}),
+         {{q, {0, 1}}, {p, {-1e-155, 1}}}},
+        {"1e200 above the diagonal", ZM({{p, 1e200}, {0, q}}),
+         {{p, {1, 0}}, {q, {1, 1e-200}}}},
+        {"1e300 above the diagonal", ZM({{p, 1e300}, {0, q}}),
+         {{p, {1, 0}}, {q, {1, 1e-300}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        CVariable vectors = c.a, values = c.a;
+        ASSERT_TRUE(vectors.GetEigenVec(error)) << error;
+        ASSERT_TRUE(values.GetEigenVal(error)) << error;
+        const int n = vectors.rows;
+        for (int j = 0; j < n; ++j) {
+            const Complex lambda = Entry(values, j, 0);
+            const auto want = std::find_if(c.want.begin(), c.want.end(), [&](const Vector& w) {
+                return std::abs(w.value - lambda) < 1e-14;
+            });
+            ASSERT_NE(want, c.want.end()) << "eigenvalue " << lambda;
+            std::vector<Complex> v(n);
+            double length = 0.0;
+            int largest = 0;
+            for (int i = 0; i < n; ++i) {
+                v[i] = Entry(vectors, i, j);
+                length += std::norm(v[i]);
+                if (std::abs(v[i]) > std::abs(v[largest])) largest = i;
+            }
+            EXPECT_NEAR(length, 1.0, 4 * DBL_EPSILON) << "column " << j;
+            const Complex phase = std::abs(v[largest]) / v[largest];
+            for (int i = 0; i < n; ++i)
+                EXPECT_LE(std::abs(v[i] * phase - want->v[i]),
+                          4 * DBL_EPSILON * std::abs(want->v[i]))
+                    << "column " << j << " row " << i;
+        }
+    }
+}
+
 // Graded matrices, whose tiny elements the balancing scaled up to the
 // rounding level of the iteration: the eigensolvers decoupled them there, and
 // undoing the balancing turned that rounding into eigenvectors with residuals
@@ -580,6 +638,63 @@ TEST(MatrixFunctions, ComplexMatricesWithTinyEntries)
             for (int32_t j = 0; j < n; ++j)
                 error1 = std::max(error1, std::abs(Entry(root, i, j) - want[static_cast<size_t>(i) * n + j]));
         EXPECT_LE(error1, 1e-14 * largest);
+    }
+}
+
+// The complex eigensolver leaves the eigenvectors as the balancing scaled
+// them: for [1+j, 1; t, (2+j) t] one row of V is about sqrt(t), for
+// [1+j, b; 1/b, 2+j] and its transpose about 1/b, and the decomposition of
+// V^T judged its pivots against a fixed limit: SQRT failed from t = 1e-42
+// and b = 1e61 on, tiny entries included. Invariant: every element of the
+// root equals the principal square root (A + sI) / sqrt(tr A + 2s),
+// s = sqrt(det A), to a few units of rounding relative to itself (mpmath at
+// 400 digits; for the first rows checked against mpmath's sqrtm of D^-1 A D
+// with D = diag(1, sqrt t)).
+TEST(MatrixFunctions, SquareRootWhoseEigenvectorsHaveTinyRows)
+{
+    struct Case {
+        const char* name;
+        Complex a[2][2];
+        Complex root[2][2];
+    };
+    const Complex p(1, 1), q(2, 1);
+    const Complex firstRow[2] = {{1.09868411346781, 0.45508986056222733},
+                                 {0.7768869870150187, -0.3217971264527913}};
+    const Case cases[] = {
+        {"t = 1e-50", {{p, 1}, {1e-50, q * 1e-50}},
+         {{firstRow[0], firstRow[1]}, {{7.768869870150187e-51, -3.217971264527913e-51}, {1.345607733249115e-25, 5.573689727459013e-26}}}},
+        {"t = 1e-100", {{p, 1}, {1e-100, q * 1e-100}},
+         {{firstRow[0], firstRow[1]}, {{7.768869870150187e-101, -3.2179712645279135e-101}, {1.345607733249115e-50, 5.573689727459013e-51}}}},
+        {"t = 1e-165", {{p, 1}, {1e-165, q * 1e-165}},
+         {{firstRow[0], firstRow[1]}, {{7.768869870150187e-166, -3.2179712645279133e-166}, {4.2551852742034876e-83, 1.762555450985362e-83}}}},
+        {"t = 1e-250", {{p, 1}, {1e-250, q * 1e-250}},
+         {{firstRow[0], firstRow[1]}, {{7.768869870150186e-251, -3.2179712645279134e-251}, {1.345607733249115e-125, 5.5736897274590136e-126}}}},
+        {"1e100 beside 1e-100", {{p, 1e100}, {1e-100, q}},
+         {{{1.0716692936330205, 0.508504794824259}, {3.551360222866528e+99, -1.2656833285708382e+99}},
+          {{3.551360222866528e-101, -1.2656833285708384e-101}, {1.4268053159196734, 0.38193646196717523}}}},
+        {"1e150 beside 1e-150", {{p, 1e150}, {1e-150, q}},
+         {{{1.0716692936330205, 0.508504794824259}, {3.551360222866528e+149, -1.2656833285708381e+149}},
+          {{3.551360222866528e-151, -1.2656833285708382e-151}, {1.4268053159196734, 0.38193646196717523}}}},
+        {"1e-100 beside 1e100", {{p, 1e-100}, {1e100, q}},
+         {{{1.0716692936330205, 0.508504794824259}, {3.551360222866528e-101, -1.2656833285708384e-101}},
+          {{3.551360222866528e+99, -1.2656833285708382e+99}, {1.4268053159196734, 0.38193646196717523}}}},
+        {"1e-150 beside 1e150", {{p, 1e-150}, {1e150, q}},
+         {{{1.0716692936330205, 0.508504794824259}, {3.551360222866528e-151, -1.2656833285708382e-151}},
+          {{3.551360222866528e+149, -1.2656833285708381e+149}, {1.4268053159196734, 0.38193646196717523}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVariable root = ZM({{c.a[0][0], c.a[0][1]}, {c.a[1][0], c.a[1][1]}});
+        std::string error;
+        if (!root.SquareRoot(error)) {
+            ADD_FAILURE() << error;
+            continue;
+        }
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j)
+                EXPECT_LE(std::abs(Entry(root, i, j) - c.root[i][j]),
+                          8 * DBL_EPSILON * std::abs(c.root[i][j]))
+                    << i << "," << j;
     }
 }
 
