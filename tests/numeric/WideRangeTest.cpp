@@ -31,8 +31,9 @@ TEST(WideRange, AValueWithinTheRangeIsFiniteAlsoAtAnEndThatIsTheLargestDouble)
         SCOPED_TRACE(r.name);
         const double v = ValueAtFraction(r.low, r.high, r.t);
         EXPECT_TRUE(std::isfinite(v)) << v;
-        if (std::isfinite(v))
+        if (std::isfinite(v)) {
             EXPECT_NEAR(v / r.value, 1, 2 * DBL_EPSILON) << v;
+        }
     }
     EXPECT_EQ(ValueAtFraction(0.1, 0.7, 1.0 / 3), 0.1 + 1.0 / 3 * (0.7 - 0.1)) << "the plain sum's bits";
 }
