@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileHandle.h"
 #include "platform/FileSave.h"
 #include "platform/SaveCopies.h"
 #include "tests/FailingWrites.h"
@@ -759,6 +760,38 @@ TEST_F(FileSaveTest, ASaveStoppedPartWayLeavesACopyNamedAfterTheFile)
         ASSERT_EQ(left.size(), 1u);
         EXPECT_EQ(left.front().path, copies.front().string());
         EXPECT_EQ(left.front().whole, c.hardLinked);
+    }
+}
+
+// A file system that can neither rename without replacing (its rename
+// takes no flags: EINVAL) nor make hard links (EPERM), as some FUSE file
+// systems.
+bool RenameWithoutNoReplaceOrLinks(const std::string&, const std::string&)
+{
+    errno = EPERM;
+    return false;
+}
+
+// Where the copy cannot be given its whole name without replacing anything,
+// a save still finishes, as a plain rename onto the file lets it: the file
+// holds the new text and nothing is left beside it. Rows: a file replaced,
+// one written into (two names).
+TEST_F(FileSaveTest, ASaveFinishesOnAFileSystemWithoutNoReplaceRenamesOrLinks)
+{
+    for (const bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "a file with two names" : "a file replaced");
+        ScratchFolder scratch("quor-norename-");
+        const fs::path file = scratch.Path() / "report.QVX";
+        Put(file, "PROGRAM\r\nA = 1\r\n");
+        if (hardLinked)
+            fs::create_hard_link(file, scratch.Path() / "second.QVX");
+        WholeNameCall = RenameWithoutNoReplaceOrLinks;
+        SaveFailure failure;
+        const bool written = WriteWholeFile(file.string(), "PROGRAM\r\nA = 2\r\n", &failure);
+        WholeNameCall = RenameNoReplace;
+        EXPECT_TRUE(written) << failure.reason;
+        EXPECT_EQ(Read(file), "PROGRAM\r\nA = 2\r\n");
+        EXPECT_EQ(Entries(scratch.Path()), hardLinked ? 2 : 1);
     }
 }
 
