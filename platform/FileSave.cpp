@@ -120,44 +120,83 @@ private:
     FileHandle file_;
 };
 
-// Gives the new file what the old one is: its owner (only root may give
-// another), group, access-control entries and permissions. False when the
-// new file cannot be made the same, so that renaming it over the old one
-// would change the file. The group is compared with the one the new file
-// really got: in a folder with the set-group-ID bit that is the folder's,
-// not the user's.
-bool TakeOnOldFile(int newFd, int oldFd, const struct stat& old)
+// A file's permissions: its mode bits and its access-control entries.
+struct Permissions {
+    mode_t mode = 0;
+    bool hasAcl = false;
+    std::string acl;
+};
+
+bool ReadPermissions(int fd, Permissions& permissions)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    permissions.mode = st.st_mode & 07777;
+    char acl[65536];
+    const ssize_t size = ::fgetxattr(fd, AccessAcl, acl, sizeof acl);
+    permissions.hasAcl = size >= 0;
+    if (permissions.hasAcl)
+        permissions.acl.assign(acl, static_cast<size_t>(size));
+    return permissions.hasAcl || errno == ENODATA || errno == ENOTSUP;
+}
+
+// Entries the folder's default gave the new file, where the permissions
+// have none, are removed: they are not the old file's.
+bool ApplyPermissions(int fd, const Permissions& permissions)
+{
+    if (permissions.hasAcl) {
+        if (::fsetxattr(fd, AccessAcl, permissions.acl.data(), permissions.acl.size(), 0) != 0)
+            return false;
+    } else if (::fremovexattr(fd, AccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP) {
+        return false;
+    }
+    return ::fchmod(fd, permissions.mode) == 0;
+}
+
+// Gives the new file the old one's owner (only root may give another) and
+// group. False when the new file cannot take them on, so that renaming it
+// over the old one would change the file. The group is compared with the
+// one the new file really got: in a folder with the set-group-ID bit that
+// is the folder's, not the user's.
+bool TakeOnOwner(int newFd, const struct stat& old)
 {
     struct stat made {};
     if (::fstat(newFd, &made) != 0)
         return false;
     const uid_t owner = made.st_uid == old.st_uid ? static_cast<uid_t>(-1) : old.st_uid;
     const gid_t group = made.st_gid == old.st_gid ? static_cast<gid_t>(-1) : old.st_gid;
-    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(newFd, owner, group) != 0)
-        return false;
-    char acl[65536];
-    const ssize_t size = ::fgetxattr(oldFd, AccessAcl, acl, sizeof acl);
-    if (size >= 0) {
-        if (::fsetxattr(newFd, AccessAcl, acl, static_cast<size_t>(size), 0) != 0)
-            return false;
-    } else if (errno == ENODATA) {
-        // Entries the folder's default gave the new file are not the old
-        // file's.
-        if (::fremovexattr(newFd, AccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP)
-            return false;
-    } else if (errno != ENOTSUP) {
-        return false;
-    }
-    return ::fchmod(newFd, old.st_mode & 07777) == 0;
+    return (made.st_uid == old.st_uid && made.st_gid == old.st_gid) || ::fchown(newFd, owner, group) == 0;
+}
+
+// The permissions a file created in target's folder with mode gets (the
+// umask or the folder's default entries apply), read from a file made
+// there without a name, which goes when it is closed. False where the file
+// system makes no unnamed files.
+bool CreationPermissions(const std::string& target, mode_t mode, Permissions& permissions)
+{
+    const std::string folder = FolderOf(target);
+    FileHandle probe(::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    return probe.Open() && ReadPermissions(probe.Fd(), permissions);
 }
 
 // A path that names nothing yet: the text goes to a copy beside it, which
 // takes the name once written whole. Nothing that appeared at the name
-// meanwhile is replaced.
+// meanwhile is replaced. The copy is readable by its owner alone until then,
+// so that no one else can open what an interrupted save leaves; it gets the
+// permissions a file created there gets just before it takes the name.
 bool CreateWholeFile(const std::string& target, const std::string& contents, SaveFailure& failure)
 {
-    CopyBeside fresh(target, 0666);
-    return fresh.Open() && fresh.Fill(contents, failure.reason) && fresh.Become(target, false, failure.reason);
+    Permissions permissions;
+    const bool known = CreationPermissions(target, 0666, permissions);
+    CopyBeside fresh(target, known ? 0600 : 0666);
+    if (!fresh.Open() || !fresh.Fill(contents, failure.reason))
+        return false;
+    if (known && !ApplyPermissions(fresh.Fd(), permissions)) {
+        failure.reason = SystemReason();
+        return false;
+    }
+    return fresh.Become(target, false, failure.reason);
 }
 
 // Writes into the file itself, so that its inode, and with it every hard
@@ -224,14 +263,24 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, SaveFa
     if (old.st_nlink > 1)
         return WriteIntoFile(file.Fd(), target, contents, why);
 
+    // The copy is readable by its owner alone while the text goes in, so
+    // that no one else can open what an interrupted save leaves; it gets the
+    // old file's permissions just before it takes the file's place.
     CopyBeside fresh(target, 0600);
     if (!fresh.Open())
         return false;
-    if (!TakeOnOldFile(fresh.Fd(), file.Fd(), old)) {
+    Permissions permissions;
+    if (!TakeOnOwner(fresh.Fd(), old) || !ReadPermissions(file.Fd(), permissions)) {
         fresh.Discard();
         return WriteIntoFile(file.Fd(), target, contents, why);
     }
-    return fresh.Fill(contents, why.reason) && fresh.Become(target, true, why.reason);
+    if (!fresh.Fill(contents, why.reason))
+        return false;
+    if (!ApplyPermissions(fresh.Fd(), permissions)) {
+        fresh.Discard();
+        return WriteIntoFile(file.Fd(), target, contents, why);
+    }
+    return fresh.Become(target, true, why.reason);
 }
 
 namespace {

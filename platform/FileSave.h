@@ -32,12 +32,15 @@ struct SaveFailure {
 // refused without being opened, and so is a file the user may not write
 // (on a read-only disk, or write-protected: one whose permissions let no one
 // write is refused even to root). The new text goes to a copy beside the old
-// file (platform/SaveCopies.h), which is created readable by its owner alone
-// and is given the old file's owner, group, access-control entries and
-// permissions before any text goes into it; once all of it is on the disk
-// it is renamed over the old file. No step needs a name beside the file to
-// stay free: whatever another user puts there, the copy takes another name. A full disk or any other failure leaves
-// the old file as it was and nothing beside it.
+// file (platform/SaveCopies.h), which is given the old file's owner and
+// group before any text goes into it and stays readable by its owner alone
+// until all of it is on the disk, so that no one else can open, or lock, a
+// copy an interrupted save leaves; then it takes the old file's
+// access-control entries and permissions and is renamed over the old file.
+// A new file's copy takes the permissions a file created there gets only
+// then, too. No step needs a name beside the file to stay free: whatever
+// another user puts there, the copy takes another name. A full disk or any
+// other failure leaves the old file as it was and nothing beside it.
 //
 // A file with more than one name (hard links), or one whose owner or group
 // the new file cannot take on, is written into instead, so that every name

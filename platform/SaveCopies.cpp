@@ -16,6 +16,7 @@
 
 void (*CopyNamedHook)(const std::string& partPath) = nullptr;
 void (*LeftCopyReadHook)(const std::string& copyPath) = nullptr;
+bool (*WholeNameCall)(const std::string& from, const std::string& to) = RenameNoReplace;
 
 namespace {
 
@@ -201,8 +202,12 @@ bool NameWholeCopy(const std::string& partPath, std::string& wholePath)
     std::string whole = WholeCopyPath(partPath);
     const std::string prefix = whole.substr(0, whole.size() - RandomLength);
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        if (RenameNoReplace(partPath, whole)) {
+        if (WholeNameCall(partPath, whole)) {
             wholePath = whole;
+            return true;
+        }
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+            wholePath = partPath;
             return true;
         }
         if (errno != EEXIST)

@@ -6,7 +6,9 @@
 // ".part" as well; that ending goes once the whole text is on the disk. The
 // file is not touched while a ".part" copy of its save exists, so a save cut
 // short (the program killed, the power gone) leaves either the file as it
-// was beside a ".part" copy, or a whole copy of the new text.
+// was beside a ".part" copy, or a whole copy of the new text. (On a file
+// system that can neither rename without replacing nor make hard links, the
+// ending stays: a ".part" copy there may hold the whole text.)
 #pragma once
 
 #include <sys/types.h>
@@ -23,8 +25,10 @@ int CreateCopyBeside(const std::string& target, mode_t mode, std::string& partPa
 
 // Gives the ".part" copy at partPath the name of a whole copy, replacing
 // nothing: when its own name without ".part" is taken (by anyone, with
-// anything), a fresh one. The new path goes to wholePath; false, with errno
-// set, when the copy cannot be renamed.
+// anything), a fresh one. On a file system that can neither rename without
+// replacing nor make hard links (some FUSE file systems), the copy keeps its
+// ".part" name, which is its own. The new path goes to wholePath; false,
+// with errno set, when the copy cannot be renamed.
 bool NameWholeCopy(const std::string& partPath, std::string& wholePath);
 
 // The name a ".part" copy takes first once its whole text is on the disk.
@@ -58,4 +62,9 @@ void RemoveCopiesLeftBeside(const std::string& path);
 // name and before it is locked, and when the tidy has read a copy and not
 // yet decided on it, so that a test can act there as another program would.
 extern void (*CopyNamedHook)(const std::string& partPath);
+// The rename that gives a ".part" copy its whole name without replacing
+// anything (RenameNoReplace in the program); a test puts one in its place
+// that fails as on a file system that has neither such renames nor hard
+// links.
+extern bool (*WholeNameCall)(const std::string& from, const std::string& to);
 extern void (*LeftCopyReadHook)(const std::string& copyPath);

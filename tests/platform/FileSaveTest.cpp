@@ -5,8 +5,10 @@
 // every name the system allows can be saved.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,10 +24,12 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/FileHandle.h"
 #include "platform/FileSave.h"
 #include "platform/SaveCopies.h"
 #include "tests/FailingWrites.h"
@@ -256,8 +260,9 @@ TEST(FileSaveAsUserTest, OnlyARegularFileIsReplaced)
 
 // A save cut short part way (the size cap ends the process at its write,
 // as a crash would) leaves its new file behind as it was while the text went
-// in: it already has the old file's permissions and access-control entries,
-// so a private script was never readable by anyone else.
+// in: readable by its owner alone, with no access-control entries, so that
+// a private script was never readable by anyone else, and no one else can
+// open (and lock) what the save left.
 std::string SaveCutShortLeavesAFileAsPrivateAsTheOld()
 {
     const struct {
@@ -268,6 +273,7 @@ std::string SaveCutShortLeavesAFileAsPrivateAsTheOld()
         {"owner only", 0600, nullptr},
         {"owner and group", 0640, nullptr},
         {"owner and a named user", 0600, "u:0:r--"},
+        {"everyone", 0644, nullptr},
     };
     for (const auto& c : cases) {
         ScratchFolder scratch("quor-private-");
@@ -277,7 +283,6 @@ std::string SaveCutShortLeavesAFileAsPrivateAsTheOld()
         ::chmod(file.c_str(), c.mode);
         if (c.acl && std::system(("setfacl -m " + std::string(c.acl) + " '" + file + "'").c_str()) != 0)
             return std::string(c.name) + ": setfacl failed (Debian's acl package)";
-        const std::string oldAcl = AclBytes(file);
         const mode_t oldMode = StatOf(file).st_mode & 07777;
         const pid_t child = ::fork();
         if (child == 0) {
@@ -304,11 +309,11 @@ std::string SaveCutShortLeavesAFileAsPrivateAsTheOld()
         if (left.size() != 1)
             return std::string(c.name) + ": " + std::to_string(left.size()) + " new files";
         const struct stat cut = StatOf(left.front());
-        if ((cut.st_mode & 07777) != oldMode)
+        if ((cut.st_mode & 07777 & ~oldMode) != 0 || (cut.st_mode & 077) != 0)
             return std::string(c.name) + ": the new file had mode " + Octal(cut.st_mode & 07777) +
                    " while its text was written";
-        if (AclBytes(left.front().string()) != oldAcl)
-            return std::string(c.name) + ": the new file had other access-control entries";
+        if (!AclBytes(left.front().string()).empty())
+            return std::string(c.name) + ": the new file had access-control entries";
     }
     return {};
 }
@@ -757,6 +762,187 @@ TEST_F(FileSaveTest, ASaveStoppedPartWayLeavesACopyNamedAfterTheFile)
         EXPECT_EQ(left.front().path, copies.front().string());
         EXPECT_EQ(left.front().whole, c.hardLinked);
     }
+}
+
+// A file system that can neither rename without replacing (its rename
+// takes no flags: EINVAL) nor make hard links (EPERM), as some FUSE file
+// systems.
+bool RenameWithoutNoReplaceOrLinks(const std::string&, const std::string&)
+{
+    errno = EPERM;
+    return false;
+}
+
+// Where the copy cannot be given its whole name without replacing anything,
+// a save still finishes, as a plain rename onto the file lets it: the file
+// holds the new text and nothing is left beside it. Rows: a file replaced,
+// one written into (two names).
+TEST_F(FileSaveTest, ASaveFinishesOnAFileSystemWithoutNoReplaceRenamesOrLinks)
+{
+    for (const bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "a file with two names" : "a file replaced");
+        ScratchFolder scratch("quor-norename-");
+        const fs::path file = scratch.Path() / "report.QVX";
+        Put(file, "PROGRAM\r\nA = 1\r\n");
+        if (hardLinked)
+            fs::create_hard_link(file, scratch.Path() / "second.QVX");
+        WholeNameCall = RenameWithoutNoReplaceOrLinks;
+        SaveFailure failure;
+        const bool written = WriteWholeFile(file.string(), "PROGRAM\r\nA = 2\r\n", &failure);
+        WholeNameCall = RenameNoReplace;
+        EXPECT_TRUE(written) << failure.reason;
+        EXPECT_EQ(Read(file), "PROGRAM\r\nA = 2\r\n");
+        EXPECT_EQ(Entries(scratch.Path()), hardLinked ? 2 : 1);
+    }
+}
+
+// ---- another user who watches the folder ---------------------------------
+
+// Another user who locks the file at a path, where their permissions let
+// them open it, and holds the lock until the object goes: in a process of
+// its own, as the user "nobody".
+class AnotherUsersLock {
+public:
+    explicit AnotherUsersLock(const std::string& path)
+    {
+        int locked[2];
+        if (::pipe(locked) != 0 || ::pipe(release_) != 0)
+            return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            // Only its own ends of the two pipes: an inherited end of an
+            // earlier lock's pipe would keep that lock from being released.
+            for (int fd = 3; fd < 1024; ++fd)
+                if (fd != locked[1] && fd != release_[0])
+                    ::close(fd);
+            const int fd = ordinary_user::BecomeOrdinaryUser().empty()
+                               ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                               : -1;
+            const char result = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+            ordinary_user::WriteAll(locked[1], std::string(1, result));
+            char ignored;
+            while (::read(release_[0], &ignored, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::close(locked[1]);
+        ::close(release_[0]);
+        char result = 'n';
+        while (::read(locked[0], &result, 1) < 0 && errno == EINTR) {
+        }
+        ::close(locked[0]);
+        locked_ = result == 'y';
+    }
+    ~AnotherUsersLock()
+    {
+        ::close(release_[1]);
+        if (child_ > 0)
+            ::waitpid(child_, nullptr, 0);
+    }
+    AnotherUsersLock(const AnotherUsersLock&) = delete;
+    AnotherUsersLock& operator=(const AnotherUsersLock&) = delete;
+    bool Locked() const { return locked_; }
+
+private:
+    pid_t child_ = -1;
+    int release_[2] = {-1, -1};
+    bool locked_ = false;
+};
+
+// The kinds of save, by what is at the path: nothing yet (the file is
+// created), a file with one name (replaced), or with two (written into).
+struct SaveKind {
+    const char* name;
+    bool exists;
+    bool hardLinked;
+};
+const SaveKind SaveKinds[] = {
+    {"a file created", false, false},
+    {"a file replaced", true, false},
+    {"a file with two names", true, true},
+};
+
+// A folder others may enter, holding the script of the kind ("report.QVX")
+// readable by everyone, where it exists, as scripts usually are.
+fs::path PutFileOfKind(const fs::path& folder, const SaveKind& kind, const std::string& text)
+{
+    ::chmod(folder.c_str(), 0755);
+    const fs::path file = folder / "report.QVX";
+    if (kind.exists) {
+        Put(file, text);
+        ::chmod(file.c_str(), 0644);
+    }
+    if (kind.hardLinked)
+        fs::create_hard_link(file, folder / "second.QVX");
+    return file;
+}
+
+// The locks another user tried to take on each copy the moment it had its
+// name, as one who watches the folder would.
+std::vector<std::unique_ptr<AnotherUsersLock>> othersLocks;
+
+void LockTheCopyAsAnotherUser(const std::string& partPath)
+{
+    othersLocks.push_back(std::make_unique<AnotherUsersLock>(partPath));
+}
+
+// Another user who watches the folder cannot lock a save's copy before the
+// save does (the save would give the name up for another, and another, and
+// fail): a copy is readable by its owner alone until its text is whole, so
+// no one else can open it. Every save finishes and leaves nothing beside
+// the file; a new file still gets what a file created there gets.
+TEST_F(FileSaveTest, AnotherUserCannotLockACopyBeforeItsSave)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    const mode_t umaskWas = ::umask(022);
+    for (const SaveKind& kind : SaveKinds) {
+        SCOPED_TRACE(kind.name);
+        ScratchFolder scratch("quor-watched-");
+        const fs::path file = PutFileOfKind(scratch.Path(), kind, "PROGRAM\r\nA = 1\r\n");
+        const std::string text = "PROGRAM\r\nA = 2\r\n";
+        CopyNamedHook = LockTheCopyAsAnotherUser;
+        SaveFailure failure;
+        const bool written = WriteWholeFile(file.string(), text, &failure);
+        CopyNamedHook = nullptr;
+        EXPECT_FALSE(othersLocks.empty());
+        EXPECT_TRUE(std::none_of(othersLocks.begin(), othersLocks.end(), [](const auto& l) { return l->Locked(); }));
+        othersLocks.clear();
+        EXPECT_TRUE(written) << failure.reason;
+        EXPECT_EQ(Read(file), text);
+        EXPECT_EQ(StatOf(file).st_mode & 07777, 0644u);
+        EXPECT_EQ(Entries(scratch.Path()), kind.hardLinked ? 2 : 1);
+    }
+    ::umask(umaskWas);
+}
+
+// Another user cannot hide what a stopped save left from the next Open by
+// locking it, as if a save still wrote it: a copy is readable by its owner
+// alone while the save runs, so no one else can open it.
+TEST_F(FileSaveTest, AnotherUserCannotHideACopyAStoppedSaveLeft)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    const mode_t umaskWas = ::umask(022);
+    for (const SaveKind& kind : SaveKinds) {
+        SCOPED_TRACE(kind.name);
+        ScratchFolder scratch("quor-hidden-");
+        const fs::path file = PutFileOfKind(scratch.Path(), kind, "PROGRAM\r\nA = 1\r\n");
+        // With no file yet, every write of the save is into its copy.
+        const std::string stopAt = kind.exists ? file.string() : scratch.Path().string();
+        ASSERT_TRUE(SaveStoppedPartWay(stopAt, file.string(), "// a new first line\r\nPROGRAM\r\n", kind.hardLinked));
+        std::vector<std::string> copies;
+        for (const auto& entry : fs::directory_iterator(scratch.Path()))
+            if (entry.path().filename().string().find("~new-") != std::string::npos)
+                copies.push_back(entry.path().string());
+        ASSERT_EQ(copies.size(), 1u);
+        const AnotherUsersLock lock(copies.front());
+        EXPECT_FALSE(lock.Locked());
+        const std::vector<LeftCopy> left = TidyCopiesLeftBeside(file.string(), kind.exists ? Read(file) : "");
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left.front().path, copies.front());
+    }
+    ::umask(umaskWas);
 }
 
 // ---- names another user puts beside the file ------------------------------
