@@ -129,7 +129,7 @@ std::vector<FoundCopy> FindLeftCopies(const std::string& path)
     const std::string folder = FolderOf(target);
     const std::string prefix = CopyNamePrefix(target);
     std::vector<FoundCopy> found;
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    DIR* listing = ::opendir(FolderToOpen(target).c_str());
     if (!listing)
         return found;
     while (const dirent* entry = ::readdir(listing)) {
