@@ -72,6 +72,13 @@ inline std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The folder of a path as a path to open or look at: "." for a bare name.
+inline std::string FolderToOpen(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    return folder.empty() ? "." : folder;
+}
+
 // Renames from to to unless something is at to already (errno EEXIST).
 inline bool RenameNoReplace(const std::string& from, const std::string& to)
 {

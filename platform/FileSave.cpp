@@ -59,8 +59,7 @@ bool WriteWholeText(int fd, const std::string& text, std::string& reason)
 // Its folder's entries are on the disk, so that a rename lasts a power cut.
 void SyncFolderOf(const std::string& path)
 {
-    const std::string folder = FolderOf(path);
-    FileHandle handle(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileHandle handle(::open(FolderToOpen(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (handle.Open())
         ::fsync(handle.Fd());
 }
@@ -175,8 +174,7 @@ bool TakeOnOwner(int newFd, const struct stat& old)
 // system makes no unnamed files.
 bool CreationPermissions(const std::string& target, mode_t mode, Permissions& permissions)
 {
-    const std::string folder = FolderOf(target);
-    FileHandle probe(::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    FileHandle probe(::open(FolderToOpen(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     return probe.Open() && ReadPermissions(probe.Fd(), permissions);
 }
 

@@ -62,16 +62,6 @@ bool IsRandomPart(const std::string& text)
            std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
-bool EndsWith(const std::string& text, const std::string& ending)
-{
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
-bool StartsWith(const std::string& text, const std::string& start)
-{
-    return text.compare(0, start.size(), start) == 0;
-}
-
 // Whether path still names the file open as fd.
 bool NamesFile(const std::string& path, int fd)
 {
@@ -139,15 +129,15 @@ std::vector<FoundCopy> FindLeftCopies(const std::string& path)
     const std::string folder = FolderOf(target);
     const std::string prefix = CopyNamePrefix(target);
     std::vector<FoundCopy> found;
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    DIR* listing = ::opendir(FolderToOpen(target).c_str());
     if (!listing)
         return found;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string name = entry->d_name;
-        if (!StartsWith(name, prefix))
+        if (!name.starts_with(prefix))
             continue;
         std::string rest = name.substr(prefix.size());
-        const bool part = EndsWith(rest, PartEnding);
+        const bool part = rest.ends_with(PartEnding);
         if (part)
             rest.resize(rest.size() - PartEnding.size());
         FoundCopy copy;
@@ -219,7 +209,7 @@ bool NameWholeCopy(const std::string& partPath, std::string& wholePath)
 
 std::string WholeCopyPath(const std::string& partPath)
 {
-    return EndsWith(partPath, PartEnding) ? partPath.substr(0, partPath.size() - PartEnding.size()) : partPath;
+    return partPath.ends_with(PartEnding) ? partPath.substr(0, partPath.size() - PartEnding.size()) : partPath;
 }
 
 std::vector<LeftCopy> TidyCopiesLeftBeside(const std::string& path, const std::string& fileText)
@@ -238,7 +228,7 @@ std::vector<LeftCopy> TidyCopiesLeftBeside(const std::string& path, const std::s
     std::vector<LeftCopy> kept;
     for (const FoundCopy& f : found) {
         const bool elsewhere = f.readable && std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
-                                   return f.copy.whole ? t == f.text : StartsWith(t, f.text);
+                                   return f.copy.whole ? t == f.text : t.starts_with(f.text);
                                });
         if (elsewhere) {
             RemoveCopy(f);

@@ -62,9 +62,10 @@ void RemoveCopiesLeftBeside(const std::string& path);
 // name and before it is locked, and when the tidy has read a copy and not
 // yet decided on it, so that a test can act there as another program would.
 extern void (*CopyNamedHook)(const std::string& partPath);
+extern void (*LeftCopyReadHook)(const std::string& copyPath);
+
 // The rename that gives a ".part" copy its whole name without replacing
 // anything (RenameNoReplace in the program); a test puts one in its place
 // that fails as on a file system that has neither such renames nor hard
 // links.
 extern bool (*WholeNameCall)(const std::string& from, const std::string& to);
-extern void (*LeftCopyReadHook)(const std::string& copyPath);

@@ -19,9 +19,8 @@ bool MayFollowLink(const std::string& link, const struct stat& linkStat)
 {
     if (linkStat.st_uid == ::geteuid())
         return true;
-    const std::string folderPath = FolderOf(link);
     struct stat folder {};
-    if (::stat(folderPath.empty() ? "." : folderPath.c_str(), &folder) != 0)
+    if (::stat(FolderToOpen(link).c_str(), &folder) != 0)
         return false;
     const mode_t shared = S_ISVTX | S_IWOTH;
     return (folder.st_mode & shared) != shared || folder.st_uid == linkStat.st_uid;
