@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "numeric/MatrixStorage.h"
+#include "numeric/SafeScale.h"
 
 namespace complexquotient {
 
@@ -38,10 +39,6 @@ inline bool ProductKept(double p, double x, double y)
 
 // True when the quotient q = u / d lost nothing to the ends of the range.
 inline bool QuotientKept(double q, double u) { return std::isnormal(q) || (q == 0.0 && u == 0.0); }
-
-// The e for which x * 2^-e lies in [1, 2); 0 for 0 and values that are not
-// finite, which are divided as they are.
-inline int Exponent(double x) { return x > 0.0 && std::isfinite(x) ? std::ilogb(x) : 0; }
 
 }  // namespace complexquotient
 
@@ -62,12 +59,12 @@ inline void ComplexQuotient(double ar, double ai, double br, double bi, double* 
         *ci = qi;
         return;
     }
-    const int ea = Exponent(std::max(std::fabs(ar), std::fabs(ai)));
-    const int eb = Exponent(std::max(std::fabs(br), std::fabs(bi)));
-    Plain(std::ldexp(ar, -ea), std::ldexp(ai, -ea), std::ldexp(br, -eb), std::ldexp(bi, -eb), cr,
-          ci);
-    *cr = std::ldexp(*cr, ea - eb);
-    *ci = std::ldexp(*ci, ea - eb);
+    // 0 and values that are not finite are divided as they are.
+    const int ea = UnitExponent(std::max(std::fabs(ar), std::fabs(ai)));
+    const int eb = UnitExponent(std::max(std::fabs(br), std::fabs(bi)));
+    Plain(std::ldexp(ar, ea), std::ldexp(ai, ea), std::ldexp(br, eb), std::ldexp(bi, eb), cr, ci);
+    *cr = std::ldexp(*cr, eb - ea);
+    *ci = std::ldexp(*ci, eb - ea);
 }
 
 inline Complex ComplexQuotient(Complex a, Complex b)

@@ -22,13 +22,6 @@ int TinyExponent(double x)
     return x > 0.0 && x < LU_PIVOT_LIMIT ? UnitExponent(x) : 0;
 }
 
-double LargestPart(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
-
-Complex TimesPowerOfTwo(Complex z, int e)
-{
-    return Complex(std::ldexp(z.real(), e), std::ldexp(z.imag(), e));
-}
-
 // The eigensolvers leave the eigenvectors as the balancing's powers of two
 // scaled them: V = D X with X well conditioned, and a row of V of about
 // sqrt(t) for [1+j, 1; t, (2+j) t], or 1e-150 for [1+j, 1e150; 1e-150, 2+j]

@@ -39,7 +39,7 @@ void ScaleByPowerOfTwo(ComplexMatrix z, int32_t rows, int32_t cols, int e)
     if (e == 0) return;
     for (int32_t i = 0; i < rows; ++i)
         for (int32_t j = 0; j < cols; ++j)
-            z[i][j] = Complex(std::ldexp(z[i][j].real(), e), std::ldexp(z[i][j].imag(), e));
+            z[i][j] = TimesPowerOfTwo(z[i][j], e);
 }
 
 int ScaleIntoSafeRange(RealMatrix a, int32_t rows, int32_t cols)
@@ -59,5 +59,5 @@ void ScaleValuesBack(Complex* values, int32_t n, int e)
 {
     if (e == 0) return;
     for (int32_t j = 0; j < n; ++j)
-        values[j] = Complex(std::ldexp(values[j].real(), -e), std::ldexp(values[j].imag(), -e));
+        values[j] = TimesPowerOfTwo(values[j], -e);
 }

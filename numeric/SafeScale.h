@@ -8,6 +8,8 @@
 // changes no digit, and a matrix inside the range is left exactly as it is.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "numeric/MatrixStorage.h"
@@ -22,6 +24,18 @@ int UnitExponent(double x);
 // 0 when largest lies within the safe range, is 0 or is not finite;
 // otherwise UnitExponent(largest).
 int SafeScaleExponent(double largest);
+
+// The size an entry is scaled by: |x|, or the larger of |re| and |im|,
+// which cannot overflow as a modulus can.
+inline double LargestPart(double x) { return std::fabs(x); }
+inline double LargestPart(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
+
+// x times 2^e; a complex number part by part.
+inline double TimesPowerOfTwo(double x, int e) { return std::ldexp(x, e); }
+inline Complex TimesPowerOfTwo(Complex z, int e)
+{
+    return Complex(std::ldexp(z.real(), e), std::ldexp(z.imag(), e));
+}
 
 // Largest |entry| of a rows x cols matrix (complex: of its real and
 // imaginary parts, which cannot overflow as a modulus can); entries that are

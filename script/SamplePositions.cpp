@@ -100,6 +100,14 @@ double RoundedEvenPosition(double start, double end, int32_t i, int32_t n)
     return std::ldexp(position.value + (position.error + quotientRest), shift);
 }
 
+// Sample i between the ends as the plain sum gave it, or, where that sum
+// overflowed between finite limits, as RoundedEvenPosition gives it.
+double UnlessOverflowed(double plain, double start, double end, int32_t i, int32_t n)
+{
+    if (std::isfinite(plain) || !std::isfinite(start) || !std::isfinite(end)) return plain;
+    return RoundedEvenPosition(start, end, i, n);
+}
+
 double EvenPosition(double start, double end, int32_t i, int32_t n)
 {
     // The last sample of -5 .. 5.4 in 105 samples was 5.4000000000000021,
@@ -107,12 +115,10 @@ double EvenPosition(double start, double end, int32_t i, int32_t n)
     // ends the formula stays within the limits: the step to spare outweighs
     // its rounding.
     if (IsEnd(i, n)) return i == 0 ? start : end;
-    const double sample = start + i * (end - start) / (n - 1);
     // The width, or i times it, overflows for limits near the ends of the
     // number range (-8e307 .. 8e307 in 5 samples gave inf from the third
     // sample on), although every sample lies between the limits.
-    if (std::isfinite(sample) || !std::isfinite(start) || !std::isfinite(end)) return sample;
-    return RoundedEvenPosition(start, end, i, n);
+    return UnlessOverflowed(start + i * (end - start) / (n - 1), start, end, i, n);
 }
 
 } // namespace
@@ -141,7 +147,5 @@ double SimpsonNode(double a, double b, double h, int32_t i, int32_t n)
     // (n - 1) h rounds past b as often as not: INTEG(X, SQRT(3.3 - X), -10,
     // 3.3, n) met a last node where its function is not a number.
     if (IsEnd(i, n)) return i == 0 ? a : b;
-    const double node = a + i * h;
-    if (std::isfinite(node) || !std::isfinite(a) || !std::isfinite(b)) return node;
-    return RoundedEvenPosition(a, b, i, n);
+    return UnlessOverflowed(a + i * h, a, b, i, n);
 }

@@ -87,14 +87,6 @@ void StoreInTable(int32_t index, RealMatrix a, int32_t rows, int32_t cols)
     entry.SetRealMatrix(a, rows, cols);
 }
 
-double LargestPart(double x) { return std::fabs(x); }
-double LargestPart(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
-double TimesPowerOfTwo(double x, int e) { return std::ldexp(x, e); }
-Complex TimesPowerOfTwo(Complex z, int e)
-{
-    return Complex(std::ldexp(z.real(), e), std::ldexp(z.imag(), e));
-}
-
 // Scales every column to unit Euclidean length. False when a column has no
 // length to scale by (zero or not a number). The sum of squares overflows
 // for elements from about 1e154 and loses its digits below about 1e-154,
