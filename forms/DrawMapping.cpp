@@ -23,7 +23,7 @@ double AxisPlace(int from, int to, double low, double high, bool logScale, doubl
         const double k = (to - from) / std::log(high / low);
         return std::log(v) * k + (from - std::log(low) * k);
     }
-    if (std::isinf(high - low) && std::isfinite(low) && std::isfinite(high)) {
+    if (WiderThanDoubles(low, high)) {
         // A range wider than the largest double: the same mapping of the
         // values scaled down.
         const double k = (to - from) / (high / WideScale - low / WideScale);

@@ -1,7 +1,8 @@
 // Arithmetic on ranges near the ends of the doubles, for plot axes, the
-// plot's zoom, pan and cursor, and integration steps. The width of -1.7e308 .. 1.7e308, or a tick's distance
-// i * (high - low) from the low end, passes the largest double although
-// every tick and every point of the range lies inside it. Such sums are done on the values divided by
+// plot's zoom, pan and cursor, and integration steps. The width of
+// -1.7e308 .. 1.7e308, or a tick's distance i * (high - low) from the low
+// end, passes the largest double although every tick and every point of the
+// range lies inside it. Such sums are done on the values divided by
 // WideScale: a power of two, so dividing and multiplying back are exact for
 // values as large as these (far above the smallest normal double), and the
 // result is the one the plain sum would give if it did not overflow. Each
