@@ -146,7 +146,7 @@ void CommitText(Control& control, const std::string& text)
 {
     if (QWidget* w = control.Data()->widget) {
         QInputMethodEvent commit;
-        commit.setCommitString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        commit.setCommitString(ToQString(text));
         QCoreApplication::sendEvent(w, &commit);
     }
     Settle();
@@ -161,7 +161,7 @@ std::string InputMethodQuery(Control& control, Qt::InputMethodQuery query)
         return {};
     QInputMethodQueryEvent asked(query);
     QCoreApplication::sendEvent(w, &asked);
-    return asked.value(query).toString().toStdString();
+    return FromQString(asked.value(query).toString());
 }
 
 } // namespace
@@ -179,7 +179,7 @@ std::string InputMethodSurroundingText(Control& control)
 void ComposeText(Control& control, const std::string& text)
 {
     if (QWidget* w = control.Data()->widget) {
-        QInputMethodEvent compose(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), {});
+        QInputMethodEvent compose(ToQString(text), {});
         QCoreApplication::sendEvent(w, &compose);
     }
     Settle();
