@@ -19,7 +19,6 @@
 #include "platform/QtInternal.h"
 #include "platform/QtPainterDC.h"
 #include "platform/CrLfPositions.h"
-#include "platform/EditorStandIns.h"
 #include "platform/MultiLineEditWidget.h"
 #include "platform/QtWindow.h"
 
@@ -74,28 +73,14 @@ void SetWidgetText(QWidget* w, const QString& text)
     }
 }
 
-// The characters of the editor's lines joined by CR LF. Its own plain text
-// would turn a no-break space into a blank and a U+2028 line separator into
-// a line break.
-QString EditorText(const QPlainTextEdit* m)
-{
-    QString text;
-    for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next()) {
-        if (b != m->document()->begin())
-            text += QLatin1String("\r\n");
-        text += FromStandIns(b.text());
-    }
-    return text;
-}
-
 QString WidgetText(QWidget* w)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         return b->text();
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return e->text();
-    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
-        return EditorText(m);
+    if (auto* m = dynamic_cast<const MultiLineEditWidget*>(w))
+        return m->LinesJoinedByCrLf();
     if (auto* l = qobject_cast<QLabel*>(w))
         return l->text();
     if (auto* c = qobject_cast<QComboBox*>(w))
@@ -306,18 +291,14 @@ void PauseRepaints(QWidget* w)
 void Control::AppendText(const std::string& text)
 {
     const QString added = ToQString(text);
-    auto* m = qobject_cast<QPlainTextEdit*>(d->widget.data());
+    auto* m = dynamic_cast<MultiLineEditWidget*>(d->widget.data());
     if (!m) {
         SetWidgetText(d->widget, WidgetText(d->widget) + added);
         return;
     }
     PauseRepaints(m);
     const QSignalBlocker block(m);
-    // Inserting at the end through a cursor of its own leaves the user's
-    // cursor and selection where they are.
-    QTextCursor c(m->document());
-    c.movePosition(QTextCursor::End);
-    c.insertText(ToStandIns(FromCrLf(added)));
+    m->AppendAtEnd(FromCrLf(added));
     ScrollToEnd();
 }
 

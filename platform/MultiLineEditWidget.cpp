@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -40,6 +41,24 @@ void MultiLineEditWidget::InsertAsOneStep(const QString& text)
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void MultiLineEditWidget::AppendAtEnd(const QString& text)
+{
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(ToStandIns(text));
+}
+
+QString MultiLineEditWidget::LinesJoinedByCrLf() const
+{
+    QString text;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        if (b != document()->begin())
+            text += QLatin1String("\r\n");
+        text += FromStandIns(b.text());
+    }
+    return text;
 }
 
 void MultiLineEditWidget::keyPressEvent(QKeyEvent* event)

@@ -21,10 +21,11 @@
 // Programs are written in capitals, so Shift is often still held at a
 // line's end.
 //
-// Text goes in (set, pasted, dropped, inserted, typed or committed by an
-// input method) and comes out through the stand-ins of EditorStandIns.h: the
-// document holds a line or paragraph separator of the text as a stand-in,
-// not as a line break.
+// Text goes in (set, appended, pasted, dropped, inserted, typed or committed
+// by an input method) and comes out (read whole, copied or queried by an
+// input method) through the stand-ins of EditorStandIns.h, here and nowhere
+// else: the document holds a line or paragraph separator of the text as a
+// stand-in, not as a line break.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -40,6 +41,13 @@ public:
     // with text (LF line ends) as one undo step of its own, and leaves the
     // caret after it.
     void InsertAsOneStep(const QString& text);
+    // Adds text (LF line ends) at the end through a cursor of its own, which
+    // leaves the user's caret and selection where they are.
+    void AppendAtEnd(const QString& text);
+    // The characters of its lines joined by CR LF. Qt's own plain text would
+    // turn a no-break space into a blank and a U+2028 line separator into a
+    // line break.
+    QString LinesJoinedByCrLf() const;
 
 protected:
     // Ctrl+Y redoes as well as the desktop's own Redo key (Ctrl+Shift+Z on

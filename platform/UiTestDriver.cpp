@@ -39,6 +39,14 @@ QWidget* TargetOf(PlatformWindow& window, Control* control)
     return window.Data()->canvasParent;
 }
 
+// The window system's window of the top-level widget, where a key pressed
+// on the screen arrives; null before it is shown.
+QWindow* ScreenWindowOf(PlatformWindow& window)
+{
+    QWidget* top = window.Data()->top;
+    return top ? top->windowHandle() : nullptr;
+}
+
 Qt::Key QtKeyOf(int vk)
 {
     switch (vk) {
@@ -102,17 +110,15 @@ void SimulateKey(PlatformWindow& window, int virtualKey, Control* target)
 
 void PressKeyOnWindow(PlatformWindow& window, int virtualKey)
 {
-    if (QWidget* top = window.Data()->top)
-        if (QWindow* handle = top->windowHandle())
-            QTest::keyClick(handle, QtKeyOf(virtualKey));
+    if (QWindow* handle = ScreenWindowOf(window))
+        QTest::keyClick(handle, QtKeyOf(virtualKey));
     Settle();
 }
 
 void PressKeysOnWindow(PlatformWindow& window, const std::string& keys)
 {
-    if (QWidget* top = window.Data()->top)
-        if (QWindow* handle = top->windowHandle())
-            QTest::keySequence(handle, QKeySequence(QString::fromStdString(keys)));
+    if (QWindow* handle = ScreenWindowOf(window))
+        QTest::keySequence(handle, QKeySequence(QString::fromStdString(keys)));
     Settle();
 }
 
@@ -146,7 +152,7 @@ void CommitText(Control& control, const std::string& text)
 {
     if (QWidget* w = control.Data()->widget) {
         QInputMethodEvent commit;
-        commit.setCommitString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        commit.setCommitString(ToQString(text));
         QCoreApplication::sendEvent(w, &commit);
     }
     Settle();
@@ -161,7 +167,7 @@ std::string InputMethodQuery(Control& control, Qt::InputMethodQuery query)
         return {};
     QInputMethodQueryEvent asked(query);
     QCoreApplication::sendEvent(w, &asked);
-    return asked.value(query).toString().toStdString();
+    return FromQString(asked.value(query).toString());
 }
 
 } // namespace
@@ -179,7 +185,7 @@ std::string InputMethodSurroundingText(Control& control)
 void ComposeText(Control& control, const std::string& text)
 {
     if (QWidget* w = control.Data()->widget) {
-        QInputMethodEvent compose(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), {});
+        QInputMethodEvent compose(ToQString(text), {});
         QCoreApplication::sendEvent(w, &compose);
     }
     Settle();

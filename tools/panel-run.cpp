@@ -105,15 +105,18 @@ struct NamedValue {
     int32_t logical = 0;  // re truncated toward zero, when an int holds that
 };
 
-// The logical value of a real: truncated toward zero. False, leaving the
-// value as it is, when an int cannot hold the result: converting such a
-// double is undefined, so the range is checked before the conversion.
-bool TruncatedToInt(double re, int32_t& value)
+// Whether an int holds v truncated toward zero (false for NaN). Converting a
+// double outside that range is undefined, so every conversion to int here is
+// checked with this first.
+bool TruncatesToInt(double v)
 {
-    if (!(re > INT32_MIN - 1.0 && re < INT32_MAX + 1.0))
-        return false;
-    value = static_cast<int32_t>(re);
-    return true;
+    return v > INT_MIN - 1.0 && v < INT_MAX + 1.0;
+}
+
+// A whole number an int holds.
+bool IsWholeInt(double v)
+{
+    return TruncatesToInt(v) && v == std::trunc(v);
 }
 
 bool ParseNamedValue(const std::string& argument, NamedValue& out)
@@ -153,7 +156,9 @@ int Eval(int argc, char** argv)
             return 2;
         }
         // Only the logical kind reads the logical values.
-        if (!TruncatedToInt(v.re, v.logical) && kind == MeterKind::Logical) {
+        if (TruncatesToInt(v.re)) {
+            v.logical = static_cast<int32_t>(v.re);
+        } else if (kind == MeterKind::Logical) {
             std::fprintf(stderr, "panel-run: a logical value beyond the int range: %s\n", argv[next]);
             return 2;
         }
@@ -198,13 +203,6 @@ int Eval(int argc, char** argv)
         return 1;
     }
     return 0;
-}
-
-// A whole number an int holds. Converting a double outside the int range
-// is undefined, so the range is checked before the conversion.
-bool IsWholeInt(double v)
-{
-    return v >= INT_MIN && v <= INT_MAX && v == std::trunc(v);
 }
 
 int Estimate(int argc, char** argv)

@@ -127,6 +127,14 @@ TEST(PanelRunRun, Refusals)
     // A window too short to fill: starting is refused.
     EXPECT_EQ(RunPanelRun({"run", "--samples-per-cycle", "12", kPanelForm, samples}).status, 1);
 
+    // The test panel run on the short recording with these options.
+    const auto runWithOptions = [&](const std::vector<std::string>& options) {
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {kPanelForm, samples});
+        return RunPanelRun(args);
+    };
+
     // Options out of range: the refused start says which option and why.
     struct OptionRow {
         const char* name;
@@ -156,10 +164,7 @@ TEST(PanelRunRun, Refusals)
          "--samples-per-cycle must be a number above 0"},
     };
     for (const OptionRow& row : options) {
-        std::vector<std::string> args = {"run"};
-        args.insert(args.end(), row.options.begin(), row.options.end());
-        args.insert(args.end(), {kPanelForm, samples});
-        const CommandResult r = RunPanelRun(args);
+        const CommandResult r = runWithOptions(row.options);
         EXPECT_EQ(r.status, 1) << row.name;
         EXPECT_EQ(r.output, "start refused: " + row.why + "\n") << row.name;
         EXPECT_EQ(r.errors, "") << row.name;
@@ -185,10 +190,7 @@ TEST(PanelRunRun, Refusals)
         {"print every the largest int", {"--print-every", "2147483647"}, 0},
     };
     for (const WholeRow& row : wholeNumbers) {
-        std::vector<std::string> args = {"run"};
-        args.insert(args.end(), row.options.begin(), row.options.end());
-        args.insert(args.end(), {kPanelForm, samples});
-        const CommandResult r = RunPanelRun(args);
+        const CommandResult r = runWithOptions(row.options);
         EXPECT_EQ(r.status, row.status) << row.name;
         if (row.status == 2) {
             EXPECT_EQ(r.output, "") << row.name;
