@@ -1,5 +1,6 @@
 #include "panel/InstrumentPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +12,17 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr int kStepsPerSampleCycle = 80;
+
+// Steps between two frequency estimates, less one. Sample cycles of 0, the
+// value a form's header holds unless it is set, or below would give no
+// budget, and every frequency would stay the nominal one for the whole run,
+// shown as if measured: they count as 1, the smallest budget a form can
+// state, so that every panel measures its frequency.
+int StepBudget(int sampleCycles)
+{
+    return std::max(sampleCycles, 1) * kStepsPerSampleCycle;
+}
 
 }  // namespace
 
@@ -133,7 +145,7 @@ bool InstrumentPanel::StartSimulation(double f0, std::uint64_t ticks, int window
     if (!bound || CheckStart(f0, ticks, windowCycles) != StartRefusal::None)
         return false;
     stepCounter = 0;
-    stepBudget = sampleCycles * 80;
+    stepBudget = StepBudget(sampleCycles);
     nominalFrequency = f0;
     ticksPerSample = ticks;
     samplePeriod = period;
@@ -186,9 +198,6 @@ void InstrumentPanel::SimulationStep()
         estimator.Update(v.newestSample, c, s);
         v.phasor = estimator.GetPhasor();
     }
-    // Sample cycles below 1 give no budget: no frequency estimate at all.
-    if (stepBudget < 1)
-        return;
     if (stepCounter < stepBudget) {
         ++stepCounter;
         return;

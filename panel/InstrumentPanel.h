@@ -68,7 +68,8 @@ public:
     static std::uint64_t SampleSpacing(double samplesPerCycle, double f0);
     // Feeds every estimator the previous and the newest sample and, every
     // step budget + 1 steps, turns each variable's phase drift since the
-    // last estimate into a frequency.
+    // last estimate into a frequency. The budget is 80 steps per sample
+    // cycle of the form, a form with fewer than 1 counting as 1.
     void SimulationStep();
     void EvaluateMeters();
     void SampleMeters();

@@ -71,24 +71,25 @@ int RunPanelWindow(const std::string& formPath, const std::string& samplesPath, 
     auto run = std::make_unique<PanelRun>();
     run->options = options;
     run->say = say;
-    if (!run->panel.LoadForm(formPath)) {
+    const PanelStart start = StartRecordedPanel(run->panel, run->samples, options.start, formPath, samplesPath);
+    switch (start.step) {
+    case PanelStartStep::Started:
+        break;
+    case PanelStartStep::FormUnreadable:
         say("cannot load the form " + formPath);
-        return 2;
-    }
-    if (!run->panel.BindFormVariables(options.samplesPerCycle, options.f0)) {
+        break;
+    case PanelStartStep::BindingRefused:
         say("binding refused");
-        return 1;
+        break;
+    case PanelStartStep::RecordingRefused:
+        say("cannot use the samples: " + start.why);
+        break;
+    case PanelStartStep::StartRefused:
+        say("start refused: " + start.why);
+        break;
     }
-    std::string error;
-    if (!ReadRecordingForPanel(samplesPath, run->panel, run->samples, error)) {
-        say("cannot use the samples: " + error);
-        return 2;
-    }
-    if (!run->panel.StartSimulation(options.f0, InstrumentPanel::SampleSpacing(options.samplesPerCycle, options.f0),
-                                    options.windowCycles)) {
-        say("start refused");
-        return 1;
-    }
+    if (start.step != PanelStartStep::Started)
+        return start.ExitStatus();
     run->feeder = std::make_unique<SampleFeeder>(run->panel, run->samples);
     CxDialog& form = run->panel.Form();
     form.context = run.get();

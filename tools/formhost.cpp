@@ -2,7 +2,8 @@
 // tests.
 //
 //   formhost [--sample] [--tray TIP] [MODE] FORM.DFE
-//   formhost --panel FORM.DFE SAMPLES
+//   formhost --panel [--f0 HZ] [--samples-per-cycle S] [--window-cycles K]
+//            FORM.DFE SAMPLES
 //
 // The default mode shows the form in the form window the program uses
 // (CxDialog) until the window is closed. --sample fills every object that
@@ -26,6 +27,10 @@
 // the menu) is the manager's; its "Print" menu prints through the manager.
 // The manager creates no 3-D view and calls no table listeners.
 //
+// --panel reads the recording at the rate its options give, the options
+// and the refusals of panel-run run (panel/PanelStartOptions.h): without
+// them, 60 Hz, 80 samples a cycle and a window of one cycle.
+//
 // Further modes are rows of kModes below: a mode is a flag and a function
 // that runs the form its way; options such as --sample combine with every
 // mode.
@@ -43,6 +48,7 @@
 #include "forms/EditTable.h"
 #include "forms/ManagerWindow.h"
 #include "forms/ReadOnlyTable.h"
+#include "panel/PanelStartOptions.h"
 #include "panel/PanelWindow.h"
 #include "platform/Application.h"
 #include "platform/IconResources.h"
@@ -55,6 +61,8 @@ struct HostOptions {
     std::string trayTip;  // --tray only
     std::string formPath;
     std::string samplesPath;  // --panel only
+    PanelWindowOptions panel;
+    bool panelOptionGiven = false;
 };
 
 struct HostMode {
@@ -193,7 +201,7 @@ int RunFormWindow(const HostOptions& options)
 // panel/PanelWindow.h for the lines it prints once the samples are used up.
 int RunPanel(const HostOptions& options)
 {
-    return RunPanelWindow(options.formPath, options.samplesPath, PanelWindowOptions{}, Say);
+    return RunPanelWindow(options.formPath, options.samplesPath, options.panel, Say);
 }
 
 int RunManager(const HostOptions& options)
@@ -216,7 +224,7 @@ int RunManager(const HostOptions& options)
 
 const HostMode kModes[] = {
     {nullptr, "show the form in the form window", RunFormWindow},
-    {"--panel", "show an instrument panel fed with recorded samples (FORM.DFE SAMPLES)", RunPanel},
+    {"--panel", "show an instrument panel fed with recorded samples ([options] FORM.DFE SAMPLES)", RunPanel},
     {"--manager", "show the form through the second form manager in a window of formhost's own", RunManager},
 };
 
@@ -229,6 +237,11 @@ int Usage()
                stderr);
     for (const HostMode& mode : kModes)
         std::fprintf(stderr, "  %-12s %s\n", mode.flag ? mode.flag : "(no mode)", mode.description);
+    std::fputs("The recording of --panel is read as panel-run run reads it, with its options\n"
+               "(panel-run run --help); without them at 60 Hz, 80 samples a cycle, a window\n"
+               "of one cycle:\n",
+               stderr);
+    std::fputs(kPanelStartOptionsHelp, stderr);
     return 2;
 }
 
@@ -251,6 +264,13 @@ int main(int argc, char** argv)
             options.trayTip = argv[i];
             continue;
         }
+        const OptionRead panelOption = ReadPanelStartOption(argc, argv, i, options.panel.start);
+        if (panelOption == OptionRead::Refused)
+            return Usage();
+        if (panelOption == OptionRead::Read) {
+            options.panelOptionGiven = true;
+            continue;
+        }
         bool known = false;
         for (const HostMode& m : kModes)
             if (m.flag && arg == m.flag) {
@@ -266,7 +286,7 @@ int main(int argc, char** argv)
     const bool panel = mode->run == RunPanel;
     if (options.formPath.empty() || options.samplesPath.empty() == panel)
         return Usage();
-    if (options.tray && mode != &kModes[0])
+    if ((options.tray && mode != &kModes[0]) || (options.panelOptionGiven && !panel))
         return Usage();
     InitPlatformApplication(argc, argv);
     return mode->run(options);

@@ -22,6 +22,7 @@
 #include "panel/InstrumentPanel.h"
 #include "panel/MeterDisplay.h"
 #include "panel/Multimeter.h"
+#include "panel/PanelStartOptions.h"
 #include "panel/PhasorEstimator.h"
 #include "panel/RecordedSamples.h"
 #include "forms/CxPlot.h"
@@ -29,7 +30,6 @@
 #include "forms/TextBox.h"
 #include "platform/Services.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -46,7 +46,7 @@ const char kUsage[] =
     "       panel-run estimate T F K < lines of \"x c s\"\n"
     "       panel-run run [options] FORM.DFE SAMPLES   (panel-run run --help)\n";
 
-const char kRunHelp[] =
+const char kRunHelpHead[] =
     "usage: panel-run run [options] FORM.DFE SAMPLES\n"
     "Loads the panel form without a window, binds its variables, starts the\n"
     "estimators and feeds the recorded samples two at a time.\n"
@@ -72,11 +72,20 @@ const char kRunHelp[] =
     "    left over.\n"
     "A recording that breaks any of these is refused before the run starts,\n"
     "with a message naming the column, the variable or the line.\n"
-    "Options:\n"
-    "  --f0 HZ                 nominal frequency (60)\n"
-    "  --samples-per-cycle S   samples per nominal cycle (80); the sample\n"
-    "                          spacing is 2^29 / (S * f0) ticks, rounded\n"
-    "  --window-cycles K       estimator window in nominal cycles (1)\n"
+    "Frequency: once every B + 1 steps, B = 80 * the form's sample cycles (a\n"
+    "form whose sample cycles are 0 or less counts as 1: B = 80), each\n"
+    "variable's frequency becomes f0 + d / (2 pi t): d is the drift of its\n"
+    "phasor's angle since the last estimate (taken within -pi..pi), t the\n"
+    "time between the two estimates, B + 1 steps of two samples: 2 (B + 1)\n"
+    "sample periods. With sample cycles 2 (B = 160) and samples 1/4800 s\n"
+    "apart, a steady drift of 0.1 rad between two estimates reads\n"
+    "f0 + 0.1 / (2 pi * 322/4800) = f0 + 0.23725 Hz; taking t as 2 B sample\n"
+    "periods (320/4800 s) would read f0 + 0.23873 Hz, 161/160 of the true\n"
+    "deviation. Until a variable's first estimate its frequency is f0.\n"
+    "Options:\n";
+
+// After the options that say how the recording is read (kPanelStartOptionsHelp).
+const char kRunHelpTail[] =
     "  --evaluate-every N      evaluate the gauges every N steps (1)\n"
     "  --print-every N         print the state every N steps (0: at the end only)\n"
     "A start refused for an option out of range prints 'start refused: ' and\n"
@@ -91,6 +100,11 @@ const char kRunHelp[] =
     "Message boxes are printed as 'message: TEXT' lines.\n"
     "Exit status: 0 done, 1 binding or starting refused, 2 usage or file\n"
     "errors or a recording refused.\n";
+
+std::string RunHelp()
+{
+    return std::string(kRunHelpHead) + kPanelStartOptionsHelp + kRunHelpTail;
+}
 
 int Usage()
 {
@@ -246,9 +260,7 @@ int Estimate(int argc, char** argv)
 }
 
 struct RunOptions {
-    double f0 = 60.0;
-    double samplesPerCycle = 80.0;
-    int windowCycles = 1;
+    PanelStartOptions start;
     int evaluateEvery = 1;
     int printEvery = 0;
     std::string formPath;
@@ -312,16 +324,14 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o)
     std::vector<std::string> files;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        auto value = [&](double& out) { return i + 1 < argc && ParsePanelNumber(argv[++i], out); };
-        double v = 0.0;
-        if (a == "--f0") {
-            if (!value(o.f0)) return false;
-        } else if (a == "--samples-per-cycle") {
-            if (!value(o.samplesPerCycle)) return false;
-        } else if (a == "--window-cycles" || a == "--evaluate-every" || a == "--print-every") {
-            if (!value(v) || !IsWholeInt(v) || v < 0) return false;
-            (a == "--window-cycles" ? o.windowCycles : a == "--evaluate-every" ? o.evaluateEvery : o.printEvery) =
-                static_cast<int>(v);
+        const OptionRead read = ReadPanelStartOption(argc, argv, i, o.start);
+        if (read == OptionRead::Refused)
+            return false;
+        if (read == OptionRead::Read)
+            continue;
+        if (a == "--evaluate-every" || a == "--print-every") {
+            if (++i == argc || !ParseCount(argv[i], a == "--evaluate-every" ? o.evaluateEvery : o.printEvery))
+                return false;
         } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
             return false;
         } else {
@@ -335,57 +345,17 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o)
     return true;
 }
 
-// The shortest text that reads back as x, with a point in every locale.
-std::string Shown(double x)
-{
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
-}
-
-static_assert(PhasorEstimator::kMinWindowLength - 2 == 14 && PhasorEstimator::kMaxWindowSpan == 1048576 &&
-                  kTicksPerSecond == 536870912.0,
-              "the texts below name these bounds");
-
-// Why the start was refused, told by the options behind it.
-std::string StartRefusalText(const RunOptions& o, std::uint64_t ticks)
-{
-    const std::string perCycle = "--samples-per-cycle " + Shown(o.samplesPerCycle);
-    switch (InstrumentPanel::CheckStart(o.f0, ticks, o.windowCycles)) {
-    case StartRefusal::None:
-        break;
-    case StartRefusal::Frequency:
-        return "--f0 must be a frequency above 0 and at most 536870912 Hz (2^29)";
-    case StartRefusal::Spacing: {
-        if (!(o.samplesPerCycle > 0.0))
-            return "--samples-per-cycle must be a number above 0";
-        const bool belowOneTick = std::round(kTicksPerSecond / (o.samplesPerCycle * o.f0)) < 1.0;
-        return perCycle + " at --f0 " + Shown(o.f0) + " puts the samples " +
-               (belowOneTick ? "less than one tick (2^-29 s)" : "10^18 ticks or more") + " apart";
-    }
-    case StartRefusal::WindowCycles:
-        return "--window-cycles must be at least 1";
-    case StartRefusal::WindowSpan: {
-        const double span = o.windowCycles / (static_cast<double>(ticks) / kTicksPerSecond * o.f0);
-        const std::string window = "--window-cycles " + std::to_string(o.windowCycles) + " at " + perCycle;
-        if (span > PhasorEstimator::kMaxWindowSpan)
-            return window + " makes a window longer than 1048576 (2^20) samples, the most the phasor estimator takes";
-        return window + " makes a window shorter than 14 samples, the fewest the phasor estimator takes";
-    }
-    }
-    return {};
-}
-
 int Run(int argc, char** argv)
 {
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kRunHelp, stdout);
+            std::fputs(RunHelp().c_str(), stdout);
             return 0;
         }
     }
     RunOptions o;
     if (!ParseRunOptions(argc, argv, o)) {
-        std::fputs(kRunHelp, stderr);
+        std::fputs(RunHelp().c_str(), stderr);
         return 2;
     }
     Services().messageBox = [](const std::string& text, const std::string&, MessageBoxKind) {
@@ -393,28 +363,26 @@ int Run(int argc, char** argv)
         return IDOK;
     };
     InstrumentPanel panel;
-    if (!panel.LoadForm(o.formPath)) {
-        std::fprintf(stderr, "panel-run: cannot load the form %s\n", o.formPath.c_str());
-        return 2;
-    }
-    const int perCycle = static_cast<int>(std::lround(o.samplesPerCycle));
-    if (!panel.BindFormVariables(perCycle, o.f0)) {
-        std::printf("binding refused\n");
-        return 1;
-    }
-    // The recording is checked against the bound variables before anything
-    // runs.
     RecordedSamples samples;
-    std::string error;
-    if (!ReadRecordingForPanel(o.samplesPath, panel, samples, error)) {
-        std::fprintf(stderr, "panel-run: %s\n", error.c_str());
-        return 2;
+    const PanelStart start = StartRecordedPanel(panel, samples, o.start, o.formPath, o.samplesPath);
+    switch (start.step) {
+    case PanelStartStep::Started:
+        break;
+    case PanelStartStep::FormUnreadable:
+        std::fprintf(stderr, "panel-run: cannot load the form %s\n", o.formPath.c_str());
+        break;
+    case PanelStartStep::BindingRefused:
+        std::printf("binding refused\n");
+        break;
+    case PanelStartStep::RecordingRefused:
+        std::fprintf(stderr, "panel-run: %s\n", start.why.c_str());
+        break;
+    case PanelStartStep::StartRefused:
+        std::printf("start refused: %s\n", start.why.c_str());
+        break;
     }
-    const std::uint64_t ticks = InstrumentPanel::SampleSpacing(o.samplesPerCycle, o.f0);
-    if (!panel.StartSimulation(o.f0, ticks, o.windowCycles)) {
-        std::printf("start refused: %s\n", StartRefusalText(o, ticks).c_str());
-        return 1;
-    }
+    if (start.step != PanelStartStep::Started)
+        return start.ExitStatus();
     SampleFeeder feeder(panel, samples);
     while (feeder.Step()) {
         if (o.evaluateEvery > 0 && feeder.StepsDone() % o.evaluateEvery == 0)

@@ -314,15 +314,35 @@ TEST_F(PanelFixture, FrequencyEstimateUsesTheTrueElapsedTime)
     }
 }
 
-TEST_F(PanelFixture, NoFrequencyEstimateWithoutSampleCycles)
+// Estimates come every 80 * sample cycles + 1 steps. A form whose sample
+// cycles are 0 (a header's value unless it is set) or below estimates as one
+// with 1, instead of showing the nominal frequency as measured to the end.
+TEST_F(PanelFixture, FrequencyIsEstimatedWhateverTheSampleCycles)
 {
-    ASSERT_TRUE(Load("MEASUREMENT V_A\n", {Numeric("M_V_A")}, 0));
-    ASSERT_TRUE(panel.BindFormVariables(80, 60));
-    ASSERT_TRUE(panel.StartSimulation(60, 111848, 1));
-    Drive drive{panel, 61};
-    drive.Steps(2000);
-    EXPECT_EQ(panel.variables.variables[0].value, 60.0);
-    EXPECT_NEAR(std::abs(panel.variables.variables[0].phasor), 100 / std::sqrt(2.0), 0.5);
+    struct Row {
+        const char* name;
+        int sampleCycles;
+        int budget;
+    };
+    const std::vector<Row> rows = {
+        {"unset (0)", 0, 80},
+        {"below 0", -3, 80},
+        {"one", 1, 80},
+        {"three", 3, 240},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(Load("MEASUREMENT V_A\n", {Numeric("M_V_A")}, row.sampleCycles)) << row.name;
+        ASSERT_TRUE(panel.BindFormVariables(80, 60)) << row.name;
+        ASSERT_TRUE(panel.StartSimulation(60, 111848, 1)) << row.name;
+        EXPECT_EQ(panel.stepBudget, row.budget) << row.name;
+        const RelayVariable& v = panel.variables.variables[0];
+        Drive drive{panel, 61};
+        // The first estimate only takes the reference.
+        drive.Steps(2 * (row.budget + 1) - 1);
+        EXPECT_EQ(v.value, 60.0) << row.name;
+        drive.Steps(1);
+        EXPECT_NEAR(v.value, 61, 0.2) << row.name;
+    }
 }
 
 TEST_F(PanelFixture, EvaluatedGaugesShowThePhasors)

@@ -127,15 +127,17 @@ TEST(PanelRunRun, Refusals)
     // A window too short to fill: starting is refused.
     EXPECT_EQ(RunPanelRun({"run", "--samples-per-cycle", "12", kPanelForm, samples}).status, 1);
 
-    // The test panel run on the short recording with these options.
-    const auto runWithOptions = [&](const std::vector<std::string>& options) {
-        std::vector<std::string> args = {"run"};
+    // The test panel run on the short recording with these options, by
+    // panel-run run or in the panel's window (formhost --panel).
+    const auto runWithOptions = [&](const std::string& tool, const std::vector<std::string>& options) {
+        std::vector<std::string> args = {tool == "formhost" ? "--panel" : "run"};
         args.insert(args.end(), options.begin(), options.end());
         args.insert(args.end(), {kPanelForm, samples});
-        return RunPanelRun(args);
+        return RunBuiltTool(tool, args);
     };
 
-    // Options out of range: the refused start says which option and why.
+    // Options out of range: the refused start says which option and why, in
+    // the console and in the window alike.
     struct OptionRow {
         const char* name;
         std::vector<std::string> options;
@@ -164,16 +166,19 @@ TEST(PanelRunRun, Refusals)
          "--samples-per-cycle must be a number above 0"},
     };
     for (const OptionRow& row : options) {
-        const CommandResult r = runWithOptions(row.options);
-        EXPECT_EQ(r.status, 1) << row.name;
-        EXPECT_EQ(r.output, "start refused: " + row.why + "\n") << row.name;
-        EXPECT_EQ(r.errors, "") << row.name;
+        for (const std::string tool : {"panel-run", "formhost"}) {
+            const CommandResult r = runWithOptions(tool, row.options);
+            EXPECT_EQ(r.status, 1) << tool << ": " << row.name;
+            EXPECT_EQ(r.output, "start refused: " + row.why + "\n") << tool << ": " << row.name;
+            EXPECT_EQ(r.errors, "") << tool << ": " << row.name;
+        }
     }
 
     // A whole-number option is checked against the int range before it is
     // converted (converting a double an int cannot hold is undefined): one
     // beyond it is a usage error, like any other option that is no whole
-    // number, and the largest int is taken.
+    // number, and the largest int is taken. The window takes --window-cycles
+    // the same way.
     const std::string usage = RunPanelRun({"run", "--help"}).output;
     struct WholeRow {
         const char* name;
@@ -190,27 +195,41 @@ TEST(PanelRunRun, Refusals)
         {"print every the largest int", {"--print-every", "2147483647"}, 0},
     };
     for (const WholeRow& row : wholeNumbers) {
-        const CommandResult r = runWithOptions(row.options);
+        const CommandResult r = runWithOptions("panel-run", row.options);
         EXPECT_EQ(r.status, row.status) << row.name;
         if (row.status == 2) {
             EXPECT_EQ(r.output, "") << row.name;
             EXPECT_EQ(r.errors, usage) << row.name;
+        }
+        if (row.options[0] == "--window-cycles") {
+            const CommandResult window = runWithOptions("formhost", row.options);
+            EXPECT_EQ(window.status, 2) << "formhost: " << row.name;
+            EXPECT_EQ(window.output, "") << "formhost: " << row.name;
+            EXPECT_NE(window.errors.find("usage: formhost"), std::string::npos) << "formhost: " << row.name;
         }
     }
 
     struct Row {
         const char* name;
         std::vector<std::string> args;
+        bool window = true;  // formhost --panel refuses it too, at once
     };
     const std::vector<Row> rows = {
-        {"missing form", {"run", TestFilePath("none.dfe"), samples}},
+        // The window says so in a message box, which waits for its OK.
+        {"missing form", {"run", TestFilePath("none.dfe"), samples}, false},
         {"missing samples", {"run", kPanelForm, TestFilePath("none.txt")}},
         {"one file", {"run", kPanelForm}},
         {"unknown option", {"run", "--speed", "2", kPanelForm, samples}},
         {"option without a number", {"run", "--f0", "x", kPanelForm, samples}},
     };
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         EXPECT_EQ(RunPanelRun(row.args).status, 2) << row.name;
+        if (!row.window)
+            continue;
+        std::vector<std::string> window = row.args;
+        window[0] = "--panel";
+        EXPECT_EQ(RunBuiltTool("formhost", window).status, 2) << "formhost: " << row.name;
+    }
     EXPECT_EQ(RunPanelRun({"run", "--help"}).status, 0);
 }
 

@@ -28,7 +28,9 @@ CommandResult RunBuiltTool(const std::string& tool, const std::vector<std::strin
     // the tool gets a private runtime folder (mkdtemp made this one the
     // owner's alone), so that what it writes there is the same on every
     // machine.
-    std::string command = "XDG_RUNTIME_DIR=" + ShellQuoted(folder.Path().string()) + " " +
+    // A tool that should have refused and opened a window instead (formhost)
+    // would wait for ever: after a minute it is ended, exit status 124.
+    std::string command = "XDG_RUNTIME_DIR=" + ShellQuoted(folder.Path().string()) + " timeout 60 " +
                           ShellQuoted(std::string(QUOR_BINARY_DIR) + "/tools/" + tool);
     for (const std::string& arg : args)
         command += " " + ShellQuoted(arg);

@@ -12,7 +12,8 @@ struct CommandResult {
 
 // Runs <build>/tools/TOOL with the arguments (each quoted for the shell),
 // standard input from the file when one is given, and a private runtime
-// folder (XDG_RUNTIME_DIR) of its own whatever the test's environment holds.
+// folder (XDG_RUNTIME_DIR) of its own whatever the test's environment holds;
+// ended with exit status 124 when it runs for more than a minute.
 CommandResult RunBuiltTool(const std::string& tool, const std::vector<std::string>& args,
                            const std::string& inputFile = "");
 
