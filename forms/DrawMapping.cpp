@@ -42,7 +42,7 @@ double AxisValue(int from, int to, double low, double high, bool logScale, doubl
         return high;
     const double v = low * std::exp(std::log(high / low) * t);
     if (t >= 0 && t <= 1 && !std::isnan(v))
-        return std::fmin(std::fmax(v, std::fmin(low, high)), std::fmax(low, high));
+        return ClampToRange(v, low, high);
     return v;
 }
 

@@ -33,6 +33,12 @@ inline bool WiderThanDoubles(double low, double high)
     return std::isinf(high - low) && std::isfinite(low) && std::isfinite(high);
 }
 
+// v held within [low, high] (within [high, low] for a falling range).
+inline double ClampToRange(double v, double low, double high)
+{
+    return std::fmin(std::fmax(v, std::fmin(low, high)), std::fmax(low, high));
+}
+
 // The value a fraction t of the way from low to high: low + t * (high - low),
 // also where high - low passes the largest double. A fraction within 0 .. 1
 // gives a value within the range: t = 1 gives high itself, where the plain
@@ -46,7 +52,7 @@ inline double ValueAtFraction(double low, double high, double t)
                          ? (low / WideScale + t * (high / WideScale - low / WideScale)) * WideScale
                          : low + t * (high - low);
     if (t >= 0 && t <= 1 && !std::isnan(v) && std::isfinite(low) && std::isfinite(high))
-        return std::fmin(std::fmax(v, std::fmin(low, high)), std::fmax(low, high));
+        return ClampToRange(v, low, high);
     return v;
 }
 
