@@ -116,6 +116,11 @@ public:
     // sample); false outside its data, for fewer than two points or where
     // the value is missing.
     bool CurveYAt(double x, double& y, int curve) const;
+    // A curve's value under a cursor that reads x at column: its value at
+    // x, or the value of its end where x lies just beyond that end and the
+    // end is drawn in this column (x rounds to the column where the drawing
+    // rounds the end's place).
+    bool CurveYInColumn(double x, int column, double& y, int curve) const;
     // The x where a curve with monotonic y values reaches y.
     bool CurveXAt(double y, double& x, int curve) const;
     // Both map through the axis's own scale, linear or logarithmic.
@@ -266,7 +271,7 @@ private:
     void TrackCrosshair(DeviceContext& dc, Point* point, const std::vector<CxObject*>& boxes);
     void SetVerticalCursor(DeviceContext& dc, double x, const std::vector<CxObject*>& boxes);
     void ShowCurveXAtCursorRow(DeviceContext& dc, double y, const std::vector<CxObject*>& boxes);
-    void ShowCurveValuesAt(DeviceContext& dc, double x, const std::vector<CxObject*>& boxes);
+    void ShowCurveValuesAt(DeviceContext& dc, double x, int column, const std::vector<CxObject*>& boxes);
     void DrawCursorMarks(DeviceContext& dc);
     void DrawCursorLines(DeviceContext& dc, int column, int row);
     void ClearMarkRows();

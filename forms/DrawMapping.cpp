@@ -33,6 +33,19 @@ double AxisPlace(int from, int to, double low, double high, bool logScale, doubl
     return from - k * low + k * v;
 }
 
+double AxisValue(int from, int to, double low, double high, bool logScale, double place)
+{
+    const double t = (place - from) / (to - from);
+    if (!logScale)
+        return ValueAtFraction(low, high, t);
+    if (t == 1)
+        return high;
+    const double v = low * std::exp(std::log(high / low) * t);
+    if (t >= 0 && t <= 1 && !std::isnan(v))
+        return ClampToRange(v, low, high);
+    return v;
+}
+
 namespace {
 
 int MapAxisToPixel(int from, int to, double low, double high, bool logScale, double v)

@@ -27,6 +27,13 @@ inline bool ContainsInclusive(const Rect& r, int x, int y)
 // logarithmic scale. A linear range may be wider than the largest double.
 double AxisPlace(int from, int to, double low, double high, bool logScale, double v);
 
+// The value at the unrounded pixel `place` on such an axis: the inverse of
+// AxisPlace, for cursors. The pixels `from` and `to` give low and high
+// themselves and the places between them values within [low, high]: a
+// cursor on the column where a curve's end is drawn reads that end, not a
+// sum or an exponential rounded a little past it.
+double AxisValue(int from, int to, double low, double high, bool logScale, double place);
+
 int MapXToPixel(const Rect& rect, const PlotRanges& r, bool logX, double x);
 int MapYToPixel(const Rect& rect, const PlotRanges& r, bool logY, double y);
 // Every point mapped (y of +infinity to row -1); empty when count is below 2.

@@ -167,7 +167,7 @@ void CxPlot::TrackVerticalCursor(DeviceContext& dc, Point* point, const std::vec
     for (int k = 0; k < ShownCurveCount(); ++k) {
         double y = 0;
         curves[k].markRow = -1;
-        if (CurveYAt(x, y, k)) {
+        if (CurveYInColumn(x, cursorColumn, y, k)) {
             values[static_cast<size_t>(k)] = y;
             ValueToPixelY(y, curves[k].markRow, k);
         }
@@ -270,10 +270,11 @@ void CxPlot::EmptyReadouts(const std::vector<CxObject*>& boxes)
         empty(c.readoutBox);
 }
 
-// The readouts that belong to x: each curve's value there, or over a map its
-// value at x and the y its crosshair showed. A box without a value there is
-// emptied: a value of another x beside this one would read as a false pair.
-void CxPlot::ShowCurveValuesAt(DeviceContext& dc, double x, const std::vector<CxObject*>& boxes)
+// The readouts that belong to x, at column: each curve's value there (or at
+// its end drawn in that column), or over a map its value at x and the y its
+// crosshair showed. A box without a value there is emptied: a value of
+// another x beside this one would read as a false pair.
+void CxPlot::ShowCurveValuesAt(DeviceContext& dc, double x, int column, const std::vector<CxObject*>& boxes)
 {
     auto text = [](bool found, double v) { return found ? FormatReadoutNumber(v) : std::string(); };
     if (contourGrid != nullptr) {
@@ -283,17 +284,17 @@ void CxPlot::ShowCurveValuesAt(DeviceContext& dc, double x, const std::vector<Cx
     }
     for (int k = 0; k < ShownCurveCount(); ++k) {
         double y = 0;
-        const bool found = CurveYAt(x, y, k);
+        const bool found = CurveYInColumn(x, column, y, k);
         ShowReadout(dc, boxes, curves[k].readoutBox, text(found, y));
     }
 }
 
 void CxPlot::SetVerticalCursor(DeviceContext& dc, double x, const std::vector<CxObject*>& boxes)
 {
-    ShowReadout(dc, boxes, xCursorReadoutBox, FormatReadoutNumber(x));
-    ShowCurveValuesAt(dc, x, boxes);
     int column = -1;
     ValueToPixelX(x, column);
+    ShowReadout(dc, boxes, xCursorReadoutBox, FormatReadoutNumber(x));
+    ShowCurveValuesAt(dc, x, column, boxes);
     DrawCursorMarks(dc);
     ClearMarkRows();
     // A value outside the visible range has no cursor on the plot.

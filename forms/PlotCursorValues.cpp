@@ -85,9 +85,8 @@ bool CxPlot::BracketCurve(const PlotCurve& c, const std::vector<double>& values,
 
 double CxPlot::CursorX(int* sampleIndex) const
 {
-    const double t = Fraction(cursorColumn, dataRect.left, dataRect.right);
-    double x = xAxis.IsLog() ? xAxis.min * std::exp(std::log(xAxis.max / xAxis.min) * t)
-                             : ValueAtFraction(visibleXMin, visibleXMax, t);
+    // A logarithmic x axis is never zoomed: its visible range is its range.
+    double x = AxisValue(dataRect.left, dataRect.right, visibleXMin, visibleXMax, xAxis.IsLog(), cursorColumn);
     int index = 0;
     if (barMode && curveCount > 0) {
         std::lock_guard<std::recursive_mutex> hold(PlotDataLock);
@@ -105,10 +104,7 @@ double CxPlot::CursorX(int* sampleIndex) const
 
 double CxPlot::CursorY() const
 {
-    const double t = Fraction(cursorRow, dataRect.bottom, dataRect.top);
-    if (!y1Axis.IsLog())
-        return ValueAtFraction(y1Axis.min, y1Axis.max, t);
-    return y1Axis.min * std::exp(std::log(y1Axis.max / y1Axis.min) * t);
+    return AxisValue(dataRect.bottom, dataRect.top, y1Axis.min, y1Axis.max, y1Axis.IsLog(), cursorRow);
 }
 
 bool CxPlot::BracketValue(double value, const double* v, int& low, int& high)
@@ -149,6 +145,26 @@ bool CxPlot::CurveYAt(double x, double& y, int curve) const
         y = (1 - t) * c.y[low] + t * c.y[high];
     // A missing point (+infinity) or repeated x values give no value.
     return std::isfinite(y);
+}
+
+bool CxPlot::CurveYInColumn(double x, int column, double& y, int curve) const
+{
+    if (CurveYAt(x, y, curve))
+        return true;
+    if (curve < 0 || curve >= curveCount || column < dataRect.left || column > dataRect.right)
+        return false;
+    std::lock_guard<std::recursive_mutex> hold(PlotDataLock);
+    const PlotCurve& c = curves[curve];
+    const int n = c.DrawableCount();
+    if (n < 2)
+        return false;
+    const PlotRanges ranges{visibleXMin, visibleXMax, 0, 1};
+    for (const size_t end : {size_t{0}, static_cast<size_t>(n - 1)})
+        if (MapXToPixel(dataRect, ranges, xAxis.IsLog(), c.x[end]) == column && std::isfinite(c.y[end])) {
+            y = c.y[end];
+            return true;
+        }
+    return false;
 }
 
 bool CxPlot::CurveXAt(double y, double& x, int curve) const

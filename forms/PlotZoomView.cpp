@@ -39,6 +39,14 @@ ZoomView ViewOfZoom(double min, double max, double zoom, double pan)
     pan = std::clamp(pan, limits.low, limits.high);
     const double low = min / unit;
     ZoomView view{pan, Finite((low + pan - h) * unit, min), Finite((low + pan + h) * unit, max)};
+    // The sums round by an ulp or so: a window at an end of the range (the
+    // whole range at zoom 1) ends at that end itself, and no window passes
+    // one. An end an ulp outside the data left the column where a curve's
+    // end is drawn without a value under the cursor.
+    if (pan <= limits.low || view.visibleMin < min)
+        view.visibleMin = min;
+    if (pan >= limits.high || view.visibleMax > max)
+        view.visibleMax = max;
     // A window narrower than the spacing of the doubles at its centre (a
     // range of a few of the smallest doubles, zoomed in) would close to one
     // value, leaving nothing to draw or read and the wheel nothing to zoom:

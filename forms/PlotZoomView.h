@@ -20,7 +20,8 @@ struct ZoomView {
 
 // The window zoom times narrower than [min, max] (zoom 1 .. 256), centred pan
 // from min; a pan that is not a number centres it. Its ends differ whenever
-// min and max do.
+// min and max do, lie within [min, max], and are min and max themselves
+// where the window reaches them (at zoom 1 the window is [min, max]).
 ZoomView ViewOfZoom(double min, double max, double zoom, double pan);
 
 // The pan after the mouse moved pixels columns to the right (a negative

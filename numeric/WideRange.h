@@ -33,17 +33,26 @@ inline bool WiderThanDoubles(double low, double high)
     return std::isinf(high - low) && std::isfinite(low) && std::isfinite(high);
 }
 
+// v held within [low, high] (within [high, low] for a falling range).
+inline double ClampToRange(double v, double low, double high)
+{
+    return std::fmin(std::fmax(v, std::fmin(low, high)), std::fmax(low, high));
+}
+
 // The value a fraction t of the way from low to high: low + t * (high - low),
-// also where high - low passes the largest double. A value within the range
-// (t in 0 .. 1) near an end that is the largest double may round past it:
-// it is that end.
+// also where high - low passes the largest double. A fraction within 0 .. 1
+// gives a value within the range: t = 1 gives high itself, where the plain
+// sum may round past it (0.3 + (0.9 - 0.3) is 0.9000000000000001), and a
+// sum that rounds past an end, also past the largest double, is that end.
 inline double ValueAtFraction(double low, double high, double t)
 {
+    if (t == 1)
+        return high;
     const double v = WiderThanDoubles(low, high)
                          ? (low / WideScale + t * (high / WideScale - low / WideScale)) * WideScale
                          : low + t * (high - low);
-    if (std::isinf(v) && std::isfinite(low) && std::isfinite(high) && t >= 0 && t <= 1)
-        return v > 0 ? std::fmax(low, high) : std::fmin(low, high);
+    if (t >= 0 && t <= 1 && !std::isnan(v) && std::isfinite(low) && std::isfinite(high))
+        return ClampToRange(v, low, high);
     return v;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "PlotTestSupport.h"
+#include "forms/DrawMapping.h"
+#include "forms/PlotZoomView.h"
 #include "forms/PlotZoomWindow.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
@@ -224,6 +226,49 @@ TEST(PlotZoom, EdgesCutSegmentsWhoseYValuesLieFartherApartThanTheLargestDouble)
         EXPECT_EQ(w.x.back(), c.high);
         EXPECT_NEAR(w.y.front() / c.cutLow, 1, 4 * DBL_EPSILON) << w.y.front();
         EXPECT_NEAR(w.y.back() / c.cutHigh, 1, 4 * DBL_EPSILON) << w.y.back();
+    }
+}
+
+// The window's ends are the range's own wherever it reaches them: the whole
+// range at zoom 1, and the end a pan stops at. The columns at the data
+// rectangle's edges read those ends, on linear and logarithmic axes, and no
+// column reads a value outside. Before, the sums minimum + pan -+ half-width,
+// low + (high - low) and low * exp(log(high / low)) rounded an ulp outside
+// (0.9000000000000001 for 0.3 .. 0.9, 0.9999999999999999 for
+// 1 .. 1.000000000000001, 100.00000000000003 for 0.01 .. 100), where a curve
+// drawn to the end had no value under the cursor.
+TEST(PlotZoom, TheWindowAndTheEdgeColumnsEndAtTheRangesEnds)
+{
+    const struct {
+        double low, high;
+        bool log;
+    } ranges[] = {
+        {0.3, 0.9, false},   {-10, 3.3, false},  {-2, 6.28, false},       {0.7, 2.1, false},
+        {1, 1.000000000000001, false},           {0.1, 0.7, false},       {-3.3, -1.1, false},
+        {0.01, 0.02, false}, {-7.1, -0.3, false}, {-1.7e308, 1.7e308, false},
+        {0.01, 100, true},   {0.1, 10, true},    {1, 100, true},          {100, 1000, true},
+        {1e-6, 1e-3, true},  {0.001, 1000, true},
+    };
+    constexpr double Far = DBL_MAX;  // a pan past the end in any unit
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(::testing::Message() << r.low << " .. " << r.high << (r.log ? ", logarithmic" : ""));
+        if (!r.log) {
+            const ZoomView whole = ViewOfZoom(r.low, r.high, 1, NoPan);
+            EXPECT_EQ(whole.visibleMin, r.low);
+            EXPECT_EQ(whole.visibleMax, r.high);
+            for (double zoom : {1.06, 3.0, 256.0}) {
+                EXPECT_EQ(ViewOfZoom(r.low, r.high, zoom, -Far).visibleMin, r.low) << "zoom " << zoom;
+                EXPECT_EQ(ViewOfZoom(r.low, r.high, zoom, Far).visibleMax, r.high) << "zoom " << zoom;
+            }
+        }
+        for (int width : {100, 465, 1000}) {
+            EXPECT_EQ(AxisValue(0, width, r.low, r.high, r.log, 0), r.low) << width;
+            EXPECT_EQ(AxisValue(0, width, r.low, r.high, r.log, width), r.high) << width;
+            for (int column = 0; column <= width; ++column) {
+                const double v = AxisValue(0, width, r.low, r.high, r.log, column);
+                ASSERT_TRUE(v >= r.low && v <= r.high) << "column " << column << " of " << width << ": " << v;
+            }
+        }
     }
 }
 
