@@ -1,6 +1,6 @@
 // Save and the configuration file never replace a file the user may not
-// write: the message says the file cannot be created, and the file stays as
-// it was. Run as an ordinary user, since root may write any file.
+// write: the message says the file cannot be created and why, and the file
+// stays as it was. Run as an ordinary user, since root may write any file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,7 +52,8 @@ std::string SaveOverWriteProtectedFiles()
         return "the write-protected script was saved";
     if (app.SaveConfiguration())
         return "the write-protected configuration was saved";
-    const std::vector<std::string> expected{"Cannot Create File: " + script, "Cannot Create File: " + configuration};
+    const std::vector<std::string> expected{"Cannot Create File: " + script + "\nPermission denied",
+                                            "Cannot Create File: " + configuration + "\nPermission denied"};
     if (messages != expected)
         return "messages: " + (messages.empty() ? std::string("none") : messages.front());
     if (Contents(script) != oldScript || Contents(configuration) != oldConfiguration)

@@ -82,7 +82,7 @@ TEST(FileSaveAsUserTest, WriteProtectedFileIsLeftAloneAndWritableOnesReplaced)
 
 // A pipe, a folder, a socket and a device are refused without being opened
 // (opening a pipe for writing waits for a reader: the alarm ends a check
-// that hangs) and stay what they were. Run as an ordinary user, so that a
+// that hangs), with a reason, and stay what they were. Run as an ordinary user, so that a
 // save that would replace the device cannot.
 std::string SaveOntoWhatIsNoRegularFile()
 {
@@ -104,16 +104,20 @@ std::string SaveOntoWhatIsNoRegularFile()
     const struct {
         const char* name;
         fs::file_type type;
+        const char* reason;
     } cases[] = {
-        {"pipe.QVX", fs::file_type::fifo},
-        {"link to pipe.QVX", fs::file_type::fifo},
-        {"socket.QVX", fs::file_type::socket},
-        {"folder.QVX", fs::file_type::directory},
-        {"device.QVX", fs::file_type::character},
+        {"pipe.QVX", fs::file_type::fifo, "Not a regular file"},
+        {"link to pipe.QVX", fs::file_type::fifo, "Not a regular file"},
+        {"socket.QVX", fs::file_type::socket, "Not a regular file"},
+        {"folder.QVX", fs::file_type::directory, "Is a directory"},
+        {"device.QVX", fs::file_type::character, "Not a regular file"},
     };
     for (const auto& c : cases) {
-        if (WriteWholeFile(scratch.File(c.name), "PROGRAM\r\n"))
+        SaveFailure failure;
+        if (WriteWholeFile(scratch.File(c.name), "PROGRAM\r\n", &failure))
             return std::string(c.name) + ": written";
+        if (failure.reason != c.reason)
+            return std::string(c.name) + ": the reason given: " + failure.reason;
         if (fs::status(scratch.File(c.name)).type() != c.type)
             return std::string(c.name) + ": replaced";
     }
@@ -311,7 +315,8 @@ TEST(FileSaveGroupTest, TheFileKeepsItsGroup)
 }
 
 // A file whose permissions let no one write is refused to every user, root
-// included, with nothing written, its mode kept and nothing left beside it;
+// included, with the system's reason, nothing written, its mode kept and
+// nothing left beside it;
 // write permission for anyone is enough for root.
 TEST_F(FileSaveTest, AFileNoOneMayWriteIsRefusedToEveryone)
 {
@@ -343,7 +348,7 @@ TEST_F(FileSaveTest, AFileNoOneMayWriteIsRefusedToEveryone)
         EXPECT_EQ(WriteWholeFile(file.string(), "PROGRAM\r\nA = 2\r\n", &failure), c.written);
         EXPECT_EQ(Read(file), c.written ? "PROGRAM\r\nA = 2\r\n" : old);
         EXPECT_EQ(Octal(StatOf(file).st_mode & 07777), Octal(c.mode));
-        EXPECT_EQ(failure.reason, "");
+        EXPECT_EQ(failure.reason, c.written ? "" : "Permission denied");
         EXPECT_EQ(Entries(scratch.Path()), c.hardLinked ? 2 : 1);
     }
 }

@@ -33,12 +33,21 @@ TEST_F(FileSaveTest, WritesReplaceTheFileOrLeaveItAlone)
     EXPECT_TRUE(fs::is_symlink(folder / "link.QVX"));
     EXPECT_EQ(Read(file), "linked");
 
-    // A folder where the file belongs, and a folder that does not exist.
+    // A folder where the file belongs, and a folder that does not exist:
+    // refused with the system's reason.
     fs::create_directories(folder / "dir.QVX");
-    EXPECT_FALSE(WriteWholeFile((folder / "dir.QVX").string(), "x"));
+    SaveFailure failure;
+    EXPECT_FALSE(WriteWholeFile((folder / "dir.QVX").string(), "x", &failure));
+    EXPECT_EQ(failure.reason, "Is a directory");
     EXPECT_TRUE(fs::is_directory(folder / "dir.QVX"));
-    EXPECT_FALSE(WriteWholeFile((folder / "none" / "b.QVX").string(), "x"));
-    EXPECT_EQ(Entries(folder), 3);
+    EXPECT_FALSE(WriteWholeFile((folder / "none" / "b.QVX").string(), "x", &failure));
+    EXPECT_EQ(failure.reason, "No such file or directory");
+    // Links that lead round to each other.
+    fs::create_symlink("loop two.QVX", folder / "loop one.QVX");
+    fs::create_symlink("loop one.QVX", folder / "loop two.QVX");
+    EXPECT_FALSE(WriteWholeFile((folder / "loop one.QVX").string(), "x", &failure));
+    EXPECT_EQ(failure.reason, "Too many levels of symbolic links");
+    EXPECT_EQ(Entries(folder), 5);
 }
 
 // Two names of one file: saved through either, both show the new text, and
