@@ -15,6 +15,15 @@
 
 namespace {
 
+// The folder in /var/tmp for the user's copies where the state folder
+// cannot be made; /var/tmp is writable by everyone, so this folder and the
+// ones in it are used only when they are the user's own and closed to
+// everyone else.
+std::string SharedTemporaryFolder()
+{
+    return "/var/tmp/quorvantis-save-copies-" + std::to_string(::geteuid()) + "/";
+}
+
 // The user's state folder: $XDG_STATE_HOME where it is a full path, else
 // ~/.local/state; "" when there is no home to tell.
 std::string StateFolder()
@@ -49,28 +58,43 @@ bool MakeFolder(const std::string& path)
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+// Whether path is a folder (not a link to one) of this user's own; with
+// closed, one that no one else may enter either. errno is EACCES when not.
+bool IsOwnFolder(const std::string& path, bool closed)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return false;
+    if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (!closed || (st.st_mode & 077) == 0))
+        return true;
+    errno = EACCES;
+    return false;
+}
+
 } // namespace
 
-std::string PrivateCopyFolderOf(const std::string& target)
+std::vector<std::string> PrivateCopyFoldersOf(const std::string& target)
 {
-    const std::string state = StateFolder();
     char folder[PATH_MAX];
-    if (state.empty() || !::realpath(FolderToOpen(target).c_str(), folder))
+    if (!::realpath(FolderToOpen(target).c_str(), folder))
         return {};
-    return state + "/quorvantis/save-copies/" + HashName(folder) + "/";
+    const std::string hash = HashName(folder) + "/";
+    std::vector<std::string> folders;
+    if (const std::string state = StateFolder(); !state.empty())
+        folders.push_back(state + "/quorvantis/save-copies/" + hash);
+    folders.push_back(SharedTemporaryFolder() + hash);
+    return folders;
 }
 
 bool MakePrivateCopyFolder(const std::string& folder)
 {
+    const std::string shared = SharedTemporaryFolder();
+    if (folder.starts_with(shared)) {
+        // Made one level at a time, each checked before anything goes in.
+        return MakeFolder(shared) && IsOwnFolder(shared, true) && MakeFolder(folder) && IsOwnFolder(folder, true);
+    }
     for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
         if (!MakeFolder(folder.substr(0, slash)))
             return false;
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0)
-        return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-        errno = EACCES;
-        return false;
-    }
-    return true;
+    return IsOwnFolder(folder, false);
 }

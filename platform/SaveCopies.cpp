@@ -121,12 +121,12 @@ bool ReadLeftCopy(FoundCopy& found, const CopyOwners& owners)
 }
 
 // Where a save of target writes its copies: beside the file ("" for the
-// current folder), and in the user's private folder where the file's own
+// current folder), and in the user's private folders where the file's own
 // refused them (platform/PrivateCopyFolder.h).
 std::vector<std::string> CopyFoldersOf(const std::string& target)
 {
     std::vector<std::string> folders{FolderOf(target)};
-    if (std::string own = PrivateCopyFolderOf(target); !own.empty())
+    for (const std::string& own : PrivateCopyFoldersOf(target))
         folders.push_back(own);
     return folders;
 }
@@ -208,12 +208,11 @@ int CreateCopyBeside(const std::string& target, mode_t mode, std::string& partPa
 
 int CreateCopyInPrivateFolder(const std::string& target, mode_t mode, std::string& partPath)
 {
-    const std::string folder = PrivateCopyFolderOf(target);
-    if (folder.empty()) {
-        errno = ENOENT;
-        return -1;
-    }
-    return MakePrivateCopyFolder(folder) ? CreateCopyIn(folder, target, mode, partPath) : -1;
+    errno = ENOENT;
+    for (const std::string& folder : PrivateCopyFoldersOf(target))
+        if (MakePrivateCopyFolder(folder))
+            return CreateCopyIn(folder, target, mode, partPath);
+    return -1;
 }
 
 bool NameWholeCopy(const std::string& partPath, std::string& wholePath)

@@ -25,8 +25,8 @@ int CreateCopyBeside(const std::string& target, mode_t mode, std::string& partPa
 
 // CreateCopyBeside, with the copy in this user's private folder for the
 // copies of files in target's folder (platform/PrivateCopyFolder.h), made
-// where it is missing: for a save in place of a file whose own folder the
-// user may not write.
+// where it is missing; the next one where the first cannot be made. For a
+// save in place of a file whose own folder the user may not write.
 int CreateCopyInPrivateFolder(const std::string& target, mode_t mode, std::string& partPath);
 
 // Gives the ".part" copy at partPath the name of a whole copy, replacing
@@ -48,8 +48,8 @@ struct LeftCopy {
 // The copies that an unfinished save of path left and that hold text found
 // nowhere else; fileText is the file's own. They are looked for where a save
 // writes them: beside the file that path's symbolic links lead to, as a save
-// follows them (platform/SaveTarget.h), and in the user's private folder for
-// the copies of that file's folder. Copies of this user and of the
+// follows them (platform/SaveTarget.h), and in the user's private folders
+// for the copies of that file's folder. Copies of this user and of the
 // file's owner are looked at (root's save hands its copy to the owner), and
 // only regular files with one name that no save has open. The others are
 // removed so that they do not pile up, where this user may have made them (a

@@ -117,42 +117,85 @@ TEST(FileSaveInPlaceTest, AWritableFileInAFolderTheUserMayNotWriteIsWrittenInPla
 // A save in place cut short: stopped while its copy is written, the file is
 // as it was; stopped while the file is written, the copy holds the whole new
 // text. Either way the copy is nobody's, readable by nobody alone, named
-// after the file, and the one the tidy at the next start or Open names.
+// after the file, in nobody's state folder (or, where nobody has none to
+// write, in nobody's folder in /var/tmp), and the one the tidy at the next
+// start or Open names.
 TEST(FileSaveInPlaceTest, ASaveInPlaceCutShortLeavesAPrivateCopyTheNextOpenNames)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a folder of another user's needs root";
-    for (const bool inTheFile : {false, true}) {
-        SCOPED_TRACE(inTheFile ? "stopped in the file" : "stopped in the copy");
+    const struct {
+        const char* name;
+        bool inTheFile;
+        bool ownStateFolder;
+    } cases[] = {
+        {"stopped in the copy", false, true},
+        {"stopped in the file", true, true},
+        {"stopped in the file, with no state folder of the user's own", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string old = "PROGRAM\r\nA = 1\r\n// the old text\r\n";
         const std::string text = "PROGRAM\r\nA = 2\r\n// the new text, longer than the old one\r\n";
         const SharedProjectFolder shared(0666, false, old);
-        EXPECT_EQ(RunAsNobodyWithState(shared.state, [&]() -> std::string {
-                      if (!SaveStoppedPartWay(shared.file.string(), shared.file.string(), text, inTheFile))
+        // A state folder of root's that nobody may not write.
+        const fs::path rootsState = shared.scratch.Path() / "root's state";
+        fs::create_directory(rootsState);
+        const fs::path state = c.ownStateFolder ? shared.state : rootsState;
+        const std::string copies = c.ownStateFolder ? (shared.state / "quorvantis/save-copies/").string()
+                                                    : "/var/tmp/quorvantis-save-copies-" +
+                                                          std::to_string(UidOf("nobody")) + "/";
+        EXPECT_EQ(RunAsNobodyWithState(state, [&]() -> std::string {
+                      if (!SaveStoppedPartWay(shared.file.string(), shared.file.string(), text, c.inTheFile))
                           return "the save was not stopped";
                       const std::vector<LeftCopy> left = TidyCopiesLeftBeside(shared.file.string(), Read(shared.file));
                       if (left.size() != 1)
                           return std::to_string(left.size()) + " copies named";
-                      if (left.front().whole != inTheFile)
-                          return left.front().path + (left.front().whole ? " named whole" : " named not whole");
-                      return left.front().path.find("w.QVX~new-") == std::string::npos ? "named " + left.front().path
-                                                                                          : "";
+                      const fs::path copy = left.front().path;
+                      std::string wrong;
+                      if (left.front().whole != c.inTheFile)
+                          wrong = left.front().whole ? "named whole" : "named not whole";
+                      else if (!copy.string().starts_with(copies) || !copy.filename().string().starts_with("w.QVX~new-"))
+                          wrong = "not where it belongs";
+                      else if (Octal(StatOf(copy).st_mode & 07777) != "0600" || StatOf(copy).st_uid != ::geteuid())
+                          wrong = "readable by others";
+                      else if (c.inTheFile && Read(copy) != text)
+                          wrong = "holding " + Read(copy);
+                      if (!c.ownStateFolder) {
+                          ::unlink(copy.c_str());
+                          ::rmdir(copy.parent_path().c_str());
+                          ::rmdir(copy.parent_path().parent_path().c_str());
+                      }
+                      return wrong.empty() ? "" : copy.string() + ": " + wrong;
                   }),
                   "");
-        if (!inTheFile) {
+        if (!c.inTheFile) {
             EXPECT_EQ(Read(shared.file), old);
         }
         EXPECT_EQ(Entries(shared.project), 1);
-        const std::vector<fs::path> copies = shared.PrivateCopies();
-        ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(copies.front().filename().string().rfind("w.QVX~new-", 0), 0u) << copies.front();
-        const struct stat copy = StatOf(copies.front());
-        EXPECT_EQ(copy.st_uid, UidOf("nobody"));
-        EXPECT_EQ(Octal(copy.st_mode & 07777), "0600");
-        if (inTheFile) {
-            EXPECT_EQ(Read(copies.front()), text);
-        }
+        EXPECT_EQ(Entries(rootsState), 0);
+        EXPECT_EQ(shared.PrivateCopies().size(), c.ownStateFolder ? 1u : 0u);
     }
+
+    // A folder another user put at that name in /var/tmp is not used: the
+    // save is refused, and nothing goes into the folder.
+    const SharedProjectFolder shared(0666, false, "PROGRAM\r\nA = 1\r\n");
+    const fs::path rootsState = shared.scratch.Path() / "root's state";
+    fs::create_directory(rootsState);
+    const fs::path planted = "/var/tmp/quorvantis-save-copies-" + std::to_string(UidOf("nobody"));
+    fs::remove_all(planted);
+    ASSERT_TRUE(fs::create_directory(planted));
+    ::chmod(planted.c_str(), 0777);
+    EXPECT_EQ(RunAsNobodyWithState(rootsState, [&]() -> std::string {
+                  SaveFailure failure;
+                  if (WriteWholeFile(shared.file.string(), "PROGRAM\r\nA = 2\r\n", &failure))
+                      return "written";
+                  return failure.reason == "Permission denied" ? "" : "the reason given: " + failure.reason;
+              }),
+              "");
+    EXPECT_EQ(Entries(planted), 0);
+    fs::remove_all(planted);
+    EXPECT_EQ(Read(shared.file), "PROGRAM\r\nA = 1\r\n");
 }
 
 }  // namespace
