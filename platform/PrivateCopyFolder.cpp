@@ -91,10 +91,20 @@ bool MakePrivateCopyFolder(const std::string& folder)
     const std::string shared = SharedTemporaryFolder();
     if (folder.starts_with(shared)) {
         // Made one level at a time, each checked before anything goes in.
-        return MakeFolder(shared) && IsOwnFolder(shared, true) && MakeFolder(folder) && IsOwnFolder(folder, true);
-    }
-    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
-        if (!MakeFolder(folder.substr(0, slash)))
+        if (!MakeFolder(shared) || !IsOwnFolder(shared, true) || !MakeFolder(folder))
             return false;
+    } else {
+        for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+            if (!MakeFolder(folder.substr(0, slash)))
+                return false;
+    }
+    return IsPrivateCopyFolder(folder);
+}
+
+bool IsPrivateCopyFolder(const std::string& folder)
+{
+    const std::string shared = SharedTemporaryFolder();
+    if (folder.starts_with(shared))
+        return IsOwnFolder(shared, true) && IsOwnFolder(folder, true);
     return IsOwnFolder(folder, false);
 }

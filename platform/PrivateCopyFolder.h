@@ -28,3 +28,8 @@ std::vector<std::string> PrivateCopyFoldersOf(const std::string& target);
 // in /var/tmp is no folder of this user's (EACCES): a copy goes nowhere
 // another user could have prepared.
 bool MakePrivateCopyFolder(const std::string& folder);
+
+// Whether folder (one of PrivateCopyFoldersOf) is there and is one a save
+// of this user's may have used: the tidy looks nowhere else, so that
+// another user cannot show this user files of theirs as copies.
+bool IsPrivateCopyFolder(const std::string& folder);

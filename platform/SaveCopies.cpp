@@ -127,7 +127,8 @@ std::vector<std::string> CopyFoldersOf(const std::string& target)
 {
     std::vector<std::string> folders{FolderOf(target)};
     for (const std::string& own : PrivateCopyFoldersOf(target))
-        folders.push_back(own);
+        if (IsPrivateCopyFolder(own))
+            folders.push_back(own);
     return folders;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/FileSave.h"
+#include "platform/PrivateCopyFolder.h"
 #include "platform/SaveCopies.h"
 #include "tests/StoppedSave.h"
 #include "tests/platform/FileSaveFixture.h"
@@ -178,7 +179,8 @@ TEST(FileSaveInPlaceTest, ASaveInPlaceCutShortLeavesAPrivateCopyTheNextOpenNames
     }
 
     // A folder another user put at that name in /var/tmp is not used: the
-    // save is refused, and nothing goes into the folder.
+    // save is refused, and nothing goes into the folder; a copy of theirs in
+    // it is no copy to name.
     const SharedProjectFolder shared(0666, false, "PROGRAM\r\nA = 1\r\n");
     const fs::path rootsState = shared.scratch.Path() / "root's state";
     fs::create_directory(rootsState);
@@ -194,6 +196,18 @@ TEST(FileSaveInPlaceTest, ASaveInPlaceCutShortLeavesAPrivateCopyTheNextOpenNames
               }),
               "");
     EXPECT_EQ(Entries(planted), 0);
+    // The folder for the project's scripts, as root's own save would name it.
+    const fs::path forTheProject = planted / fs::path(PrivateCopyFoldersOf(shared.file.string()).back())
+                                                 .parent_path()
+                                                 .filename();
+    fs::create_directory(forTheProject);
+    ::chmod(forTheProject.c_str(), 0777);
+    Put(forTheProject / "w.QVX~new-AAAAAA", "PROGRAM\r\nA = 9\r\n");
+    EXPECT_EQ(RunAsNobodyWithState(rootsState, [&]() -> std::string {
+                  const std::vector<LeftCopy> left = TidyCopiesLeftBeside(shared.file.string(), Read(shared.file));
+                  return left.empty() ? "" : "named " + left.front().path;
+              }),
+              "");
     fs::remove_all(planted);
     EXPECT_EQ(Read(shared.file), "PROGRAM\r\nA = 1\r\n");
 }
