@@ -8,7 +8,9 @@
 // short (the program killed, the power gone) leaves either the file as it
 // was beside a ".part" copy, or a whole copy of the new text. (On a file
 // system that can neither rename without replacing nor make hard links, the
-// ending stays: a ".part" copy there may hold the whole text.)
+// ending stays: a ".part" copy there may hold the whole text.) A save in
+// place of a file whose folder refuses the copy puts it, named the same, in
+// the user's private folder for copies (platform/PrivateCopyFolder.h).
 #pragma once
 
 #include <sys/types.h>
