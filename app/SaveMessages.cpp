@@ -1,5 +1,10 @@
 #include "app/SaveMessages.h"
 
+#include <algorithm>
+
+#include "platform/FileHandle.h"
+#include "platform/SaveTarget.h"
+
 std::string CannotCreateFileMessage(const std::string& path, const SaveFailure& failure)
 {
     std::string text = "Cannot Create File: " + path;
@@ -14,7 +19,12 @@ std::string CopiesLeftMessage(const std::string& path, const std::vector<LeftCop
 {
     if (copies.empty())
         return {};
-    std::string text = "An unfinished Save of " + path + " left its new text beside it:";
+    // A copy that a save in place kept in the user's private folder for
+    // copies (the file's folder refused it) is not beside the file.
+    const std::string folder = FolderOf(SaveTargetOf(path));
+    const bool beside = std::all_of(copies.begin(), copies.end(),
+                                    [&](const LeftCopy& copy) { return FolderOf(copy.path) == folder; });
+    std::string text = "An unfinished Save of " + path + " left its new text " + (beside ? "beside it:" : "in:");
     for (const LeftCopy& copy : copies)
         text += "\n" + copy.path + (copy.whole ? " (whole)" : " (not whole)");
     return text;

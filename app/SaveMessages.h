@@ -12,6 +12,7 @@
 // system's reason, when there is one, and where the new text is kept.
 std::string CannotCreateFileMessage(const std::string& path, const SaveFailure& failure);
 
-// Names the copies an unfinished save of path left beside it, one a line,
-// each with whether it holds the whole text; "" when there are none.
+// Names the copies an unfinished save of path left beside it (or in the
+// user's private folder for copies), one a line, each with whether it holds
+// the whole text; "" when there are none.
 std::string CopiesLeftMessage(const std::string& path, const std::vector<LeftCopy>& copies);

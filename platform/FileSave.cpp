@@ -64,18 +64,35 @@ void SyncFolderOf(const std::string& path)
         ::fsync(handle.Fd());
 }
 
-// The copy beside the target that the new text goes into first. It is
-// removed when it goes, unless it became the file or is kept.
-class CopyBeside {
+// The copy of the new text that a save writes first, beside the target. It
+// is removed when it goes, unless it became the file or is kept. A copy
+// that only keeps the whole text while the file is written in place may go
+// to the user's private folder for copies where the target's folder
+// refuses it (privateWhereRefused).
+class SaveCopy {
 public:
-    CopyBeside(const std::string& target, mode_t mode) : file_(CreateCopyBeside(target, mode, path_)) {}
-    ~CopyBeside() { Discard(); }
-    CopyBeside(const CopyBeside&) = delete;
-    CopyBeside& operator=(const CopyBeside&) = delete;
+    SaveCopy(const std::string& target, mode_t mode, bool privateWhereRefused = false)
+        : file_(CreateCopyBeside(target, mode, path_))
+    {
+        if (!file_.Open() && errno == EACCES && privateWhereRefused)
+            file_.Reset(CreateCopyInPrivateFolder(target, mode, path_));
+        if (!file_.Open()) {
+            error_ = errno;
+            failure_ = SystemReason();
+        }
+    }
+    ~SaveCopy() { Discard(); }
+    SaveCopy(const SaveCopy&) = delete;
+    SaveCopy& operator=(const SaveCopy&) = delete;
 
     bool Open() const { return file_.Open(); }
     int Fd() const { return file_.Fd(); }
     const std::string& Path() const { return path_; }
+    // What the system said when the copy could not be created.
+    const std::string& Failure() const { return failure_; }
+    // Whether the copy could not be created because the user may not
+    // create files in the folder.
+    bool RefusedByTheFolder() const { return error_ == EACCES; }
 
     // The whole text on the disk, under the name of a whole copy.
     bool Fill(const std::string& text, std::string& reason)
@@ -117,6 +134,8 @@ public:
 private:
     std::string path_;
     FileHandle file_;
+    int error_ = 0;
+    std::string failure_;
 };
 
 // A file's permissions: its mode bits and its access-control entries.
@@ -187,8 +206,12 @@ bool CreateWholeFile(const std::string& target, const std::string& contents, Sav
 {
     Permissions permissions;
     const bool known = CreationPermissions(target, 0666, permissions);
-    CopyBeside fresh(target, known ? 0600 : 0666);
-    if (!fresh.Open() || !fresh.Fill(contents, failure.reason))
+    SaveCopy fresh(target, known ? 0600 : 0666);
+    if (!fresh.Open()) {
+        failure.reason = fresh.Failure();
+        return false;
+    }
+    if (!fresh.Fill(contents, failure.reason))
         return false;
     if (known && !ApplyPermissions(fresh.Fd(), permissions)) {
         failure.reason = SystemReason();
@@ -198,14 +221,19 @@ bool CreateWholeFile(const std::string& target, const std::string& contents, Sav
 }
 
 // Writes into the file itself, so that its inode, and with it every hard
-// link, owner and entry, stays. The new text is whole on the disk beside it
-// first, under a name that says whose it is: should the program be stopped
-// while the file holds part of each text, the next Open of the script says
-// where the whole text is.
+// link, owner and entry, stays. The new text is whole on the disk first,
+// beside the file or, where its folder refuses the copy, in the user's
+// private folder for copies, under a name that says whose it is: should the
+// program be stopped while the file holds part of each text, the next start
+// or Open of the script says where the whole text is.
 bool WriteIntoFile(int fd, const std::string& target, const std::string& contents, SaveFailure& failure)
 {
-    CopyBeside copy(target, 0600);
-    if (!copy.Open() || !copy.Fill(contents, failure.reason))
+    SaveCopy copy(target, 0600, true);
+    if (!copy.Open()) {
+        failure.reason = copy.Failure();
+        return false;
+    }
+    if (!copy.Fill(contents, failure.reason))
         return false;
     std::string oldText;
     const bool oldTextRead = ReadAll(fd, oldText);
@@ -219,26 +247,43 @@ bool WriteIntoFile(int fd, const std::string& target, const std::string& content
     return false;
 }
 
+// What a save says of a path that is no regular file.
+std::string NotARegularFile(const struct stat& st)
+{
+    return S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+}
+
 // The file at target, opened for writing without changing its bytes or
-// times; -1 for anything but a regular file the user may write.
-int OpenForWriting(const std::string& target, struct stat& old)
+// times; -1 for anything but a regular file the user may write, with what
+// the system said in reason.
+int OpenForWriting(const std::string& target, struct stat& old, std::string& reason)
 {
     // Opening a pipe for writing waits for a reader, and a folder, a device
     // or a socket is no file a script could be saved in.
-    if (!S_ISREG(old.st_mode))
+    if (!S_ISREG(old.st_mode)) {
+        reason = NotARegularFile(old);
         return -1;
+    }
     // A rename needs only the folder's permission: a file the user may not
     // write would be replaced all the same. It is refused, as opening it
     // for writing is.
     FileHandle file(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (!file.Open() && errno == EACCES)
         file.Reset(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    if (!file.Open() || ::fstat(file.Fd(), &old) != 0 || !S_ISREG(old.st_mode))
+    if (!file.Open() || ::fstat(file.Fd(), &old) != 0) {
+        reason = SystemReason();
         return -1;
+    }
+    if (!S_ISREG(old.st_mode)) {
+        reason = NotARegularFile(old);
+        return -1;
+    }
     // Root may open any file for writing; a file whose permissions let no
     // one write is refused to root too, as editors refuse it.
-    if ((old.st_mode & 0222) == 0)
+    if ((old.st_mode & 0222) == 0) {
+        reason = std::strerror(EACCES);
         return -1;
+    }
     return file.Release();
 }
 
@@ -250,12 +295,20 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, SaveFa
     SaveFailure& why = failure ? *failure : unused;
     why = SaveFailure();
     std::string target;
-    if (!FindSaveTarget(path, target, why.reason))
+    if (!FindSaveTarget(path, target, why.reason)) {
+        // A link not followed says why; else the links went round.
+        if (why.reason.empty())
+            why.reason = std::strerror(ELOOP);
         return false;
+    }
     struct stat old {};
-    if (::lstat(target.c_str(), &old) != 0)
-        return errno == ENOENT && CreateWholeFile(target, contents, why);
-    FileHandle file(OpenForWriting(target, old));
+    if (::lstat(target.c_str(), &old) != 0) {
+        if (errno == ENOENT)
+            return CreateWholeFile(target, contents, why);
+        why.reason = SystemReason();
+        return false;
+    }
+    FileHandle file(OpenForWriting(target, old, why.reason));
     if (!file.Open())
         return false;
     if (old.st_nlink > 1)
@@ -263,10 +316,16 @@ bool WriteWholeFile(const std::string& path, const std::string& contents, SaveFa
 
     // The copy is readable by its owner alone while the text goes in, so
     // that no one else can open what an interrupted save leaves; it gets the
-    // old file's permissions just before it takes the file's place.
-    CopyBeside fresh(target, 0600);
-    if (!fresh.Open())
+    // old file's permissions just before it takes the file's place. A file
+    // the user may write in a folder the user may not (where no copy can be
+    // made beside it) is written in place.
+    SaveCopy fresh(target, 0600);
+    if (fresh.RefusedByTheFolder())
+        return WriteIntoFile(file.Fd(), target, contents, why);
+    if (!fresh.Open()) {
+        why.reason = fresh.Failure();
         return false;
+    }
     Permissions permissions;
     if (!TakeOnOwner(fresh.Fd(), old) || !ReadPermissions(file.Fd(), permissions)) {
         fresh.Discard();

@@ -10,10 +10,10 @@
 
 // Why a save did not happen, beyond the path it could not write.
 struct SaveFailure {
-    // What the system said when it refused to take the text ("File too
-    // large", "No space left on device"), or that a link is not followed;
-    // empty where the path says it all: a file the user may not write, a
-    // folder, a pipe, a folder that does not exist.
+    // What the system said when it refused the file or the text
+    // ("Permission denied", "Is a directory", "No such file or directory",
+    // "File too large", "No space left on device"), "Not a regular file" for
+    // a pipe, a device or a socket, or that a link is not followed.
     std::string reason;
     // The whole copy that holds the new text when even putting the old text
     // back into the file failed; empty in every other case.
@@ -42,10 +42,13 @@ struct SaveFailure {
 // another user puts there, the copy takes another name. A full disk or any
 // other failure leaves the old file as it was and nothing beside it.
 //
-// A file with more than one name (hard links), or one whose owner or group
-// the new file cannot take on, is written into instead, so that every name
-// keeps the file as it was: the new text is first put whole on the disk in a
-// copy beside it, then written into the file. When that write fails, the old
+// A file with more than one name (hard links), one whose owner or group the
+// new file cannot take on, or one the user may write in a folder the user
+// may not (no copy can be made beside it), is written into instead, so that
+// every name keeps the file as it was: the new text is first put whole on
+// the disk in a copy beside it, or, where the folder refuses that copy, in
+// the user's private folder for copies (platform/PrivateCopyFolder.h), where
+// the next start or Open looks too; then it is written into the file. When that write fails, the old
 // text is put back; when even that fails, the copy is kept and named in
 // failure->newTextKeptIn.
 bool WriteWholeFile(const std::string& path, const std::string& contents, SaveFailure* failure = nullptr);

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/FileHandle.h"
+#include "platform/PrivateCopyFolder.h"
 #include "platform/SaveTarget.h"
 
 void (*CopyNamedHook)(const std::string& partPath) = nullptr;
@@ -119,6 +120,18 @@ bool ReadLeftCopy(FoundCopy& found, const CopyOwners& owners)
     return true;
 }
 
+// Where a save of target writes its copies: beside the file ("" for the
+// current folder), and in the user's private folders where the file's own
+// refused them (platform/PrivateCopyFolder.h).
+std::vector<std::string> CopyFoldersOf(const std::string& target)
+{
+    std::vector<std::string> folders{FolderOf(target)};
+    for (const std::string& own : PrivateCopyFoldersOf(target))
+        if (IsPrivateCopyFolder(own))
+            folders.push_back(own);
+    return folders;
+}
+
 std::vector<FoundCopy> FindLeftCopies(const std::string& path)
 {
     const std::string target = SaveTargetOf(path);
@@ -126,29 +139,30 @@ std::vector<FoundCopy> FindLeftCopies(const std::string& path)
     struct stat file {};
     if (::stat(target.c_str(), &file) == 0)
         owners.fileOwner = file.st_uid;
-    const std::string folder = FolderOf(target);
     const std::string prefix = CopyNamePrefix(target);
     std::vector<FoundCopy> found;
-    DIR* listing = ::opendir(FolderToOpen(target).c_str());
-    if (!listing)
-        return found;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (!name.starts_with(prefix))
+    for (const std::string& folder : CopyFoldersOf(target)) {
+        DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+        if (!listing)
             continue;
-        std::string rest = name.substr(prefix.size());
-        const bool part = rest.ends_with(PartEnding);
-        if (part)
-            rest.resize(rest.size() - PartEnding.size());
-        FoundCopy copy;
-        copy.copy = LeftCopy{folder + name, !part};
-        if (IsRandomPart(rest) && ReadLeftCopy(copy, owners)) {
-            if (LeftCopyReadHook)
-                LeftCopyReadHook(copy.copy.path);
-            found.push_back(std::move(copy));
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (!name.starts_with(prefix))
+                continue;
+            std::string rest = name.substr(prefix.size());
+            const bool part = rest.ends_with(PartEnding);
+            if (part)
+                rest.resize(rest.size() - PartEnding.size());
+            FoundCopy copy;
+            copy.copy = LeftCopy{folder + name, !part};
+            if (IsRandomPart(rest) && ReadLeftCopy(copy, owners)) {
+                if (LeftCopyReadHook)
+                    LeftCopyReadHook(copy.copy.path);
+                found.push_back(std::move(copy));
+            }
         }
+        ::closedir(listing);
     }
-    ::closedir(listing);
     return found;
 }
 
@@ -160,11 +174,10 @@ void RemoveCopy(const FoundCopy& found)
         ::unlink(found.copy.path.c_str());
 }
 
-} // namespace
-
-int CreateCopyBeside(const std::string& target, mode_t mode, std::string& partPath)
+// CreateCopyBeside, with the copy in folder ("" for the current one).
+int CreateCopyIn(const std::string& folder, const std::string& target, mode_t mode, std::string& partPath)
 {
-    const std::string prefix = FolderOf(target) + CopyNamePrefix(target);
+    const std::string prefix = folder + CopyNamePrefix(target);
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         const std::string part = prefix + RandomLetters() + PartEnding;
         FileHandle file(::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
@@ -184,6 +197,22 @@ int CreateCopyBeside(const std::string& target, mode_t mode, std::string& partPa
         partPath = part;
         return file.Release();
     }
+    return -1;
+}
+
+} // namespace
+
+int CreateCopyBeside(const std::string& target, mode_t mode, std::string& partPath)
+{
+    return CreateCopyIn(FolderOf(target), target, mode, partPath);
+}
+
+int CreateCopyInPrivateFolder(const std::string& target, mode_t mode, std::string& partPath)
+{
+    errno = ENOENT;
+    for (const std::string& folder : PrivateCopyFoldersOf(target))
+        if (MakePrivateCopyFolder(folder))
+            return CreateCopyIn(folder, target, mode, partPath);
     return -1;
 }
 

@@ -8,7 +8,9 @@
 // short (the program killed, the power gone) leaves either the file as it
 // was beside a ".part" copy, or a whole copy of the new text. (On a file
 // system that can neither rename without replacing nor make hard links, the
-// ending stays: a ".part" copy there may hold the whole text.)
+// ending stays: a ".part" copy there may hold the whole text.) A save in
+// place of a file whose folder refuses the copy puts it, named the same, in
+// the user's private folder for copies (platform/PrivateCopyFolder.h).
 #pragma once
 
 #include <sys/types.h>
@@ -22,6 +24,12 @@
 // the lock was taken, is given up for a fresh one. Its path goes to
 // partPath. -1 when none can be created.
 int CreateCopyBeside(const std::string& target, mode_t mode, std::string& partPath);
+
+// CreateCopyBeside, with the copy in this user's private folder for the
+// copies of files in target's folder (platform/PrivateCopyFolder.h), made
+// where it is missing; the next one where the first cannot be made. For a
+// save in place of a file whose own folder the user may not write.
+int CreateCopyInPrivateFolder(const std::string& target, mode_t mode, std::string& partPath);
 
 // Gives the ".part" copy at partPath the name of a whole copy, replacing
 // nothing: when its own name without ".part" is taken (by anyone, with
@@ -42,7 +50,8 @@ struct LeftCopy {
 // The copies that an unfinished save of path left and that hold text found
 // nowhere else; fileText is the file's own. They are looked for where a save
 // writes them: beside the file that path's symbolic links lead to, as a save
-// follows them (platform/SaveTarget.h). Copies of this user and of the
+// follows them (platform/SaveTarget.h), and in the user's private folders
+// for the copies of that file's folder. Copies of this user and of the
 // file's owner are looked at (root's save hands its copy to the owner), and
 // only regular files with one name that no save has open. The others are
 // removed so that they do not pile up, where this user may have made them (a

@@ -116,7 +116,8 @@ TEST_F(MainWindowSaveTest, SaveOntoAPipeIsRefusedAtOnce)
         app->scriptPath = pipe;
         Click(form, MainRole::SaveButton);
         ::alarm(0);
-        EXPECT_EQ(messages, (std::vector<std::string>{"Cannot Create File: " + pipe, "Cannot Create File: " + pipe}));
+        const std::string refused = "Cannot Create File: " + pipe + "\nNot a regular file";
+        EXPECT_EQ(messages, (std::vector<std::string>{refused, refused}));
         EXPECT_EQ(app->modified, 1);
     });
     EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);

@@ -328,9 +328,10 @@ TEST_F(MainWindowTest, StartSurvivesFoldersWhereFilesBelong)
         const char* folderName;
         bool lastPathNamesIt;
         const char* message;
+        const char* reason;  // the message's second line, if any
     } cases[] = {
-        {"last script", "last.QVX", true, "Cannot Open File: "},
-        {"configuration file", "Quorvantis.cfg", false, "Cannot Create File: "},
+        {"last script", "last.QVX", true, "Cannot Open File: ", ""},
+        {"configuration file", "Quorvantis.cfg", false, "Cannot Create File: ", "\nIs a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,7 +341,7 @@ TEST_F(MainWindowTest, StartSurvivesFoldersWhereFilesBelong)
             WriteFile("Quorvantis.cfg", "LAST_PATH " + PathOf(c.folderName) + "\r\nEND\r\n");
         messages.clear();
         RunWindow([&](CxDialog& form) { EXPECT_EQ(EditorText(form), ""); });
-        EXPECT_EQ(messages, std::vector<std::string>{c.message + PathOf(c.folderName)});
+        EXPECT_EQ(messages, std::vector<std::string>{c.message + PathOf(c.folderName) + c.reason});
         fs::remove_all(folder / c.folderName);
         app = std::make_unique<CQuorvantisApp>();
         app->programFolder = folder.string() + "/";
@@ -377,7 +378,7 @@ TEST_F(MainWindowTest, StartDoesNotWaitOnAPipeWhereTheConfigurationBelongs)
     });
     guard.join();
     EXPECT_FALSE(startWaited) << "start-up waited on the pipe for a writer";
-    EXPECT_EQ(messages, std::vector<std::string>{"Cannot Create File: " + pipe});
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot Create File: " + pipe + "\nNot a regular file"});
     EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
 }
 
@@ -488,7 +489,8 @@ TEST_F(MainWindowTest, CloseOffersYesNoCancelAndStaysOpenWhenTheSaveFails)
         answers = {IDYES};
         PressCloseBox(*form.Window());
         // The save failed: reported, and the window is still there.
-        EXPECT_EQ(messages, (std::vector<std::string>{"Save Changes?", "Cannot Create File: " + app->scriptPath}));
+        EXPECT_EQ(messages, (std::vector<std::string>{"Save Changes?", "Cannot Create File: " + app->scriptPath +
+                                                                           "\nNo such file or directory"}));
         EXPECT_EQ(MainForm, &form);
         EXPECT_EQ(app->modified, 1);
 
@@ -536,7 +538,7 @@ TEST_F(MainWindowTest, FailedSaveAsKeepsTheScriptPathThePathBoxAndTheLastPath)
         app->modified = 1;
         chosenPaths = {unwritable};
         Click(form, MainRole::SaveAsButton);
-        EXPECT_EQ(messages, std::vector<std::string>{"Cannot Create File: " + unwritable});
+        EXPECT_EQ(messages, std::vector<std::string>{"Cannot Create File: " + unwritable + "\nNo such file or directory"});
         EXPECT_EQ(app->scriptPath, PathOf("kept.QVX"));
         EXPECT_EQ(TextBoxText(form, MainRole::ScriptPath), PathOf("kept.QVX"));
         EXPECT_EQ(app->modified, 1);

@@ -101,7 +101,8 @@ TEST_F(MainWindowTest, MessagesNameThePathAsNamed)
         Click(form, MainRole::SaveAsButton);
     });
     EXPECT_EQ(shown, (std::vector<std::string>{"Cannot Open File: " + PathOf(kOtherScript),
-                                               "Cannot Create File: " + PathOf("Pr\xC3\xBC" "fung/Gr\xC3\xB6\xC3\x9F" "e.QVX")}));
+                                               "Cannot Create File: " + PathOf("Pr\xC3\xBC" "fung/Gr\xC3\xB6\xC3\x9F" "e.QVX") +
+                                                   "\nNo such file or directory"}));
 
     // A main form that is missing from a folder with a German name.
     fs::create_directories(folder / "Pr\xC3\xBC" "fung");

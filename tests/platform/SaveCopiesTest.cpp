@@ -85,7 +85,7 @@ TEST(SaveCopiesTest, CopiesWithTextFoundNowhereElseAreKeptTheOthersRemoved)
 // script's owner (root's save hands its copy to the owner), and of no one
 // else's; a copy whose text is found elsewhere is removed only where the
 // user may have made it: their own, or any for root. A copy the user may
-// not read is named. The folder may be written by everyone, without the
+// not read is named, whole or not: its text, unread, is no part of any. The folder may be written by everyone, without the
 // sticky bit, so that the rule and not the folder keeps a copy.
 TEST(SaveCopiesOwnerTest, CopiesOfTheUserAndOfTheScriptsOwnerAreLookedAt)
 {
@@ -100,6 +100,7 @@ TEST(SaveCopiesOwnerTest, CopiesOfTheUserAndOfTheScriptsOwnerAreLookedAt)
         std::string text;
         bool named;
         bool kept;
+        bool part = false;  // a ".part" copy, named as not whole
     } cases[] = {
         {"root, another user's script, that user's copy of a new text", "root", "nobody", "nobody", 0644, NewText,
          true, true},
@@ -111,6 +112,8 @@ TEST(SaveCopiesOwnerTest, CopiesOfTheUserAndOfTheScriptsOwnerAreLookedAt)
          FileText, false, true},
         {"an ordinary user, root's script, root's copy it may not read", "nobody", "root", "root", 0600, FileText,
          true, true},
+        {"an ordinary user, root's script, root's part copy it may not read", "nobody", "root", "root", 0600,
+         FileText.substr(0, 8), true, true, true},
         {"root, its own script, a third user's copy of a new text", "root", "root", "daemon", 0644, NewText, false,
          true},
     };
@@ -119,7 +122,7 @@ TEST(SaveCopiesOwnerTest, CopiesOfTheUserAndOfTheScriptsOwnerAreLookedAt)
         ScratchFolder scratch("quor-owners-");
         ASSERT_EQ(::chmod(scratch.Path().c_str(), 0777), 0);
         const std::string file = scratch.File("a.QVX");
-        const std::string copy = scratch.File("a.QVX~new-BBBBBB");
+        const std::string copy = scratch.File(c.part ? "a.QVX~new-BBBBBB.part" : "a.QVX~new-BBBBBB");
         Put(file, FileText);
         Put(copy, c.text);
         ASSERT_EQ(::chown(file.c_str(), UidOf(c.scriptOwner), static_cast<gid_t>(-1)), 0);
@@ -127,7 +130,7 @@ TEST(SaveCopiesOwnerTest, CopiesOfTheUserAndOfTheScriptsOwnerAreLookedAt)
         ASSERT_EQ(::chmod(copy.c_str(), c.copyMode), 0);
         const auto tidy = [&]() -> std::string {
             const std::vector<LeftCopy> left = TidyCopiesLeftBeside(file, FileText);
-            const bool named = left.size() == 1 && left.front().path == copy && left.front().whole;
+            const bool named = left.size() == 1 && left.front().path == copy && left.front().whole != c.part;
             if (named != c.named)
                 return named ? "named" : std::to_string(left.size()) + " copies named";
             return {};
@@ -312,6 +315,34 @@ TEST(SaveCopiesTest, ATidyHoldsTheCopyItRemoves)
     EXPECT_TRUE(ReadWholeFile(file, now));
     EXPECT_EQ(now, NewText);
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), {}), 1);
+}
+
+// What takes a copy's name while a tidy holds the copy it read: a second
+// instance removed that copy, and another file (a save's new copy) now has
+// the name.
+void PutAnotherFileAtTheName(const std::string& copyPath)
+{
+    const std::string other = copyPath + "-other";
+    Put(other, NewText);
+    ::rename(other.c_str(), copyPath.c_str());
+}
+
+// The tidy removes a copy it found only while the copy's name still leads
+// to the file it read and locked: what has taken the name meanwhile stays.
+TEST(SaveCopiesTest, ATidyRemovesOnlyTheFileItRead)
+{
+    ScratchFolder scratch("quor-copies-");
+    const std::string file = scratch.File("a.QVX");
+    const std::string copy = scratch.File("a.QVX~new-AAAAAA");
+    Put(file, FileText);
+    Put(copy, FileText);
+    LeftCopyReadHook = PutAnotherFileAtTheName;
+    const std::vector<LeftCopy> left = TidyCopiesLeftBeside(file, FileText);
+    LeftCopyReadHook = nullptr;
+    EXPECT_TRUE(left.empty());
+    std::string now;
+    EXPECT_TRUE(ReadWholeFile(copy, now));
+    EXPECT_EQ(now, NewText);
 }
 
 } // namespace
