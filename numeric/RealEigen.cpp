@@ -1,12 +1,15 @@
 // Driver of the real eigensolver: runs the stages, turns the real
-// eigenvector matrix into normalised complex eigenvectors, and measures the
-// residual of a solution.
+// eigenvector matrix into normalised complex eigenvectors, checks them
+// against the matrix (EigenvectorCheck.h), and measures the residual of a
+// solution.
 #include "numeric/RealEigen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "numeric/ComplexMatrix.h"
+#include "numeric/EigenvectorCheck.h"
 #include "numeric/RunFlags.h"
 #include "numeric/SafeScale.h"
 
@@ -108,12 +111,21 @@ int32_t RealEigenanalysis(RealEigenProblem problem)
     // A is the solver's to overwrite; the eigenvectors do not change with
     // the scale, the eigenvalues are scaled back.
     const int e = ScaleIntoSafeRange(a, n, n);
+    // The stages overwrite A; the check of the eigenvectors needs it as it is.
+    ComplexMatrix original = vectors != nullptr ? NewComplexFromReal(n, n, a) : nullptr;
     ToOneBased(&a);
     if (vectors != nullptr) ComplexToOneBased(&vectors);
     int32_t result = 0;
-    RunStages(a, problem.values - 1, vectors, n, scale.data(), ort.data(), z.data(), &result);
+    const bool finished =
+        RunStages(a, problem.values - 1, vectors, n, scale.data(), ort.data(), z.data(), &result);
     FromOneBased(&a);
-    if (vectors != nullptr) ComplexFromOneBased(&vectors);
+    if (vectors != nullptr) {
+        ComplexFromOneBased(&vectors);
+        if (finished && result == 0 && CheckRealEigenvectors(original, problem.values, vectors, n).failing != 0 &&
+            !StopRequested())
+            result = EigenvectorCheckFailed;
+        DeleteComplexMatrix(original);
+    }
     ScaleValuesBack(problem.values, n, e);
     return result;
 }

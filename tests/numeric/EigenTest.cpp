@@ -18,7 +18,7 @@ namespace {
 
 // Residuals are measured against EigenEpsilon (about 2^-40): the complex
 // solver checks its vectors to that precision and recomputes only those
-// above it (ComplexVectorResidualLimit).
+// above it (EigenvectorResidualLimit).
 constexpr double ResidualLimit = 20.0;
 
 struct KindCase {
