@@ -37,10 +37,11 @@ inline Complex Mul(Complex a, Complex b)
 
 // Relative residual |A v - lambda v|_1 / (|A|_1 |v|_1) of every column of
 // v (n x m, with the eigenvalues lambda), from one pass over A row by row.
-// The parts are held apart so that the inner loop runs on plain arrays.
+// The parts are held apart so that the inner loop runs on plain arrays. realA:
+// every imaginary part of A is 0 (the real solver's matrix).
 std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double normA,
                                     const std::vector<double>& vr, const std::vector<double>& vi,
-                                    const std::vector<Complex>& lambda)
+                                    const std::vector<Complex>& lambda, bool realA)
 {
     const size_t m = lambda.size();
     // Rows of v are padded to an even length (Gather's stride), so that the
@@ -56,6 +57,16 @@ std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double nor
             const double ar = A[i][k].real(), ai = A[i][k].imag();
             const double* __restrict pr = &vr[k * stride];
             const double* __restrict pi = &vi[k * stride];
+            if (realA) {
+                // The same sums without the products of the zero parts.
+                for (size_t j = 0; j < stride; j += 2) {
+                    r[j] += ar * pr[j];
+                    q[j] += ar * pi[j];
+                    r[j + 1] += ar * pr[j + 1];
+                    q[j + 1] += ar * pi[j + 1];
+                }
+                continue;
+            }
             for (size_t j = 0; j < stride; j += 2) {
                 r[j] += ar * pr[j] - ai * pi[j];
                 q[j] += ar * pi[j] + ai * pr[j];
@@ -241,13 +252,14 @@ void ReduceWithoutBalancing(const ComplexMatrix A, int32_t n, ComplexReduction* 
 
 // The residuals of the columns cols of a solution.
 std::vector<double> Residuals(const ComplexMatrix A, int32_t n, double normA, const Complex* values,
-                              const ComplexMatrix vectors, const std::vector<int32_t>& cols)
+                              const ComplexMatrix vectors, const std::vector<int32_t>& cols,
+                              bool realA)
 {
     std::vector<double> vr, vi;
     std::vector<Complex> lambda;
     for (int32_t j : cols) lambda.push_back(values[j]);
     Gather(vectors, n, cols, vr, vi);
-    return ColumnResiduals(A, n, normA, vr, vi, lambda);
+    return ColumnResiduals(A, n, normA, vr, vi, lambda, realA);
 }
 
 // The start vectors of inverse iteration: ones, then, when the solution does
@@ -380,7 +392,7 @@ std::vector<int32_t> RecomputePass(const ComplexReduction& r, Starts starts, boo
         for (int32_t c = j; c < j + Width(p, j, realSolver); ++c)
             for (int32_t i = 0; i < n; ++i) saved.push_back(p.vectors[i][c]);
     Recompute(r, p, cols, EigenvectorResidualLimit(n), starts, realSolver);
-    const std::vector<double> fresh = Residuals(p.A, n, normA, p.values, p.vectors, cols);
+    const std::vector<double> fresh = Residuals(p.A, n, normA, p.values, p.vectors, cols, realSolver);
     std::vector<int32_t> failing;
     size_t next = 0;
     for (size_t k = 0; k < cols.size(); ++k) {
@@ -410,7 +422,8 @@ EigenvectorCheck Check(ComplexEigenProblem problem, const ComplexReduction* redu
     std::vector<int32_t> all;
     for (int32_t j = 0; j < n; j += realSolver ? Width(problem, j, true) : 1) all.push_back(j);
     std::vector<double> residual(n, 0.0);
-    const std::vector<double> first = Residuals(problem.A, n, normA, problem.values, problem.vectors, all);
+    const std::vector<double> first =
+        Residuals(problem.A, n, normA, problem.values, problem.vectors, all, realSolver);
     std::vector<int32_t> failing;
     for (size_t k = 0; k < all.size(); ++k) {
         residual[all[k]] = first[k];
