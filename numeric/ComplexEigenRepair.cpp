@@ -262,19 +262,21 @@ std::vector<double> Residuals(const ComplexMatrix A, int32_t n, double normA, co
     return ColumnResiduals(A, n, normA, vr, vi, lambda, realA);
 }
 
-// The start vectors of inverse iteration: ones, then, when the solution does
-// not grow enough, ones with imaginary parts k sqrt(i) (the first repair's)
-// or 1 + k sqrt(i) (real ones: the vector of a real eigenvalue of a real
-// matrix stays real).
-enum class Starts { Complex, Real };
+// The reduction a pass of recomputation works on: the complex solver's own
+// (balanced), or one of the input matrix itself.
+enum class Pass { OwnReduction, InputMatrix };
 
-void StartVector(std::vector<Complex>& x, int32_t n, int attempt, Starts starts)
+// The start vectors of inverse iteration: ones, then, when the solution does
+// not grow enough, ones with imaginary parts k sqrt(i) (on the solver's own
+// reduction) or 1 + k sqrt(i) (on the input matrix: real, so that the vector
+// of a real eigenvalue of a real matrix stays real).
+void StartVector(std::vector<Complex>& x, int32_t n, int attempt, Pass pass)
 {
     for (int32_t i = 1; i <= n; ++i) {
         const double step = attempt * std::sqrt(static_cast<double>(i));
         x[i] = attempt == 0 ? Complex(1.0, 0.0)
-               : starts == Starts::Complex ? Complex(1.0, step)
-                                           : Complex(1.0 + step, 0.0);
+               : pass == Pass::OwnReduction ? Complex(1.0, step)
+                                            : Complex(1.0 + step, 0.0);
     }
 }
 
@@ -284,7 +286,7 @@ void StartVector(std::vector<Complex>& x, int32_t n, int attempt, Starts starts)
 // growth: its reciprocal is the residual of the normalised solution in H. A
 // second step, then another start vector, when it has not grown enough.
 void InverseIteration(const Reduced& h, ShiftedFactor& factor, double normH, Complex lambda,
-                      double limit, Starts starts, std::vector<Complex>& x)
+                      double limit, Pass pass, std::vector<Complex>& x)
 {
     // The perturbation of a small pivot: the published precision constant on
     // the solver's own reduction, the rounding level on the input's (as
@@ -292,7 +294,7 @@ void InverseIteration(const Reduced& h, ShiftedFactor& factor, double normH, Com
     // residual of the order of eps3 in the vector.
     factor.Factor(h, lambda, (factor.guarded ? DBL_EPSILON : EigenEpsilon) * normH);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        StartVector(x, h.n, attempt, starts);
+        StartVector(x, h.n, attempt, pass);
         ScaleToUnitSum(x);
         bool grown = false;
         for (int step = 0; step < 2 && !grown; ++step) {
@@ -316,46 +318,27 @@ double HessenbergNorm(const Reduced& h)
     return normH;
 }
 
-// The first element of largest modulus (squared parts, as the real solver
-// compares them) of column j brought to 1.
-void ScaleLargestToOne(ComplexMatrix v, int32_t n, int32_t j)
-{
-    double best = 0.0;
-    int32_t pivot = -1;
-    for (int32_t k = 0; k < n; ++k) {
-        const double m = std::norm(v[k][j]);
-        if (m > best) {
-            best = m;
-            pivot = k;
-        }
-    }
-    if (pivot < 0) return;
-    const Complex rec = ComplexQuotient(Complex(1.0, 0.0), v[pivot][j]);
-    for (int32_t k = 0; k < n; ++k) v[k][j] = Mul(rec, v[k][j]);
-}
-
-// Each column of cols recomputed on the reduced matrix r from the given
-// start vectors, and finished as the solver's own columns are: scaled to
+// Each column of cols recomputed on the reduced matrix r, and finished as the solver's own columns are: scaled to
 // unit sum (complex solver), or with its first element of largest modulus 1
 // and, for the first value of a pair, the conjugate written beside it (real
 // solver).
 void Recompute(const ComplexReduction& r, ComplexEigenProblem problem,
-               const std::vector<int32_t>& cols, double limit, Starts starts, bool realSolver)
+               const std::vector<int32_t>& cols, double limit, Pass pass, bool realSolver)
 {
     const int32_t n = problem.n;
     const Reduced h = ViewOf(r, n);
     const double normH = HessenbergNorm(h);
     std::vector<Complex> x(static_cast<size_t>(n) + 1);
     ShiftedFactor factor(n);
-    factor.guarded = starts == Starts::Real;
+    factor.guarded = pass == Pass::InputMatrix;
     for (int32_t j : cols) {
         if (StopRequested())
             break;
-        InverseIteration(h, factor, normH, problem.values[j], limit, starts, x);
+        InverseIteration(h, factor, normH, problem.values[j], limit, pass, x);
         if (!realSolver) ScaleToUnitSum(x);
         for (int32_t i = 0; i < n; ++i) problem.vectors[i][j] = x[i + 1];
         if (!realSolver) continue;
-        ScaleLargestToOne(problem.vectors, n, j);
+        ScaleLargestToOne(problem.vectors, 0, n - 1, j);
         if (problem.values[j].imag() > 0.0 && j + 1 < n)
             for (int32_t i = 0; i < n; ++i) problem.vectors[i][j + 1] = std::conj(problem.vectors[i][j]);
     }
@@ -382,7 +365,7 @@ int32_t Width(const ComplexEigenProblem& p, int32_t j, bool realSolver)
 // One pass of recomputation over the columns cols (their residuals in
 // residual, indexed by column): a recomputed column is kept only where its
 // residual came out smaller. Returns the columns still above the limit.
-std::vector<int32_t> RecomputePass(const ComplexReduction& r, Starts starts, bool realSolver,
+std::vector<int32_t> RecomputePass(const ComplexReduction& r, Pass pass, bool realSolver,
                                    ComplexEigenProblem p, double normA, double limit,
                                    const std::vector<int32_t>& cols, std::vector<double>& residual)
 {
@@ -391,7 +374,7 @@ std::vector<int32_t> RecomputePass(const ComplexReduction& r, Starts starts, boo
     for (int32_t j : cols)
         for (int32_t c = j; c < j + Width(p, j, realSolver); ++c)
             for (int32_t i = 0; i < n; ++i) saved.push_back(p.vectors[i][c]);
-    Recompute(r, p, cols, EigenvectorResidualLimit(n), starts, realSolver);
+    Recompute(r, p, cols, EigenvectorResidualLimit(n), pass, realSolver);
     const std::vector<double> fresh = Residuals(p.A, n, normA, p.values, p.vectors, cols, realSolver);
     std::vector<int32_t> failing;
     size_t next = 0;
@@ -420,7 +403,7 @@ EigenvectorCheck Check(ComplexEigenProblem problem, const ComplexReduction* redu
     if (normA == 0.0) return check;
     const double limit = EigenvectorResidualLimit(n);
     std::vector<int32_t> all;
-    for (int32_t j = 0; j < n; j += realSolver ? Width(problem, j, true) : 1) all.push_back(j);
+    for (int32_t j = 0; j < n; j += Width(problem, j, realSolver)) all.push_back(j);
     std::vector<double> residual(n, 0.0);
     const std::vector<double> first =
         Residuals(problem.A, n, normA, problem.values, problem.vectors, all, realSolver);
@@ -431,14 +414,14 @@ EigenvectorCheck Check(ComplexEigenProblem problem, const ComplexReduction* redu
     }
     if (reduction != nullptr && !failing.empty()) {
         check.recomputed += static_cast<int32_t>(failing.size());
-        failing = RecomputePass(*reduction, Starts::Complex, realSolver, problem, normA, limit,
+        failing = RecomputePass(*reduction, Pass::OwnReduction, realSolver, problem, normA, limit,
                                 failing, residual);
     }
     if (!failing.empty() && !StopRequested()) {
         check.recomputed += static_cast<int32_t>(failing.size());
         ComplexReduction plain;
         ReduceWithoutBalancing(problem.A, n, &plain);
-        failing = RecomputePass(plain, Starts::Real, realSolver, problem, normA, limit, failing,
+        failing = RecomputePass(plain, Pass::InputMatrix, realSolver, problem, normA, limit, failing,
                                 residual);
     }
     const double refusal = EigenvectorRefusalLimit(n);

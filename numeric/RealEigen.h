@@ -43,6 +43,10 @@ inline constexpr int EigenIterationLimit = 30;
 // EigenvectorCheckFailed (EigenvectorCheck.h; the eigenvalues are all there).
 int32_t RealEigenanalysis(RealEigenProblem problem);
 
+// Column j of vectors (rows first..last) scaled so that its first element of
+// largest modulus is 1; a column without a nonzero element is left alone.
+void ScaleLargestToOne(ComplexMatrix vectors, int32_t first, int32_t last, int32_t j);
+
 // Progress counters passed to EigenProgress by every poll.
 extern int32_t EigenProgressStep;
 extern int32_t EigenProgressTotal;
