@@ -51,6 +51,33 @@ Complex Entry(const CVariable& x, int i, int j)
     return x.type == TypeRealMatrix ? Complex(x.realMatrix[i][j]) : x.complexMatrix[i][j];
 }
 
+// Largest column sum of the magnitudes of a square matrix's entries.
+double Norm1(const CVariable& a)
+{
+    double norm = 0.0;
+    for (int32_t j = 0; j < a.cols; ++j) {
+        double s = 0.0;
+        for (int32_t i = 0; i < a.rows; ++i) s += std::abs(Entry(a, i, j));
+        norm = std::max(norm, s);
+    }
+    return norm;
+}
+
+// |A v - lambda v|_1 / (|A|_1 |v|_1) of column j of EVEC's result, lambda
+// the eigenvalue in row j of EVAL's.
+double RelativeResidual(const CVariable& a, const CVariable& values, const CVariable& vectors, int j)
+{
+    const Complex lambda = Entry(values, j, 0);
+    double residual = 0.0, normV = 0.0;
+    for (int32_t i = 0; i < a.rows; ++i) {
+        Complex s = -lambda * Entry(vectors, i, j);
+        for (int32_t k = 0; k < a.cols; ++k) s += Entry(a, i, k) * Entry(vectors, k, j);
+        residual += std::abs(s);
+        normV += std::abs(Entry(vectors, i, j));
+    }
+    return residual / (Norm1(a) * normV);
+}
+
 TEST(MatrixFunctions, FailureTexts)
 {
     const FailureCase cases[] = {
@@ -354,24 +381,10 @@ TEST(MatrixFunctions, ColumnGradedMatricesGiveCheckedVectors)
         std::string error;
         ASSERT_TRUE(values.GetEigenVal(error)) << error;
         ASSERT_TRUE(vectors.GetEigenVec(error)) << error;
-        double normA = 0.0;
-        for (int j = 0; j < n; ++j) {
-            double s = 0.0;
-            for (int i = 0; i < n; ++i) s += std::abs(Entry(a, i, j));
-            normA = std::max(normA, s);
-        }
         int found = 0;
         for (int j = 0; j < n; ++j) {
-            const Complex lambda = Entry(values, j, 0);
-            double residual = 0.0, normV = 0.0;
-            for (int i = 0; i < n; ++i) {
-                Complex s = -lambda * Entry(vectors, i, j);
-                for (int k = 0; k < n; ++k) s += Entry(a, i, k) * Entry(vectors, k, j);
-                residual += std::abs(s);
-                normV += std::abs(Entry(vectors, i, j));
-            }
-            EXPECT_LE(residual, 10 * n * DBL_EPSILON * normA * normV) << "column " << j;
-            if (std::abs(lambda - d) > 1e-12) continue;
+            EXPECT_LE(RelativeResidual(a, values, vectors, j), 10 * n * DBL_EPSILON) << "column " << j;
+            if (std::abs(Entry(values, j, 0) - d) > 1e-12) continue;
             ++found;
             const Complex direction[3] = {d, 4, 7};
             const Complex unit = Entry(vectors, 1, j) / 4.0;
@@ -657,29 +670,15 @@ TEST(MatrixFunctions, ComplexMatricesWithTinyEntries)
             for (int32_t j = 0; j < n; ++j) a.complexMatrix[i][j] = pair();
         std::vector<Complex> want;
         while (next < row.values.size()) want.push_back(pair());
-        double normA = 0.0;
-        for (int32_t j = 0; j < n; ++j) {
-            double s = 0.0;
-            for (int32_t i = 0; i < n; ++i) s += std::abs(Entry(a, i, j));
-            normA = std::max(normA, s);
-        }
+        const double normA = Norm1(a);
         std::string error;
         if (eig) {
             CVariable values = a, vectors = a;
             ASSERT_TRUE(values.GetEigenVal(error)) << error;
             EXPECT_TRUE(ValuesMatch(values, want, 16 * n * DBL_EPSILON * normA));
             ASSERT_TRUE(vectors.GetEigenVec(error)) << error;
-            for (int32_t j = 0; j < n; ++j) {
-                const Complex lambda = Entry(values, j, 0);
-                double residual = 0.0, normV = 0.0;
-                for (int32_t i = 0; i < n; ++i) {
-                    Complex s = -lambda * Entry(vectors, i, j);
-                    for (int32_t k = 0; k < n; ++k) s += Entry(a, i, k) * Entry(vectors, k, j);
-                    residual += std::abs(s);
-                    normV += std::abs(Entry(vectors, i, j));
-                }
-                EXPECT_LE(residual, 10 * n * DBL_EPSILON * normA * normV) << "column " << j;
-            }
+            for (int32_t j = 0; j < n; ++j)
+                EXPECT_LE(RelativeResidual(a, values, vectors, j), 10 * n * DBL_EPSILON) << "column " << j;
             continue;
         }
         CVariable root = a;
