@@ -358,10 +358,11 @@ TEST(MatrixFunctions, GradedMatricesGiveAccurateVectorsAndSquareRoots)
 }
 
 // Matrices whose columns fall by 1e-20 each: EVEC gave the eigenvalue 1 + j
-// (1 for the real one) the vector (0.0744+j0.0744, 0.298, -0.358+j0.879),
-// whose residual is 0.07 of |A|, instead of the direction of (1+j, 4, 7)
-// ((1, 4, 7)). Every column within 10 n eps of |A|_1 |v|_1, that one along
-// the true direction.
+// the vector (0.0744+j0.0744, 0.298, -0.358+j0.879), whose residual is 0.07
+// of |A|, instead of the direction of (1+j, 4, 7). The real matrix of the
+// same form (eigenvalue 1, vector along (1, 4, 7)) goes through the real
+// solver and its check. Every column within 10 n eps of |A|_1 |v|_1, that
+// one along the true direction.
 TEST(MatrixFunctions, ColumnGradedMatricesGiveCheckedVectors)
 {
     for (const bool complex : {true, false}) {
