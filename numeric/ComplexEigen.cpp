@@ -247,8 +247,8 @@ int32_t SolveAndRepair(ComplexEigenProblem problem)
     if (problem.vectors == nullptr) return ComplexEigenStages(problem, nullptr);
     ComplexReduction reduction;
     const int32_t ierr = ComplexEigenStages(problem, &reduction);
-    if (ierr == 0 && reduction.hr != nullptr && !StopRequested()) RepairComplexEigenvectors(problem, reduction);
-    return ierr;
+    if (ierr != 0 || reduction.hr == nullptr || StopRequested()) return ierr;
+    return RepairComplexEigenvectors(problem, reduction).failing == 0 ? 0 : EigenvectorCheckFailed;
 }
 
 }  // namespace

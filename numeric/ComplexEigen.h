@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "numeric/EigenvectorCheck.h"
 #include "numeric/MatrixStorage.h"
 
 // Argument record of ComplexEigenanalysis.
@@ -27,7 +28,9 @@ struct ComplexEigenProblem {
 // LR iteration gave up (30 iterations without a split). On that failure
 // entries low..index hold no eigenvalue and vectors holds no eigenvectors.
 // After a successful run every eigenvector column has been checked against A
-// and recomputed where the LR transformations left it inaccurate.
+// and recomputed where the LR transformations left it inaccurate; a column
+// that is still above the limit then makes the result
+// EigenvectorCheckFailed (the eigenvalues are all there).
 int32_t ComplexEigenanalysis(ComplexEigenProblem problem);
 
 // Stages (1-based). low and igh bound the block that is reduced and iterated.
@@ -64,14 +67,13 @@ struct ComplexReduction {
 // is kept there.
 int32_t ComplexEigenStages(ComplexEigenProblem problem, ComplexReduction* reduction);
 
-// Relative residual |A v - lambda v|_1 / (|A|_1 |v|_1) above which an
-// eigenvector column of an n x n matrix is recomputed.
-double ComplexVectorResidualLimit(int32_t n);
 // Checks every eigenvector column of a solved problem against A and
-// recomputes each one above the limit by inverse iteration on the reduced
-// matrix, carried back through the reduction and the balancing. Returns the
-// number of columns recomputed.
-int32_t RepairComplexEigenvectors(ComplexEigenProblem problem, const ComplexReduction& reduction);
+// recomputes each one above the limit (EigenvectorCheck.h): first by inverse
+// iteration on the reduced matrix, carried back through the reduction and
+// the balancing, then, for a column that is still above it, on a reduction
+// of A itself.
+EigenvectorCheck RepairComplexEigenvectors(ComplexEigenProblem problem,
+                                           const ComplexReduction& reduction);
 
 // Largest column residual sum |A v - lambda v| over norm(A) * 10 * n * eps
 // (0-based arguments).

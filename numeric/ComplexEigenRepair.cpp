@@ -1,19 +1,27 @@
-// Check and repair of the complex eigenvectors. The LR iteration's
-// transformations are not unitary; on larger matrices their product grows so
-// large that v = Z y loses every digit in cancellation, while the eigenvalues
-// stay accurate. Each column is therefore checked against the input matrix,
-// and a column whose residual is too large is recomputed by inverse
-// iteration with its eigenvalue on the reduced (Hessenberg) matrix, then
-// carried back through the reduction and the balancing.
+// Check and repair of the eigenvectors (EigenvectorCheck.h). The complex LR
+// iteration's transformations are not unitary; on larger matrices their
+// product grows so large that v = Z y loses every digit in cancellation,
+// while the eigenvalues stay accurate. Each column is therefore checked
+// against the input matrix, and a column whose residual is too large is
+// recomputed by inverse iteration with its eigenvalue on the reduced
+// (Hessenberg) matrix, then carried back through the reduction and the
+// balancing. The balancing can spoil a vector in the same way as the
+// iteration (EigenvectorCheck.h says how), and inverse iteration on the
+// balanced matrix then does too: a column that is still above the limit is
+// recomputed once more on a Hessenberg reduction of the input matrix itself,
+// and the real solver's columns go there straight away.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "numeric/ComplexEigen.h"
+#include "numeric/ComplexMatrix.h"
 #include "numeric/ComplexQuotient.h"
 #include "numeric/RealEigen.h"
 #include "numeric/RunFlags.h"
+#include "numeric/SafeScale.h"
 
 namespace {
 
@@ -29,10 +37,11 @@ inline Complex Mul(Complex a, Complex b)
 
 // Relative residual |A v - lambda v|_1 / (|A|_1 |v|_1) of every column of
 // v (n x m, with the eigenvalues lambda), from one pass over A row by row.
-// The parts are held apart so that the inner loop runs on plain arrays.
+// The parts are held apart so that the inner loop runs on plain arrays. realA:
+// every imaginary part of A is 0 (the real solver's matrix).
 std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double normA,
                                     const std::vector<double>& vr, const std::vector<double>& vi,
-                                    const std::vector<Complex>& lambda)
+                                    const std::vector<Complex>& lambda, bool realA)
 {
     const size_t m = lambda.size();
     // Rows of v are padded to an even length (Gather's stride), so that the
@@ -48,6 +57,16 @@ std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double nor
             const double ar = A[i][k].real(), ai = A[i][k].imag();
             const double* __restrict pr = &vr[k * stride];
             const double* __restrict pi = &vi[k * stride];
+            if (realA) {
+                // The same sums without the products of the zero parts.
+                for (size_t j = 0; j < stride; j += 2) {
+                    r[j] += ar * pr[j];
+                    q[j] += ar * pi[j];
+                    r[j + 1] += ar * pr[j + 1];
+                    q[j + 1] += ar * pi[j + 1];
+                }
+                continue;
+            }
             for (size_t j = 0; j < stride; j += 2) {
                 r[j] += ar * pr[j] - ai * pi[j];
                 q[j] += ar * pi[j] + ai * pr[j];
@@ -99,8 +118,13 @@ struct Reduced {
 // (H - lambda I) factored with row exchanges between neighbours, as a
 // Hessenberg matrix allows, row by row straight from H. Zero pivots become
 // eps3, a perturbation at the level of the eigenvalue's own accuracy.
+// Guarded, as on the reduction of the input matrix, pivots smaller than eps3
+// become eps3 too (a pivot of 1e-320 would overflow the solution), and the
+// solution is scaled down by a power of two whenever an element grows past
+// 2^600, as a matrix with a run of zero rows makes it grow by 1 / eps3 a row.
 struct ShiftedFactor {
     int32_t n;
+    bool guarded = false;
     std::vector<Complex> u;  // row i of the upper triangle from u[start(i)], columns i..n
     std::vector<Complex> mult;
     std::vector<char> swapped;
@@ -131,20 +155,23 @@ struct ShiftedFactor {
             next[k + 1] -= lambda;
             swapped[k] = Abs1(next[k]) > Abs1(cur[k]);
             if (swapped[k]) std::swap(cur, next);
-            if (cur[k] == Complex(0.0, 0.0)) cur[k] = eps3;
+            if (cur[k] == Complex(0.0, 0.0) || (guarded && Abs1(cur[k]) < eps3)) cur[k] = eps3;
             const Complex m = ComplexQuotient(next[k], cur[k]);
             mult[k] = m;
             std::copy(cur.begin() + k, cur.end(), u.begin() + Start(k, n));
             for (int32_t j = k + 1; j <= n; ++j) next[j] -= Mul(m, cur[j]);
             std::swap(cur, next);
         }
-        if (cur[n] == Complex(0.0, 0.0)) cur[n] = eps3;
+        if (cur[n] == Complex(0.0, 0.0) || (guarded && Abs1(cur[n]) < eps3)) cur[n] = eps3;
         u[Start(n, n)] = cur[n];
     }
 
-    // x (1-based) replaced by (H - lambda I)^-1 x.
-    void Solve(std::vector<Complex>& x) const
+    // x (1-based) replaced by (H - lambda I)^-1 x, or by a multiple of it
+    // scaled down by powers of two (guarded only; then true).
+    bool Solve(std::vector<Complex>& x) const
     {
+        constexpr double large = 0x1p600;
+        bool scaled = false;
         for (int32_t k = 1; k < n; ++k) {
             if (swapped[k]) std::swap(x[k], x[k + 1]);
             x[k + 1] -= Mul(mult[k], x[k]);
@@ -160,7 +187,12 @@ struct ShiftedFactor {
             }
             if (j <= n) s0 -= Mul(row[j], x[j]);
             x[i] = ComplexQuotient(s0 + s1, row[i]);
+            if (guarded && Abs1(x[i]) > large) {
+                for (int32_t k = 1; k <= n; ++k) x[k] = TimesPowerOfTwo(x[k], -600);
+                scaled = true;
+            }
         }
+        return scaled;
     }
 };
 
@@ -198,72 +230,226 @@ void CarryBack(const Reduced& h, std::vector<Complex>& x)
     for (int32_t i = h.igh + 1; i <= h.n; ++i) exchange(i);
 }
 
-}  // namespace
-
-double ComplexVectorResidualLimit(int32_t n)
+// The reduced matrix of a kept reduction.
+Reduced ViewOf(const ComplexReduction& r, int32_t n)
 {
-    return 0.1 * n * EigenEpsilon;
+    return Reduced{r.hr, r.hi, n, r.low, r.igh, r.interchanges.data(), r.scale.data()};
 }
 
-int32_t RepairComplexEigenvectors(ComplexEigenProblem problem, const ComplexReduction& reduction)
+// A reduced to Hessenberg form as it is, without balancing (0-based A).
+void ReduceWithoutBalancing(const ComplexMatrix A, int32_t n, ComplexReduction* r)
 {
-    const ComplexMatrix A = problem.A, vectors = problem.vectors;
-    const Complex* values = problem.values;
+    r->hr = RealPartMatrix(n, n, A);
+    r->hi = ImagPartMatrix(n, n, A);
+    ToOneBased(&r->hr);
+    ToOneBased(&r->hi);
+    r->low = 1;
+    r->igh = n;
+    r->interchanges.assign(static_cast<size_t>(n) + 1, 0.0);
+    r->scale.assign(static_cast<size_t>(n) + 1, 1.0);
+    ReduceComplexToHessenberg(r->hr, r->hi, 1, n, n, r->interchanges.data());
+}
+
+// The residuals of the columns cols of a solution.
+std::vector<double> Residuals(const ComplexMatrix A, int32_t n, double normA, const Complex* values,
+                              const ComplexMatrix vectors, const std::vector<int32_t>& cols,
+                              bool realA)
+{
+    std::vector<double> vr, vi;
+    std::vector<Complex> lambda;
+    for (int32_t j : cols) lambda.push_back(values[j]);
+    Gather(vectors, n, cols, vr, vi);
+    return ColumnResiduals(A, n, normA, vr, vi, lambda, realA);
+}
+
+// The reduction a pass of recomputation works on: the complex solver's own
+// (balanced), or one of the input matrix itself.
+enum class Pass { OwnReduction, InputMatrix };
+
+// The start vectors of inverse iteration: ones, then, when the solution does
+// not grow enough, ones with imaginary parts k sqrt(i) (on the solver's own
+// reduction) or 1 + k sqrt(i) (on the input matrix: real, so that the vector
+// of a real eigenvalue of a real matrix stays real).
+void StartVector(std::vector<Complex>& x, int32_t n, int attempt, Pass pass)
+{
+    for (int32_t i = 1; i <= n; ++i) {
+        const double step = attempt * std::sqrt(static_cast<double>(i));
+        x[i] = attempt == 0 ? Complex(1.0, 0.0)
+               : pass == Pass::OwnReduction ? Complex(1.0, step)
+                                            : Complex(1.0 + step, 0.0);
+    }
+}
+
+// x replaced by the eigenvector of lambda of the reduced matrix by inverse
+// iteration and carried back to the input matrix (1-based x, factor's
+// storage reused). From a start vector of unit sum, the solution's sum is the
+// growth: its reciprocal is the residual of the normalised solution in H. A
+// second step, then another start vector, when it has not grown enough.
+void InverseIteration(const Reduced& h, ShiftedFactor& factor, double normH, Complex lambda,
+                      double limit, Pass pass, std::vector<Complex>& x)
+{
+    // The perturbation of a small pivot: the published precision constant on
+    // the solver's own reduction, the rounding level on the input's (as
+    // LAPACK's inverse iteration has it): a pivot replaced by eps3 leaves a
+    // residual of the order of eps3 in the vector.
+    factor.Factor(h, lambda, (factor.guarded ? DBL_EPSILON : EigenEpsilon) * normH);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        StartVector(x, h.n, attempt, pass);
+        ScaleToUnitSum(x);
+        bool grown = false;
+        for (int step = 0; step < 2 && !grown; ++step) {
+            const bool scaled = factor.Solve(x);
+            const double growth = ScaleToUnitSum(x);
+            grown = scaled || growth * normH * limit >= 1.0;
+        }
+        if (grown) break;
+    }
+    CarryBack(h, x);
+}
+
+double HessenbergNorm(const Reduced& h)
+{
+    double normH = 0.0;
+    for (int32_t i = 1; i <= h.n; ++i) {
+        double s = 0.0;
+        for (int32_t j = std::max(1, i - 1); j <= h.n; ++j) s += Abs1(h.At(i, j));
+        normH = std::max(normH, s);
+    }
+    return normH;
+}
+
+// Each column of cols recomputed on the reduced matrix r, and finished as the solver's own columns are: scaled to
+// unit sum (complex solver), or with its first element of largest modulus 1
+// and, for the first value of a pair, the conjugate written beside it (real
+// solver).
+void Recompute(const ComplexReduction& r, ComplexEigenProblem problem,
+               const std::vector<int32_t>& cols, double limit, Pass pass, bool realSolver)
+{
     const int32_t n = problem.n;
+    const Reduced h = ViewOf(r, n);
+    const double normH = HessenbergNorm(h);
+    std::vector<Complex> x(static_cast<size_t>(n) + 1);
+    ShiftedFactor factor(n);
+    factor.guarded = pass == Pass::InputMatrix;
+    for (int32_t j : cols) {
+        if (StopRequested())
+            break;
+        InverseIteration(h, factor, normH, problem.values[j], limit, pass, x);
+        if (!realSolver) ScaleToUnitSum(x);
+        for (int32_t i = 0; i < n; ++i) problem.vectors[i][j] = x[i + 1];
+        if (!realSolver) continue;
+        ScaleLargestToOne(problem.vectors, 0, n - 1, j);
+        if (problem.values[j].imag() > 0.0 && j + 1 < n)
+            for (int32_t i = 0; i < n; ++i) problem.vectors[i][j + 1] = std::conj(problem.vectors[i][j]);
+    }
+}
+
+double Norm1(const ComplexMatrix A, int32_t n)
+{
     double normA = 0.0;
     for (int32_t j = 0; j < n; ++j) {
         double s = 0.0;
         for (int32_t i = 0; i < n; ++i) s += std::abs(A[i][j]);
         normA = std::max(normA, s);
     }
-    if (normA == 0.0) return 0;
-    const double limit = ComplexVectorResidualLimit(n);
-    std::vector<int32_t> all(n);
-    for (int32_t j = 0; j < n; ++j) all[j] = j;
-    std::vector<double> vr, vi;
-    Gather(vectors, n, all, vr, vi);
-    const std::vector<double> residual =
-        ColumnResiduals(A, n, normA, vr, vi, std::vector<Complex>(values, values + n));
-    std::vector<int32_t> failing;
-    for (int32_t j = 0; j < n; ++j)
-        if (residual[j] > limit) failing.push_back(j);
-    if (failing.empty()) return 0;
+    return normA;
+}
 
-    const Reduced h{reduction.hr, reduction.hi, n, reduction.low, reduction.igh,
-                    reduction.interchanges.data(), reduction.scale.data()};
-    double normH = 0.0;
-    for (int32_t i = 1; i <= n; ++i) {
-        double s = 0.0;
-        for (int32_t j = std::max(1, i - 1); j <= n; ++j) s += Abs1(h.At(i, j));
-        normH = std::max(normH, s);
+// Column j of v and, for the first value of a real solver's pair, the
+// second column (its conjugate) with it.
+int32_t Width(const ComplexEigenProblem& p, int32_t j, bool realSolver)
+{
+    return realSolver && p.values[j].imag() > 0.0 && j + 1 < p.n ? 2 : 1;
+}
+
+// One pass of recomputation over the columns cols (their residuals in
+// residual, indexed by column): a recomputed column is kept only where its
+// residual came out smaller. Returns the columns still above the limit.
+std::vector<int32_t> RecomputePass(const ComplexReduction& r, Pass pass, bool realSolver,
+                                   ComplexEigenProblem p, double normA, double limit,
+                                   const std::vector<int32_t>& cols, std::vector<double>& residual)
+{
+    const int32_t n = p.n;
+    std::vector<Complex> saved;
+    for (int32_t j : cols)
+        for (int32_t c = j; c < j + Width(p, j, realSolver); ++c)
+            for (int32_t i = 0; i < n; ++i) saved.push_back(p.vectors[i][c]);
+    Recompute(r, p, cols, EigenvectorResidualLimit(n), pass, realSolver);
+    const std::vector<double> fresh = Residuals(p.A, n, normA, p.values, p.vectors, cols, realSolver);
+    std::vector<int32_t> failing;
+    size_t next = 0;
+    for (size_t k = 0; k < cols.size(); ++k) {
+        const int32_t j = cols[k];
+        for (int32_t c = j; c < j + Width(p, j, realSolver); ++c)
+            for (int32_t i = 0; i < n; ++i, ++next)
+                if (!(fresh[k] < residual[j])) p.vectors[i][c] = saved[next];
+        residual[j] = std::min(residual[j], fresh[k]);
+        if (residual[j] > limit) failing.push_back(j);
     }
-    const double eps3 = EigenEpsilon * normH;
-    std::vector<Complex> x(static_cast<size_t>(n) + 1);
-    ShiftedFactor factor(n);
-    for (int32_t j : failing) {
-        if (StopRequested())
-            break;
-        factor.Factor(h, values[j], eps3);
-        // From a start vector of unit sum, the solution's sum is the growth:
-        // its reciprocal is the residual of the normalised solution in H.
-        // A second step, then another start vector, when it has not grown
-        // enough.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            for (int32_t i = 1; i <= n; ++i)
-                x[i] = attempt == 0 ? Complex(1.0, 0.0)
-                                    : Complex(1.0, attempt * std::sqrt(static_cast<double>(i)));
-            ScaleToUnitSum(x);
-            bool grown = false;
-            for (int step = 0; step < 2 && !grown; ++step) {
-                factor.Solve(x);
-                const double growth = ScaleToUnitSum(x);
-                grown = growth * normH * limit >= 1.0;
-            }
-            if (grown) break;
-        }
-        CarryBack(h, x);
-        ScaleToUnitSum(x);
-        for (int32_t i = 0; i < n; ++i) vectors[i][j] = x[i + 1];
+    return failing;
+}
+
+// The check: a column above the limit is recomputed on the solver's own
+// reduction when there is one (the complex solver's), then on a reduction of
+// A itself; of the vectors a column has had, the one with the smallest
+// residual is kept. A real solver's pair is checked and recomputed through
+// its first column (the second is its conjugate, with the same residual).
+EigenvectorCheck Check(ComplexEigenProblem problem, const ComplexReduction* reduction,
+                       bool realSolver)
+{
+    const int32_t n = problem.n;
+    const double normA = Norm1(problem.A, n);
+    EigenvectorCheck check;
+    if (normA == 0.0) return check;
+    const double limit = EigenvectorResidualLimit(n);
+    std::vector<int32_t> all;
+    for (int32_t j = 0; j < n; j += Width(problem, j, realSolver)) all.push_back(j);
+    std::vector<double> residual(n, 0.0);
+    const std::vector<double> first =
+        Residuals(problem.A, n, normA, problem.values, problem.vectors, all, realSolver);
+    std::vector<int32_t> failing;
+    for (size_t k = 0; k < all.size(); ++k) {
+        residual[all[k]] = first[k];
+        if (first[k] > limit) failing.push_back(all[k]);
     }
-    return static_cast<int32_t>(failing.size());
+    if (reduction != nullptr && !failing.empty()) {
+        check.recomputed += static_cast<int32_t>(failing.size());
+        failing = RecomputePass(*reduction, Pass::OwnReduction, realSolver, problem, normA, limit,
+                                failing, residual);
+    }
+    if (!failing.empty() && !StopRequested()) {
+        check.recomputed += static_cast<int32_t>(failing.size());
+        ComplexReduction plain;
+        ReduceWithoutBalancing(problem.A, n, &plain);
+        failing = RecomputePass(plain, Pass::InputMatrix, realSolver, problem, normA, limit, failing,
+                                residual);
+    }
+    const double refusal = EigenvectorRefusalLimit(n);
+    for (int32_t j : failing)
+        if (!(residual[j] <= refusal)) check.failing += Width(problem, j, realSolver);
+    return check;
+}
+
+}  // namespace
+
+double EigenvectorResidualLimit(int32_t n)
+{
+    return 0.1 * n * EigenEpsilon;
+}
+
+double EigenvectorRefusalLimit(int32_t n)
+{
+    return 10.0 * n * EigenEpsilon;
+}
+
+EigenvectorCheck RepairComplexEigenvectors(ComplexEigenProblem problem,
+                                           const ComplexReduction& reduction)
+{
+    return Check(problem, &reduction, false);
+}
+
+EigenvectorCheck CheckRealEigenvectors(const ComplexMatrix A, const Complex* values,
+                                       ComplexMatrix vectors, int32_t n)
+{
+    return Check(ComplexEigenProblem{A, const_cast<Complex*>(values), vectors, n}, nullptr, true);
 }

@@ -1,12 +1,15 @@
 // Driver of the real eigensolver: runs the stages, turns the real
-// eigenvector matrix into normalised complex eigenvectors, and measures the
-// residual of a solution.
+// eigenvector matrix into normalised complex eigenvectors, checks them
+// against the matrix (EigenvectorCheck.h), and measures the residual of a
+// solution.
 #include "numeric/RealEigen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "numeric/ComplexMatrix.h"
+#include "numeric/EigenvectorCheck.h"
 #include "numeric/RunFlags.h"
 #include "numeric/SafeScale.h"
 
@@ -45,28 +48,9 @@ void BuildComplexVectors(const double* z, const Complex* values, ComplexMatrix v
 }
 
 // Scales each column so that its first element of largest modulus becomes 1.
-// A column without a nonzero element is left alone.
 void NormaliseColumns(ComplexMatrix vectors, int32_t n)
 {
-    for (int32_t j = 1; j <= n; ++j) {
-        double best = 0.0;
-        int32_t pivot = 0;
-        for (int32_t k = 1; k <= n; ++k) {
-            const Complex e = vectors[k][j];
-            const double m = e.real() * e.real() + e.imag() * e.imag();
-            if (m > best) {
-                best = m;
-                pivot = k;
-            }
-        }
-        if (pivot == 0) continue;
-        const Complex rec = Complex(1.0, 0.0) / vectors[pivot][j];
-        const double c = rec.real(), d = rec.imag();
-        for (int32_t k = 1; k <= n; ++k) {
-            const double a = vectors[k][j].real(), b = vectors[k][j].imag();
-            vectors[k][j] = Complex(c * a - d * b, c * b + d * a);
-        }
-    }
+    for (int32_t j = 1; j <= n; ++j) ScaleLargestToOne(vectors, 1, n, j);
 }
 
 // Runs the stages on 1-based views; false when stopped.
@@ -93,6 +77,27 @@ bool RunStages(RealMatrix a, Complex* values, ComplexMatrix vectors, int32_t n, 
 
 }  // namespace
 
+void ScaleLargestToOne(ComplexMatrix vectors, int32_t first, int32_t last, int32_t j)
+{
+    double best = 0.0;
+    int32_t pivot = first - 1;
+    for (int32_t k = first; k <= last; ++k) {
+        const Complex e = vectors[k][j];
+        const double m = e.real() * e.real() + e.imag() * e.imag();
+        if (m > best) {
+            best = m;
+            pivot = k;
+        }
+    }
+    if (pivot < first) return;
+    const Complex rec = Complex(1.0, 0.0) / vectors[pivot][j];
+    const double c = rec.real(), d = rec.imag();
+    for (int32_t k = first; k <= last; ++k) {
+        const double a = vectors[k][j].real(), b = vectors[k][j].imag();
+        vectors[k][j] = Complex(c * a - d * b, c * b + d * a);
+    }
+}
+
 int32_t RealEigenanalysis(RealEigenProblem problem)
 {
     const int32_t n = problem.n;
@@ -108,12 +113,21 @@ int32_t RealEigenanalysis(RealEigenProblem problem)
     // A is the solver's to overwrite; the eigenvectors do not change with
     // the scale, the eigenvalues are scaled back.
     const int e = ScaleIntoSafeRange(a, n, n);
+    // The stages overwrite A; the check of the eigenvectors needs it as it is.
+    ComplexMatrix original = vectors != nullptr ? NewComplexFromReal(n, n, a) : nullptr;
     ToOneBased(&a);
     if (vectors != nullptr) ComplexToOneBased(&vectors);
     int32_t result = 0;
-    RunStages(a, problem.values - 1, vectors, n, scale.data(), ort.data(), z.data(), &result);
+    const bool finished =
+        RunStages(a, problem.values - 1, vectors, n, scale.data(), ort.data(), z.data(), &result);
     FromOneBased(&a);
-    if (vectors != nullptr) ComplexFromOneBased(&vectors);
+    if (vectors != nullptr) {
+        ComplexFromOneBased(&vectors);
+        if (finished && result == 0 && CheckRealEigenvectors(original, problem.values, vectors, n).failing != 0 &&
+            !StopRequested())
+            result = EigenvectorCheckFailed;
+        DeleteComplexMatrix(original);
+    }
     ScaleValuesBack(problem.values, n, e);
     return result;
 }

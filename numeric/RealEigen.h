@@ -38,7 +38,14 @@ inline constexpr int EigenIterationLimit = 30;
 // A real eigenvalue has imaginary part exactly 0; a conjugate pair takes two
 // adjacent entries, positive imaginary part first. Each eigenvector is scaled
 // so that its first element of largest modulus is 1.
+// Every eigenvector column has been checked against A and recomputed where it
+// was inaccurate; a column that is still above the limit makes the result
+// EigenvectorCheckFailed (EigenvectorCheck.h; the eigenvalues are all there).
 int32_t RealEigenanalysis(RealEigenProblem problem);
+
+// Column j of vectors (rows first..last) scaled so that its first element of
+// largest modulus is 1; a column without a nonzero element is left alone.
+void ScaleLargestToOne(ComplexMatrix vectors, int32_t first, int32_t last, int32_t j);
 
 // Progress counters passed to EigenProgress by every poll.
 extern int32_t EigenProgressStep;

@@ -310,6 +310,9 @@ bool CVariable::GetEigenVec(std::string& error)
     // A stopped solver leaves the vectors unwritten; what is there is
     // returned as it is, and the evaluation around it is dropped.
     if (StopRequested()) return true;
+    // The iteration gave up, or a vector failed the solver's check of its
+    // residual and could not be computed again within it: no vector that
+    // has not passed the check is returned.
     if (failed != 0) {
         error = "EIGENVEC failed to converge";
         return false;

@@ -69,7 +69,7 @@ TEST_P(ComplexVectorResidual, StaysBelowLimit)
     // Same eigenvalues, bit for bit, and every column that the stages got
     // right is kept as it was.
     ASSERT_EQ(ComplexEigenStages(ComplexEigenProblem{a, plain.data(), w, n}, nullptr), 0);
-    const double limit = ComplexVectorResidualLimit(n);
+    const double limit = EigenvectorResidualLimit(n);
     const double a1 = eigentest::Norm1(d, n, n);
     for (int32_t j = 0; j < n; ++j) {
         ASSERT_EQ(values[j], plain[j]) << j;

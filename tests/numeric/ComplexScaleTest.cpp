@@ -98,7 +98,7 @@ void CheckStages(const Line& line, bool repairAll)
     if (repairAll) {
         for (int32_t i = 0; i < n; ++i)
             for (int32_t j = 0; j < n; ++j) v[i][j] = 1.0;
-        EXPECT_EQ(RepairComplexEigenvectors(problem, reduction), n);
+        EXPECT_EQ(RepairComplexEigenvectors(problem, reduction).recomputed, n);
         EXPECT_LT(EigenResidual(line.a, values.data(), v, n, DBL_EPSILON), 10.0) << "repaired";
     }
     DeleteComplexMatrix(a);

@@ -16,9 +16,9 @@ using namespace eigentest;
 
 namespace {
 
-// Residuals are measured against EigenEpsilon (about 2^-40): the complex
-// solver checks its vectors to that precision and recomputes only those
-// above it (ComplexVectorResidualLimit).
+// Residuals are measured against EigenEpsilon (about 2^-40): the solvers
+// check their vectors to that precision and recompute only those above it
+// (EigenvectorResidualLimit).
 constexpr double ResidualLimit = 20.0;
 
 struct KindCase {

@@ -51,6 +51,33 @@ Complex Entry(const CVariable& x, int i, int j)
     return x.type == TypeRealMatrix ? Complex(x.realMatrix[i][j]) : x.complexMatrix[i][j];
 }
 
+// Largest column sum of the magnitudes of a square matrix's entries.
+double Norm1(const CVariable& a)
+{
+    double norm = 0.0;
+    for (int32_t j = 0; j < a.cols; ++j) {
+        double s = 0.0;
+        for (int32_t i = 0; i < a.rows; ++i) s += std::abs(Entry(a, i, j));
+        norm = std::max(norm, s);
+    }
+    return norm;
+}
+
+// |A v - lambda v|_1 / (|A|_1 |v|_1) of column j of EVEC's result, lambda
+// the eigenvalue in row j of EVAL's.
+double RelativeResidual(const CVariable& a, const CVariable& values, const CVariable& vectors, int j)
+{
+    const Complex lambda = Entry(values, j, 0);
+    double residual = 0.0, normV = 0.0;
+    for (int32_t i = 0; i < a.rows; ++i) {
+        Complex s = -lambda * Entry(vectors, i, j);
+        for (int32_t k = 0; k < a.cols; ++k) s += Entry(a, i, k) * Entry(vectors, k, j);
+        residual += std::abs(s);
+        normV += std::abs(Entry(vectors, i, j));
+    }
+    return residual / (Norm1(a) * normV);
+}
+
 TEST(MatrixFunctions, FailureTexts)
 {
     const FailureCase cases[] = {
@@ -330,6 +357,45 @@ TEST(MatrixFunctions, GradedMatricesGiveAccurateVectorsAndSquareRoots)
             }
 }
 
+// Matrices whose columns fall by 1e-20 each: EVEC gave the eigenvalue 1 + j
+// the vector (0.0744+j0.0744, 0.298, -0.358+j0.879), whose residual is 0.07
+// of |A|, instead of the direction of (1+j, 4, 7). The real matrix of the
+// same form (eigenvalue 1, vector along (1, 4, 7)) goes through the real
+// solver and its check. Every column within 10 n eps of |A|_1 |v|_1, that
+// one along the true direction.
+TEST(MatrixFunctions, ColumnGradedMatricesGiveCheckedVectors)
+{
+    for (const bool complex : {true, false}) {
+        SCOPED_TRACE(complex ? "complex" : "real");
+        const int n = 3;
+        const Complex d = complex ? Complex(1, 1) : Complex(1, 0);
+        CVariable a;
+        a.SetComplexMatrix(NewComplexMatrix(n, n), n, n);
+        const Complex rows[3][3] = {{d, 2e-20, 3e-40},
+                                    {4, (complex ? Complex(5, 1) : Complex(5, 0)) * 1e-20, 6e-40},
+                                    {7, 8e-20, (complex ? Complex(10, 1) : Complex(10, 0)) * 1e-40}};
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) a.complexMatrix[i][j] = rows[i][j];
+        if (!complex) a.DemoteComplex(0.0);
+        ASSERT_EQ(a.type, complex ? TypeComplexMatrix : TypeRealMatrix);
+        CVariable values = a, vectors = a;
+        std::string error;
+        ASSERT_TRUE(values.GetEigenVal(error)) << error;
+        ASSERT_TRUE(vectors.GetEigenVec(error)) << error;
+        int found = 0;
+        for (int j = 0; j < n; ++j) {
+            EXPECT_LE(RelativeResidual(a, values, vectors, j), 10 * n * DBL_EPSILON) << "column " << j;
+            if (std::abs(Entry(values, j, 0) - d) > 1e-12) continue;
+            ++found;
+            const Complex direction[3] = {d, 4, 7};
+            const Complex unit = Entry(vectors, 1, j) / 4.0;
+            for (int i = 0; i < n; ++i)
+                EXPECT_LT(std::abs(Entry(vectors, i, j) - unit * direction[i]), 1e-14) << i;
+        }
+        EXPECT_EQ(found, 1);
+    }
+}
+
 // A stop request while EVAL, EVEC or a matrix SQRT runs is no failure: they
 // return what the solver delivered (a statement drops the evaluation around
 // them). The request comes at several points of a solution (balancing,
@@ -605,29 +671,15 @@ TEST(MatrixFunctions, ComplexMatricesWithTinyEntries)
             for (int32_t j = 0; j < n; ++j) a.complexMatrix[i][j] = pair();
         std::vector<Complex> want;
         while (next < row.values.size()) want.push_back(pair());
-        double normA = 0.0;
-        for (int32_t j = 0; j < n; ++j) {
-            double s = 0.0;
-            for (int32_t i = 0; i < n; ++i) s += std::abs(Entry(a, i, j));
-            normA = std::max(normA, s);
-        }
+        const double normA = Norm1(a);
         std::string error;
         if (eig) {
             CVariable values = a, vectors = a;
             ASSERT_TRUE(values.GetEigenVal(error)) << error;
             EXPECT_TRUE(ValuesMatch(values, want, 16 * n * DBL_EPSILON * normA));
             ASSERT_TRUE(vectors.GetEigenVec(error)) << error;
-            for (int32_t j = 0; j < n; ++j) {
-                const Complex lambda = Entry(values, j, 0);
-                double residual = 0.0, normV = 0.0;
-                for (int32_t i = 0; i < n; ++i) {
-                    Complex s = -lambda * Entry(vectors, i, j);
-                    for (int32_t k = 0; k < n; ++k) s += Entry(a, i, k) * Entry(vectors, k, j);
-                    residual += std::abs(s);
-                    normV += std::abs(Entry(vectors, i, j));
-                }
-                EXPECT_LE(residual, 10 * n * DBL_EPSILON * normA * normV) << "column " << j;
-            }
+            for (int32_t j = 0; j < n; ++j)
+                EXPECT_LE(RelativeResidual(a, values, vectors, j), 10 * n * DBL_EPSILON) << "column " << j;
             continue;
         }
         CVariable root = a;
