@@ -6,6 +6,8 @@
 // into memory fails.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/Services.h"
 #include "tests/AddressSpaceLimit.h"
 #include "tests/ScratchFolder.h"
+#include "tests/app/ProgramStart.h"
 
 namespace {
 
@@ -124,6 +127,37 @@ TEST(OversizedFileTest, ACopyLargerThanMemoryIsNamed)
     });
     EXPECT_EQ(result, "");
     EXPECT_TRUE(fs::exists(copy));
+}
+
+// The real program, whose configuration names a last script of 64 GB, or a
+// script beside which a sparse file of 3 GB has a copy's name, starts under
+// a 1.5 GB address-space limit (`ulimit -v`) and is still running six
+// seconds later, its message shown. (Reading such a file whole failed
+// within about two seconds under that limit; under the 2 GB where it was
+// first seen, only after five.)
+TEST(OversizedFileTest, TheProgramStartsWhateverTheSizeOfItsLastScript)
+{
+    for (const bool scriptTooLarge : {true, false}) {
+        SCOPED_TRACE(scriptTooLarge ? "a last script of 64 GB" : "a copy of 3 GB");
+        ScratchFolder scratch("quor-oversized-start-");
+        const std::string program = CopyProgramInto(scratch.Path());
+        const std::string script = scratch.File("shared.QVX");
+        Put(script, Script);
+        if (scriptTooLarge) {
+            fs::resize_file(script, Huge);
+        } else {
+            Put(script + "~new-AAAAAA", Script);
+            fs::resize_file(script + "~new-AAAAAA", std::uintmax_t{3} << 30);
+        }
+        Put(scratch.File("Quorvantis.cfg"), "LAST_PATH " + script + "\r\nDEBUG_MODE 0\r\nEND\r\n");
+        EXPECT_EQ(EndsWithinSeconds(program,
+                                    [] {
+                                        const rlimit cap{3 * GiB / 2, 3 * GiB / 2};
+                                        return ::setrlimit(RLIMIT_AS, &cap) == 0;
+                                    },
+                                    6),
+                  "");
+    }
 }
 
 } // namespace
