@@ -93,3 +93,21 @@ FileComparison CompareFileWith(const std::string& path, const std::string& text)
             return at == text.size() ? FileComparison::Same : FileComparison::Different;
     }
 }
+
+LineRead ReadLineWithin(std::istream& in, std::string& line, std::size_t maxBytes)
+{
+    line.clear();
+    std::streambuf* source = in.rdbuf();
+    for (;;) {
+        const auto c = source->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n')
+            return LineRead::Line;
+        if (line.size() == maxBytes)
+            return LineRead::TooLong;
+        line += static_cast<char>(c);
+    }
+}

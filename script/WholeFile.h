@@ -35,3 +35,8 @@ bool ReadRegularFile(const std::string& path, std::string& contents, std::string
 // a file of another size differs without being read, whatever its size.
 enum class FileComparison { Same, Different, Unreadable };
 FileComparison CompareFileWith(const std::string& path, const std::string& text);
+
+// Reads the next line of in (without its LF) into line, holding no more
+// than maxBytes of it: a longer line is TooLong, and reading stops there.
+enum class LineRead { Line, End, TooLong };
+LineRead ReadLineWithin(std::istream& in, std::string& line, std::size_t maxBytes);

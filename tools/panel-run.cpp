@@ -28,6 +28,7 @@
 #include "forms/DrawBox.h"
 #include "forms/TextBox.h"
 #include "platform/Services.h"
+#include "script/WholeFile.h"
 
 #include <charconv>
 #include <climits>
@@ -220,10 +221,17 @@ int Estimate(int argc, char** argv)
         std::fputs("panel-run: the estimator refuses this window (needs 14 to 2^20 samples)\n", stderr);
         return 1;
     }
+    // Three numbers take far less than a line may hold: a longer line (a
+    // file without line ends) is refused before it fills the memory.
+    constexpr std::size_t longestLine = std::size_t{1} << 20;
     std::string line;
     int lineNumber = 0;
-    while (std::getline(std::cin, line)) {
+    for (LineRead read; (read = ReadLineWithin(std::cin, line, longestLine)) != LineRead::End;) {
         ++lineNumber;
+        if (read == LineRead::TooLong) {
+            std::fprintf(stderr, "panel-run: line %d is not \"x c s\"\n", lineNumber);
+            return 2;
+        }
         const std::string damage = ByteOutsideNumbers(line);
         if (!damage.empty()) {
             std::fprintf(stderr, "panel-run: line %d: %s\n", lineNumber, damage.c_str());
