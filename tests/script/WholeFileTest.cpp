@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "script/WholeFile.h"
@@ -154,6 +156,36 @@ TEST_F(WholeFileTest, FilesAreComparedWithATextInPieces)
         return CompareFileWith(write("both empty", ""), "") == FileComparison::Same ? "" : "both empty";
     });
     EXPECT_EQ(result, "");
+}
+
+// Lines are read as std::getline reads them, each held only up to the
+// longest allowed.
+TEST_F(WholeFileTest, LinesAreHeldUpToTheLongestAllowed)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+        bool tooLong;  // after those lines
+    } cases[] = {
+        {"lines with ends", "ab\ncd\n", {"ab", "cd"}, false},
+        {"a last line without end", "ab\ncd", {"ab", "cd"}, false},
+        {"empty lines", "\n\nx\n", {"", "", "x"}, false},
+        {"nothing", "", {}, false},
+        {"a line of the longest length", "abcd\nx", {"abcd", "x"}, false},
+        {"a longer line", "ab\nabcde\nx\n", {"ab"}, true},
+        {"a longer line without end", "abcde", {}, true},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        std::vector<std::string> lines;
+        std::string line;
+        LineRead read;
+        while ((read = ReadLineWithin(in, line, 4)) == LineRead::Line)
+            lines.push_back(line);
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_EQ(read == LineRead::TooLong, c.tooLong) << c.name;
+    }
 }
 
 }  // namespace
