@@ -16,6 +16,7 @@
 #include "platform/FileHandle.h"
 #include "platform/SaveCopies.h"
 #include "platform/SaveTarget.h"
+#include "script/WholeFile.h"
 
 ssize_t (*SaveWriteCall)(int fd, const void* data, size_t size, off_t offset) = ::pwrite;
 
@@ -23,10 +24,6 @@ namespace {
 
 // The attribute that holds a file's POSIX access-control entries.
 const char* const AccessAcl = "system.posix_acl_access";
-
-// The largest old text a save into a file holds to put it back should the
-// write fail: that of the largest script the program opens.
-constexpr off_t LargestTextPutBack = off_t{16} << 20;
 
 // What the system said about the call that failed last.
 std::string SystemReason()
@@ -211,13 +208,13 @@ bool WriteIntoFile(int fd, const std::string& target, const std::string& content
     CopyBeside copy(target, 0600);
     if (!copy.Open() || !copy.Fill(contents, failure.reason))
         return false;
-    // The old text is held to be put back only where that costs no more
-    // than a script's text: a file that grew beyond is not read into
-    // memory, and a failed write then keeps the copy and names it.
+    // The old text is held to be put back only where it is no larger than
+    // the largest script the program opens: a file that grew beyond is not
+    // read into memory, and a failed write then keeps the copy and names it.
     struct stat old {};
     std::string oldText;
-    const bool oldTextRead =
-        ::fstat(fd, &old) == 0 && old.st_size <= LargestTextPutBack && ReadAll(fd, oldText);
+    const bool oldTextRead = ::fstat(fd, &old) == 0 &&
+                             old.st_size <= static_cast<off_t>(MaxWholeFileBytes) && ReadAll(fd, oldText);
     if (WriteWholeText(fd, contents, failure.reason))
         return true;
     // The old text, written over what it had, fits in the room it had.
