@@ -32,14 +32,18 @@ inline std::uint64_t MappedBytes()
     return 0;
 }
 
+// Limits this process's address space to what it has mapped plus margin;
+// "" when it did, else why not.
+inline std::string LimitAddressSpace(std::uint64_t margin)
+{
+    const std::uint64_t mapped = MappedBytes();
+    if (mapped == 0)
+        return "cannot read the mapped size";
+    const rlimit cap{mapped + margin, mapped + margin};
+    return ::setrlimit(RLIMIT_AS, &cap) == 0 ? "" : child_process::Failure("setrlimit");
+}
+
 inline std::string RunWithAddressSpaceMargin(std::uint64_t margin, const std::function<std::string()>& check)
 {
-    const auto limit = [margin]() -> std::string {
-        const std::uint64_t mapped = MappedBytes();
-        if (mapped == 0)
-            return "cannot read the mapped size";
-        const rlimit cap{mapped + margin, mapped + margin};
-        return ::setrlimit(RLIMIT_AS, &cap) == 0 ? "" : child_process::Failure("setrlimit");
-    };
-    return RunInChildProcess(limit, check);
+    return RunInChildProcess([margin] { return LimitAddressSpace(margin); }, check);
 }

@@ -17,6 +17,7 @@
 #include "app/ScriptFile.h"
 #include "platform/Services.h"
 #include "tests/AddressSpaceLimit.h"
+#include "tests/OrdinaryUser.h"
 #include "tests/ScratchFolder.h"
 #include "tests/app/ProgramStart.h"
 
@@ -104,29 +105,44 @@ TEST(OversizedFileTest, AScriptThatGrewTo64GBIsReplacedBySave)
     }
 }
 
-// The owner of a script (here the user) leaves a sparse file of 3 GB at a
-// copy's name: opening the script names it, whole, and keeps it.
+// The owner of a script leaves a sparse file of 3 GB at a copy's name:
+// opening the script names it, whole, and keeps it. Rows: the owner opens
+// the script; another user opens it in a sticky folder shared by everyone
+// (when the test runs as root, which can make files of two users).
 TEST(OversizedFileTest, ACopyLargerThanMemoryIsNamed)
 {
-    ScratchFolder scratch("quor-oversized-");
-    const std::string script = scratch.File("shared.QVX");
-    const std::string copy = scratch.File("shared.QVX~new-AAAAAA");
-    Put(script, Script);
-    Put(copy, Script);
-    fs::resize_file(copy, std::uintmax_t{3} << 30);
-    const std::string result = RunWithAddressSpaceMargin(GiB, [&]() -> std::string {
-        std::vector<std::string> shown;
-        AnswerMessages(shown, IDOK);
-        CQuorvantisApp app;
-        if (!app.LoadProgramFile(script))
-            return "not opened";
-        const std::string named = "An unfinished Save of " + script + " left its new text beside it:\n" + copy + " (whole)";
-        if (shown != std::vector<std::string>{named})
-            return "messages " + Joined(shown);
-        return app.programText == "A = 1\r\n" ? "" : "the program is " + app.programText;
-    });
-    EXPECT_EQ(result, "");
-    EXPECT_TRUE(fs::exists(copy));
+    for (const bool anotherUser : {false, true}) {
+        SCOPED_TRACE(anotherUser ? "another user, a shared folder" : "the script's owner");
+        if (anotherUser && ::geteuid() != 0)
+            continue;
+        ScratchFolder scratch("quor-oversized-");
+        if (anotherUser)
+            fs::permissions(scratch.Path(), fs::perms::all | fs::perms::sticky_bit);
+        const std::string script = scratch.File("shared.QVX");
+        const std::string copy = scratch.File("shared.QVX~new-AAAAAA");
+        Put(script, Script);
+        Put(copy, Script);
+        fs::resize_file(copy, std::uintmax_t{3} << 30);
+        const std::string result = RunInChildProcess(
+            [&]() -> std::string {
+                const std::string user = anotherUser ? ordinary_user::BecomeOrdinaryUser() : "";
+                return user.empty() ? LimitAddressSpace(GiB) : user;
+            },
+            [&]() -> std::string {
+                std::vector<std::string> shown;
+                AnswerMessages(shown, IDOK);
+                CQuorvantisApp app;
+                if (!app.LoadProgramFile(script))
+                    return "not opened";
+                const std::string named =
+                    "An unfinished Save of " + script + " left its new text beside it:\n" + copy + " (whole)";
+                if (shown != std::vector<std::string>{named})
+                    return "messages " + Joined(shown);
+                return app.programText == "A = 1\r\n" ? "" : "the program is " + app.programText;
+            });
+        EXPECT_EQ(result, "");
+        EXPECT_TRUE(fs::exists(copy));
+    }
 }
 
 // The real program, whose configuration names a last script of 64 GB, or a
