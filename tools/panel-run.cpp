@@ -71,6 +71,7 @@ const char kRunHelp[] =
     "    would overflow the phasor estimator).\n"
     "  - At least two samples follow: each step takes two; an odd last one is\n"
     "    left over.\n"
+    "  - No line is longer than 64 MiB, and the samples fit in memory.\n"
     "A recording that breaks any of these is refused before the run starts,\n"
     "with a message naming the column, the variable or the line.\n"
     "Options:\n"
