@@ -2,13 +2,14 @@
 // the reason, as it refuses any file it cannot read, whether the file is
 // named or comes on standard input; it never ends for the file's size. The
 // driver runs under a 2 GB address-space limit (`ulimit -v`), as a user may
-// run it.
+// run it (but for a sanitized build, see tests/AddressSpaceLimit.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/AddressSpaceLimit.h"
 #include "tests/CommandOutput.h"
 #include "tests/ScratchFolder.h"
 
@@ -35,7 +36,8 @@ TEST(QvxRunFileSizeTest, AFileTooLargeIsAFileError)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out;
-        const int status = RunCommand("ulimit -v 2097152; exec '" + driver + "' " + c.arguments + " 2>&1", out);
+        const std::string limit = AddressSpaceCanBeLimited ? "ulimit -v 2097152; " : "";
+        const int status = RunCommand(limit + "exec '" + driver + "' " + c.arguments + " 2>&1", out);
         EXPECT_EQ(status, 2);
         EXPECT_EQ(out, c.message);
     }
