@@ -144,6 +144,9 @@ bool CQuorvantisApp::LoadProgramFile(const std::string& path)
         // not over those of the last Run or Save.
         ReadFormSettings();
         held = HoldProgram(contents, text, reason);
+        // The settings lines read before the text failed to fit go again.
+        if (!held)
+            ReadFormSettings();
     }
     if (!held) {
         ShowMessageBox("Cannot Open File: " + path + (reason.empty() ? "" : "\n" + reason));
