@@ -1,8 +1,11 @@
 #include "app/ScriptFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "app/MainOutput.h"
 #include "app/MainWindow.h"
@@ -19,6 +22,19 @@
 namespace {
 
 const char* const ScriptFilter = "Quorvantis File (*.QVX *.qvx);;Any File (*)";
+
+// The program a script's bytes hold, or false, with the reason, when the
+// program cannot hold its text.
+bool HoldProgram(const std::string& bytes, std::string& program, std::string& reason)
+{
+    try {
+        program = ProgramFromFileBytes(bytes);
+        return true;
+    } catch (const std::bad_alloc&) {
+        reason = std::strerror(ENOMEM);
+        return false;
+    }
+}
 
 } // namespace
 
@@ -115,18 +131,28 @@ bool CQuorvantisApp::LoadProgramFile(const std::string& path)
     // A folder, a device or a pipe is no script: reading it may wait for a
     // writer or never end, and the next Save would replace it. Such a file,
     // like one that cannot be read, leaves the editor and the path as they
-    // were.
+    // were. So does a file larger than the program reads whole, or one
+    // whose text it cannot hold, with the reason on a second line.
     std::string contents;
-    if (!ReadRegularFile(path, contents)) {
-        ShowMessageBox("Cannot Open File: " + path);
+    std::string reason;
+    std::string text;
+    bool held = ReadRegularFile(path, contents, &reason);
+    if (held) {
+        // A setting the file does not name (a plain program names none, a
+        // script never names the debug switch) stays as the user set it on
+        // the window, run or not: the file's settings go over the window's,
+        // not over those of the last Run or Save.
+        ReadFormSettings();
+        held = HoldProgram(contents, text, reason);
+        // The settings lines read before the text failed to fit go again.
+        if (!held)
+            ReadFormSettings();
+    }
+    if (!held) {
+        ShowMessageBox("Cannot Open File: " + path + (reason.empty() ? "" : "\n" + reason));
         return false;
     }
-    // A setting the file does not name (a plain program names none, a
-    // script never names the debug switch) stays as the user set it on the
-    // window, run or not: the file's settings go over the window's, not over
-    // those of the last Run or Save.
-    ReadFormSettings();
-    programText = ProgramFromFileBytes(contents);
+    programText = std::move(text);
     scriptPath = path;
     diskPath = path;
     diskBytes = contents;
@@ -147,9 +173,9 @@ bool CQuorvantisApp::LoadProgramFile(const std::string& path)
 bool CQuorvantisApp::ChangedOnDisk(const std::string& path) const
 {
     // A file that was not read here, or is gone or unreadable now, holds
-    // nothing the user saw that Save could lose.
-    std::string now;
-    return !diskPath.empty() && path == diskPath && ReadRegularFile(path, now) && now != diskBytes;
+    // nothing the user saw that Save could lose. The file is compared in
+    // pieces: one that grew to any size differs without being read.
+    return !diskPath.empty() && path == diskPath && CompareFileWith(path, diskBytes) == FileComparison::Different;
 }
 
 bool CQuorvantisApp::SaveProgramFile(bool askForName)

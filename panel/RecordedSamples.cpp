@@ -3,18 +3,28 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <new>
 #include <string_view>
 
 #include "forms/PathHelpers.h"
+#include "numeric/StorageLimit.h"
 #include "panel/InstrumentPanel.h"
 #include "panel/NamesAlike.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PhasorEstimator.h"
 #include "script/TextEncoding.h"
+#include "script/WholeFile.h"
 
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The longest line read: far beyond a header of a million names, and a
+// bound on what one line of a damaged or foreign file can cost.
+constexpr std::size_t kLongestLine = std::size_t{64} << 20;
+// What an instant costs beyond its values: its vector and the allocator's
+// bookkeeping.
+constexpr std::size_t kHeldPerInstant = sizeof(std::vector<double>) + 16;
 
 // A comment line has '#' as its first character other than blanks, tabs and
 // commas, the separators a reader sees. A hidden byte before it (a control
@@ -27,11 +37,8 @@ bool IsCommentLine(std::string_view line)
     return first != std::string_view::npos && line[first] == '#';
 }
 
-}  // namespace
-
-bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error)
+bool ReadSamples(const std::string& path, RecordedSamples& samples, std::string& error)
 {
-    samples = {};
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read " + path;
@@ -40,8 +47,13 @@ bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std:
     std::string line;
     int lineNumber = 0;
     bool header = true;
-    while (std::getline(file, line)) {
+    for (LineRead read; (read = ReadLineWithin(file, line, kLongestLine)) != LineRead::End;) {
         ++lineNumber;
+        if (read == LineRead::TooLong) {
+            error = path + " line " + std::to_string(lineNumber) + ": longer than " + std::to_string(kLongestLine) +
+                    " bytes";
+            return false;
+        }
         // A byte-order mark that starts the file marks it as UTF-8, as an
         // editor or a spreadsheet writes it, and is no character of its
         // first line: it is dropped, as it is from a script or a variable
@@ -97,6 +109,10 @@ bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std:
                 return false;
             }
         }
+        // What the samples hold, counted as the run's storage is, so that a
+        // recording larger than the machine's memory is refused in time.
+        RequireStorage(static_cast<double>(samples.instants.size() + 1),
+                       static_cast<double>(values.size() * sizeof(double) + kHeldPerInstant));
         samples.instants.push_back(std::move(values));
     }
     if (header) {
@@ -114,6 +130,20 @@ bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std:
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error)
+{
+    samples = {};
+    try {
+        return ReadSamples(path, samples, error);
+    } catch (const std::bad_alloc&) {
+        samples = {};
+        error = path + ": too large to hold in memory";
+        return false;
+    }
 }
 
 namespace {

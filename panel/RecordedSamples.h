@@ -29,8 +29,10 @@ struct RecordedSamples {
 // splitter would take it for a blank), has the wrong number of fields, a
 // field that is not a finite number (nan, inf and values beyond the range
 // of a double are refused) or a value larger in size than the phasor
-// estimator takes (PhasorEstimator::kLargestSample); and when fewer than
-// two samples follow the header (a step takes two).
+// estimator takes (PhasorEstimator::kLargestSample); when fewer than
+// two samples follow the header (a step takes two); and, without reading
+// on, at a line longer than 64 MiB or once the samples would take more than
+// the machine's memory (or the address space left).
 bool ReadRecordedSamples(const std::string& path, RecordedSamples& samples, std::string& error);
 
 // What a run of a bound panel reads from a recording: ReadRecordedSamples,

@@ -16,6 +16,7 @@
 #include "platform/FileHandle.h"
 #include "platform/SaveCopies.h"
 #include "platform/SaveTarget.h"
+#include "script/WholeFile.h"
 
 ssize_t (*SaveWriteCall)(int fd, const void* data, size_t size, off_t offset) = ::pwrite;
 
@@ -235,8 +236,13 @@ bool WriteIntoFile(int fd, const std::string& target, const std::string& content
     }
     if (!copy.Fill(contents, failure.reason))
         return false;
+    // The old text is held to be put back only where it is no larger than
+    // the largest script the program opens: a file that grew beyond is not
+    // read into memory, and a failed write then keeps the copy and names it.
+    struct stat old {};
     std::string oldText;
-    const bool oldTextRead = ReadAll(fd, oldText);
+    const bool oldTextRead = ::fstat(fd, &old) == 0 &&
+                             old.st_size <= static_cast<off_t>(MaxWholeFileBytes) && ReadAll(fd, oldText);
     if (WriteWholeText(fd, contents, failure.reason))
         return true;
     // The old text, written over what it had, fits in the room it had.

@@ -72,14 +72,11 @@ bool NamesFile(const std::string& path, int fd)
            named.st_ino == open.st_ino;
 }
 
-// A copy found beside the file, held open and locked until it is decided on,
-// so that no save can take its name meanwhile.
+// A name beside the file that may be a copy a save left, with what lstat
+// said of it when the folder was listed.
 struct FoundCopy {
     LeftCopy copy;
-    std::string text;
-    bool readable = false;
-    bool removable = false;
-    FileHandle file;
+    off_t size = 0;
 };
 
 // Whose copies are looked at: this user's and the file's owner's.
@@ -99,27 +96,6 @@ bool MayBeLeftCopy(const struct stat& st, const CopyOwners& owners)
     return S_ISREG(st.st_mode) && st.st_nlink == 1 && owners.Looked(st.st_uid);
 }
 
-// Opens, locks and reads the copy at found.copy.path; false when it is no
-// copy to look at, or a save still has it open.
-bool ReadLeftCopy(FoundCopy& found, const CopyOwners& owners)
-{
-    const std::string& path = found.copy.path;
-    found.file.Reset(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat st {};
-    if (!found.file.Open()) {
-        // Another user's copy this user may not read holds text that
-        // cannot be compared: it is named, and left.
-        return errno == EACCES && ::lstat(path.c_str(), &st) == 0 && MayBeLeftCopy(st, owners);
-    }
-    if (::fstat(found.file.Fd(), &st) != 0 || !MayBeLeftCopy(st, owners))
-        return false;
-    if (::flock(found.file.Fd(), LOCK_SH | LOCK_NB) != 0 || !ReadAll(found.file.Fd(), found.text))
-        return false;
-    found.readable = true;
-    found.removable = owners.MayHaveMade(st.st_uid);
-    return true;
-}
-
 // Where a save of target writes its copies: beside the file ("" for the
 // current folder), and in the user's private folders where the file's own
 // refused them (platform/PrivateCopyFolder.h).
@@ -132,13 +108,11 @@ std::vector<std::string> CopyFoldersOf(const std::string& target)
     return folders;
 }
 
-std::vector<FoundCopy> FindLeftCopies(const std::string& path)
+// The names in those folders that may be copies the saves of target left,
+// as the folders list them. Only names are held: the copies are opened one
+// at a time later, however many there are.
+std::vector<FoundCopy> ListLeftCopies(const std::string& target, const CopyOwners& owners)
 {
-    const std::string target = SaveTargetOf(path);
-    CopyOwners owners;
-    struct stat file {};
-    if (::stat(target.c_str(), &file) == 0)
-        owners.fileOwner = file.st_uid;
     const std::string prefix = CopyNamePrefix(target);
     std::vector<FoundCopy> found;
     for (const std::string& folder : CopyFoldersOf(target)) {
@@ -155,9 +129,9 @@ std::vector<FoundCopy> FindLeftCopies(const std::string& path)
                 rest.resize(rest.size() - PartEnding.size());
             FoundCopy copy;
             copy.copy = LeftCopy{folder + name, !part};
-            if (IsRandomPart(rest) && ReadLeftCopy(copy, owners)) {
-                if (LeftCopyReadHook)
-                    LeftCopyReadHook(copy.copy.path);
+            struct stat st {};
+            if (IsRandomPart(rest) && ::lstat(copy.copy.path.c_str(), &st) == 0 && MayBeLeftCopy(st, owners)) {
+                copy.size = st.st_size;
                 found.push_back(std::move(copy));
             }
         }
@@ -166,12 +140,89 @@ std::vector<FoundCopy> FindLeftCopies(const std::string& path)
     return found;
 }
 
+// A copy opened and locked while it is decided on, so that no save can take
+// its name meanwhile; it is let go before the next one is opened.
+struct OpenCopy {
+    FileHandle file;
+    struct stat st {};
+    bool readable = false;
+    bool removable = false;
+};
+
+// Opens and locks the copy at path; false when it is no copy to look at, or
+// a save still has it open. Another user's copy this user may not read
+// holds text that cannot be compared: it is looked at, not readable.
+bool OpenLeftCopy(const std::string& path, const CopyOwners& owners, OpenCopy& open)
+{
+    open.file.Reset(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!open.file.Open())
+        return errno == EACCES && ::lstat(path.c_str(), &open.st) == 0 && MayBeLeftCopy(open.st, owners);
+    if (::fstat(open.file.Fd(), &open.st) != 0 || !MayBeLeftCopy(open.st, owners))
+        return false;
+    if (::flock(open.file.Fd(), LOCK_SH | LOCK_NB) != 0)
+        return false;
+    open.readable = true;
+    open.removable = owners.MayHaveMade(open.st.st_uid);
+    return true;
+}
+
+// The bytes a copy begins with, kept in memory for every copy kept: most
+// texts differ there, so that most comparisons need no file opened again.
+constexpr size_t HeadBytes = 4096;
+
+// A copy kept, whose text others are compared with.
+struct KeptText {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    size_t size = 0;
+    std::string head;
+};
+
+// Whether the first count bytes of the kept copy are those of the file open
+// as fd: from the head where it holds them, else read again in pieces from
+// the kept copy, if its name still leads to the file that was read.
+bool KeptBegins(const KeptText& kept, int fd, size_t count, const std::string& head)
+{
+    const size_t inHead = std::min(count, HeadBytes);
+    if (kept.head.compare(0, inHead, head, 0, inHead) != 0)
+        return false;
+    if (count <= HeadBytes)
+        return true;
+    FileHandle again(::open(kept.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    return again.Open() && ::fstat(again.Fd(), &st) == 0 && st.st_dev == kept.device &&
+           st.st_ino == kept.inode && SameBytes(again.Fd(), fd, static_cast<off_t>(count));
+}
+
+// Whether the text of the copy open as fd (of size bytes, beginning with
+// head) is found elsewhere: for a whole copy, the file's text or a kept
+// copy's; for a part, the beginning of one of them.
+bool FoundElsewhere(int fd, size_t size, bool whole, const std::string& head, const std::string& fileText,
+                    const std::vector<KeptText>& kept)
+{
+    const auto holds = [&](size_t textSize) { return whole ? textSize == size : textSize >= size; };
+    if (holds(fileText.size()) && BeginsWithText(fd, fileText.data(), size))
+        return true;
+    return std::any_of(kept.begin(), kept.end(),
+                       [&](const KeptText& k) { return holds(k.size) && KeptBegins(k, fd, size, head); });
+}
+
 // Removes the copy while it is still locked, and only when its name still
 // names it: a save never takes a name that is locked (CreateCopyBeside).
-void RemoveCopy(const FoundCopy& found)
+void RemoveCopy(const std::string& path, const OpenCopy& open)
 {
-    if (found.removable && NamesFile(found.copy.path, found.file.Fd()))
-        ::unlink(found.copy.path.c_str());
+    if (open.removable && NamesFile(path, open.file.Fd()))
+        ::unlink(path.c_str());
+}
+
+CopyOwners OwnersOf(const std::string& target)
+{
+    CopyOwners owners;
+    struct stat file {};
+    if (::stat(target.c_str(), &file) == 0)
+        owners.fileOwner = file.st_uid;
+    return owners;
 }
 
 // CreateCopyBeside, with the copy in folder ("" for the current one).
@@ -243,35 +294,48 @@ std::string WholeCopyPath(const std::string& partPath)
 
 std::vector<LeftCopy> TidyCopiesLeftBeside(const std::string& path, const std::string& fileText)
 {
-    std::vector<FoundCopy> found = FindLeftCopies(path);
+    const std::string target = SaveTargetOf(path);
+    const CopyOwners owners = OwnersOf(target);
+    std::vector<FoundCopy> found = ListLeftCopies(target, owners);
     // Whole copies first, then the longest parts: a part is compared with
     // every text that is kept before it.
     std::sort(found.begin(), found.end(), [](const FoundCopy& a, const FoundCopy& b) {
         if (a.copy.whole != b.copy.whole)
             return a.copy.whole;
-        if (a.text.size() != b.text.size())
-            return a.text.size() > b.text.size();
+        if (a.size != b.size)
+            return a.size > b.size;
         return a.copy.path < b.copy.path;
     });
-    std::vector<std::string> texts{fileText};
+    std::vector<KeptText> texts;
     std::vector<LeftCopy> kept;
     for (const FoundCopy& f : found) {
-        const bool elsewhere = f.readable && std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
-                                   return f.copy.whole ? t == f.text : t.starts_with(f.text);
-                               });
-        if (elsewhere) {
-            RemoveCopy(f);
+        OpenCopy open;
+        if (!OpenLeftCopy(f.copy.path, owners, open))
+            continue;
+        const size_t size = static_cast<size_t>(open.st.st_size);
+        std::string head;
+        if (open.readable && !ReadHead(open.file.Fd(), std::min(size, HeadBytes), head))
+            continue;
+        if (LeftCopyReadHook)
+            LeftCopyReadHook(f.copy.path);
+        if (open.readable && FoundElsewhere(open.file.Fd(), size, f.copy.whole, head, fileText, texts)) {
+            RemoveCopy(f.copy.path, open);
             continue;
         }
         kept.push_back(f.copy);
-        if (f.readable)
-            texts.push_back(f.text);
+        if (open.readable)
+            texts.push_back(KeptText{f.copy.path, open.st.st_dev, open.st.st_ino, size, std::move(head)});
     }
     return kept;
 }
 
 void RemoveCopiesLeftBeside(const std::string& path)
 {
-    for (const FoundCopy& f : FindLeftCopies(path))
-        RemoveCopy(f);
+    const std::string target = SaveTargetOf(path);
+    const CopyOwners owners = OwnersOf(target);
+    for (const FoundCopy& f : ListLeftCopies(target, owners)) {
+        OpenCopy open;
+        if (OpenLeftCopy(f.copy.path, owners, open) && open.readable)
+            RemoveCopy(f.copy.path, open);
+    }
 }

@@ -58,7 +58,9 @@ struct LeftCopy {
 // copy of their own, or any for root): a whole copy whose text is the
 // file's or that of a copy kept, and a ".part" copy whose text begins the
 // file's or that of a copy kept. A copy this user may not read is named.
-// Whole copies come first.
+// Whole copies come first. The copies are opened one at a time and compared
+// in pieces, so that neither their number nor their size meets the limit of
+// open files or of memory.
 std::vector<LeftCopy> TidyCopiesLeftBeside(const std::string& path, const std::string& fileText);
 
 // Removes every copy an unfinished save of path left, whatever it holds,

@@ -1,13 +1,19 @@
 #include "platform/Services.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QStringList>
 #include <QSystemTrayIcon>
 #include <QUrl>
 
@@ -15,6 +21,37 @@
 #include "platform/QtPainterDC.h"
 
 namespace {
+
+// The lines of a message that fit in half the screen's height, which leaves
+// room for the box's frame, icon and buttons.
+int LinesThatFit()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int height = screen ? screen->availableGeometry().height() : 480;
+    const int lineHeight = std::max(1, QFontMetrics(QMessageBox().font()).lineSpacing());
+    return std::max(4, height / 2 / lineHeight);
+}
+
+bool TallText(const std::string& text)
+{
+    return std::count(text.begin(), text.end(), '\n') + 1 > LinesThatFit();
+}
+
+// A message with more lines than the screen has room for (the copies an
+// unfinished save left, named one a line, may be thousands) shows the lines
+// that fit and how many more there are; all of it is in the box's details,
+// which scroll, so that the box and its buttons stay on the screen.
+QMessageBox::StandardButton ShowTallMessageBox(const QString& caption, const QString& text,
+                                               QMessageBox::StandardButtons buttons)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int shown = LinesThatFit() - 1;
+    const QString head = QStringList(lines.mid(0, shown)).join(QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::Information, caption,
+                    head + QStringLiteral("\n(%1 more lines in Show Details)").arg(lines.size() - shown), buttons);
+    box.setDetailedText(text);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
 
 int DefaultMessageBox(const std::string& text, const std::string& caption, MessageBoxKind kind)
 {
@@ -26,7 +63,8 @@ int DefaultMessageBox(const std::string& text, const std::string& caption, Messa
     case MessageBoxKind::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
     case MessageBoxKind::YesNoCancel: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
-    const auto answer = QMessageBox::information(nullptr, ToQString(caption), ToQString(text), buttons);
+    const auto answer = TallText(text) ? ShowTallMessageBox(ToQString(caption), ToQString(text), buttons)
+                                       : QMessageBox::information(nullptr, ToQString(caption), ToQString(text), buttons);
     switch (answer) {
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -242,6 +243,20 @@ QMessageBox::StandardButton MessageBoxButtonOf(int answer)
 
 void AnswerNextMessageBox(int answer, std::function<void(const std::string&)> seen)
 {
+    AnswerNextMessageBox(answer, [seen = std::move(seen)](const ShownMessageBox& box) { seen(box.text); });
+}
+
+namespace {
+
+Rect RectOf(const QRect& r)
+{
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+} // namespace
+
+void AnswerNextMessageBox(int answer, std::function<void(const ShownMessageBox&)> seen)
+{
     constexpr int PollMilliseconds = 10;
     constexpr int PollLimit = 500;
     auto* poll = new QTimer(qApp);
@@ -251,12 +266,20 @@ void AnswerNextMessageBox(int answer, std::function<void(const std::string&)> se
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box || !box->isVisible())
                 continue;
-            // Qt's own conversion: the test sees what the box shows.
-            const QByteArray shown = box->text().toUtf8();
             poll->stop();
             poll->deleteLater();
-            seen(std::string(shown.constData(), static_cast<size_t>(shown.size())));
-            if (QAbstractButton* b = box->button(MessageBoxButtonOf(answer)))
+            // Qt's own conversion: the test sees what the box shows.
+            const QByteArray text = box->text().toUtf8();
+            ShownMessageBox shown;
+            shown.text = std::string(text.constData(), static_cast<size_t>(text.size()));
+            shown.frame = RectOf(box->frameGeometry());
+            if (const QScreen* screen = box->screen())
+                shown.screen = RectOf(screen->availableGeometry());
+            QAbstractButton* b = box->button(MessageBoxButtonOf(answer));
+            if (b)
+                shown.button = RectOf(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+            seen(shown);
+            if (b)
                 b->click();
             else
                 box->reject();

@@ -55,6 +55,15 @@ std::string ShownText(Control& control);
 // text the box showed, in UTF-8. For tests that keep the message box
 // service's default.
 void AnswerNextMessageBox(int answer, std::function<void(const std::string& shown)> seen);
+// What a message box showed, and where: its frame, the screen's area free
+// for windows and the answer's button, in screen coordinates.
+struct ShownMessageBox {
+    std::string text;
+    Rect frame;
+    Rect screen;
+    Rect button;
+};
+void AnswerNextMessageBox(int answer, std::function<void(const ShownMessageBox& shown)> seen);
 // Picks an entry of a drop-down list as the user would.
 void ChooseListItem(Control& control, int index);
 // Opens a drop-down list with a click on its box and tells where the opened

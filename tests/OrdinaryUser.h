@@ -19,9 +19,12 @@
 #include <functional>
 #include <string>
 
+#include "tests/ChildProcess.h"
+
 namespace ordinary_user {
 
-inline std::string Failure(const std::string& what) { return what + ": " + std::strerror(errno); }
+using child_process::Failure;
+using child_process::WriteAll;
 
 // "" once this process is an ordinary user, else what went wrong.
 inline std::string BecomeOrdinaryUser()
@@ -45,16 +48,6 @@ inline std::string BecomeOrdinaryUser()
     return {};
 }
 
-inline void WriteAll(int fd, const std::string& text)
-{
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0)
-            return;
-        done += static_cast<size_t>(n);
-    }
-}
-
 } // namespace ordinary_user
 
 // The ids of a user and of a group by name; -1 where there is none.
@@ -76,43 +69,5 @@ inline gid_t GidOf(const char* name)
 // its result, and it must not use windows or threads of the parent.
 inline std::string RunAsOrdinaryUser(const std::function<std::string()>& check)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return ordinary_user::Failure("pipe");
-    const pid_t child = ::fork();
-    if (child < 0)
-        return ordinary_user::Failure("fork");
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string result = ordinary_user::BecomeOrdinaryUser();
-        if (result.empty()) {
-            try {
-                result = check();
-            } catch (const std::exception& e) {
-                result = std::string("exception: ") + e.what();
-            }
-        }
-        ordinary_user::WriteAll(channel[1], result);
-        ::_exit(result.empty() ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string result;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        result.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status))
-        return "the check's process ended without exiting (signal " +
-               std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0) + ")";
-    if (WEXITSTATUS(status) != 0 && result.empty())
-        return "the check's process exited with " + std::to_string(WEXITSTATUS(status));
-    return result;
+    return RunInChildProcess(ordinary_user::BecomeOrdinaryUser, check);
 }

@@ -29,6 +29,7 @@
 #include "forms/DrawBox.h"
 #include "forms/TextBox.h"
 #include "platform/Services.h"
+#include "script/WholeFile.h"
 
 #include <climits>
 #include <cmath>
@@ -70,6 +71,7 @@ const char kRunHelpHead[] =
     "    would overflow the phasor estimator).\n"
     "  - At least two samples follow: each step takes two; an odd last one is\n"
     "    left over.\n"
+    "  - No line is longer than 64 MiB, and the samples fit in memory.\n"
     "A recording that breaks any of these is refused before the run starts,\n"
     "with a message naming the column, the variable or the line.\n"
     "Frequency: once every B + 1 steps, B = 80 * the form's sample cycles (a\n"
@@ -234,10 +236,17 @@ int Estimate(int argc, char** argv)
         std::fputs("panel-run: the estimator refuses this window (needs 14 to 2^20 samples)\n", stderr);
         return 1;
     }
+    // Three numbers take far less than a line may hold: a longer line (a
+    // file without line ends) is refused before it fills the memory.
+    constexpr std::size_t longestLine = std::size_t{1} << 20;
     std::string line;
     int lineNumber = 0;
-    while (std::getline(std::cin, line)) {
+    for (LineRead read; (read = ReadLineWithin(std::cin, line, longestLine)) != LineRead::End;) {
         ++lineNumber;
+        if (read == LineRead::TooLong) {
+            std::fprintf(stderr, "panel-run: line %d is not \"x c s\"\n", lineNumber);
+            return 2;
+        }
         const std::string damage = ByteOutsideNumbers(line);
         if (!damage.empty()) {
             std::fprintf(stderr, "panel-run: line %d: %s\n", lineNumber, damage.c_str());

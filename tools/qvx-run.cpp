@@ -100,10 +100,12 @@ bool ParseInteger(const char* text, int& value)
 // opens it; any other text is the program itself and changes no setting.
 // Either is read as the main window reads files (UTF-8, UTF-16 with its
 // byte-order mark, stray bytes as Windows-1252).
-bool ReadProgram(const std::string& path, std::string& text)
+// A file larger than the program reads whole is refused (reason says so)
+// before it is read into memory.
+bool ReadProgram(const std::string& path, std::string& text, std::string& reason)
 {
     std::string bytes;
-    if (!(path == "-" ? ReadWholeStream(std::cin, bytes) : ReadWholeFile(path, bytes))) return false;
+    if (!(path == "-" ? ReadWholeStream(std::cin, bytes, &reason) : ReadWholeFile(path, bytes, &reason))) return false;
     text = ProgramFromFileBytes(bytes);
     return true;
 }
@@ -164,8 +166,9 @@ int main(int argc, char** argv)
     if (path.empty()) return Usage("missing FILE");
 
     CProgram program;
-    if (!ReadProgram(path, program.programText)) {
-        std::fprintf(stderr, "qvx-run: cannot read %s\n", path.c_str());
+    std::string reason;
+    if (!ReadProgram(path, program.programText, reason)) {
+        std::fprintf(stderr, "qvx-run: cannot read %s%s\n", path.c_str(), reason.empty() ? "" : (": " + reason).c_str());
         return 2;
     }
     for (const auto& [setting, value] : settingOptions) *setting = value;

@@ -22,6 +22,7 @@
 #include "platform/Application.h"
 #include "platform/Services.h"
 #include "tests/OrdinaryUser.h"
+#include "tests/app/ProgramStart.h"
 #include "tests/forms/OnScreenTestSupport.h"
 #include "tests/ScratchFolder.h"
 
@@ -83,32 +84,8 @@ TEST(FileSizeLimitTest, ASaveBeyondTheLimitIsRefusedWithTheReason)
 TEST(FileSizeLimitTest, TheProgramStartsUnderTheLimit)
 {
     ScratchFolder scratch("quor-fsize-start-");
-    for (const char* name : {"quorvantis", "Quorvantis.DFE", "Quorvantis_Plot.DFE"})
-        fs::copy_file(fs::path(QUOR_BINARY_DIR) / name, scratch.Path() / name);
-    const std::string program = scratch.File("quorvantis");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        if (!LimitFileSize(1000 * 1024))
-            ::_exit(120);
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        ::_exit(121);
-    }
-    int status = 0;
-    pid_t ended = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    while (ended == 0 && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ended = ::waitpid(child, &status, WNOHANG);
-    }
-    if (ended == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
-    EXPECT_EQ(ended, 0) << "the program ended at start-up: "
-                        << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
-                                                : "exit status " + std::to_string(WEXITSTATUS(status)));
+    const std::string program = CopyProgramInto(scratch.Path());
+    EXPECT_EQ(EndsWithinSeconds(program, [] { return LimitFileSize(1000 * 1024); }), "");
 }
 
 namespace {
