@@ -10,6 +10,7 @@
 #include "forms/CxPlot.h"
 #include "forms/FormRecord.h"
 #include "platform/Image.h"
+#include "script/ContourCrossings.h"
 
 namespace {
 
@@ -90,6 +91,46 @@ void ContourRedraw(benchmark::State& state)
         benchmark::DoNotOptimize(plot->Draw(dc.get(), &transform));
 }
 BENCHMARK(ContourRedraw)->Unit(benchmark::kMillisecond);
+
+// A map drawn from the crossings its run found, near the largest a CPLOT may
+// have: SIN(X*Y*300) over [0, 1]^2 on a fine grid (short pieces) and on a
+// coarse one (pieces across large cells), with as many levels as make about
+// a million pieces. The counter is the pieces drawn per second, which set
+// the limit on a map's pieces.
+void ContourPiecesRedraw(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int levelCount = static_cast<int>(state.range(1));
+    std::vector<std::vector<double>> rows(n, std::vector<double>(n));
+    std::vector<const double*> pointers(n);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j)
+            rows[i][j] = std::sin(300.0 * i * j / ((n - 1.0) * (n - 1.0)));
+        pointers[i] = rows[i].data();
+    }
+    const ContourLevels levels{levelCount, false, -1, 2.0 / (levelCount - 1), 1};
+    ContourCrossings crossings;
+    FindContourCrossings(pointers.data(), n, n, levels, crossings);
+    auto plot = MakePlot();
+    plot->contourGrid = pointers.data();
+    plot->contourNx = plot->contourNy = n;
+    plot->levelCount = levelCount;
+    plot->firstLevel = levels.first;
+    plot->levelStep = levels.step;
+    plot->contourCrossings = &crossings;
+    plot->xAxis.min = plot->y1Axis.min = 0;
+    plot->xAxis.max = plot->y1Axis.max = 1;
+    plot->zoomAllowed = 0;
+    Image image(800, 600);
+    auto dc = image.CreateDC();
+    FormTransform transform;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plot->Draw(dc.get(), &transform));
+    state.counters["pieces"] = static_cast<double>(crossings.cells.size());
+    state.counters["pieces/s"] = benchmark::Counter(static_cast<double>(crossings.cells.size()) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(ContourPiecesRedraw)->Args({50, 1000})->Args({200, 250})->Args({11, 20000})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
