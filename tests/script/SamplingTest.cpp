@@ -138,16 +138,24 @@ TEST_F(SamplingTest, SingleContourLevelIsTheFirstLevel)
 }
 
 // The run finds the cells each level crosses, for the plot window to draw;
-// 198,280 pieces (NumPy's count) are within the most a map may have.
+// 167,833 and 198,280 pieces (NumPy's counts) are within the most a map may
+// have. Levels -1 and 1 cross no cell: no sample is -1 or less, none above 1.
 TEST_F(SamplingTest, ContourResultListsTheCellsEachLevelCrosses)
 {
-    EXPECT_EQ(RunText("CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, 118)"), "");
-    ASSERT_TRUE(program.HasContourGrid());
-    const ContourCrossings& crossings = program.Contour().crossings;
-    EXPECT_EQ(crossings.cells.size(), 198280u);
-    // Levels -1 and 1 cross no cell: no sample is -1 or less, none above 1.
-    EXPECT_EQ(crossings.levels.size(), 116u);
-    EXPECT_TRUE(program.IsPlotReady());
+    const struct {
+        int levels;
+        size_t pieces, levelsCrossing;
+    } cases[] = {{100, 167833, 98}, {118, 198280, 116}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        EXPECT_EQ(RunText("CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, " + std::to_string(c.levels) + ")"),
+                  "");
+        ASSERT_TRUE(program.HasContourGrid());
+        const ContourCrossings& crossings = program.Contour().crossings;
+        EXPECT_EQ(crossings.cells.size(), c.pieces);
+        EXPECT_EQ(crossings.levels.size(), c.levelsCrossing);
+        EXPECT_TRUE(program.IsPlotReady());
+    }
     // The next PLOT releases them with the grid.
     RunText("PLOT(X, X, 0, 1, 2)");
     EXPECT_FALSE(program.Contour().crossings.Found());
