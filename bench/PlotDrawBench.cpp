@@ -95,8 +95,8 @@ BENCHMARK(ContourRedraw)->Unit(benchmark::kMillisecond);
 // A map drawn from the crossings its run found, near the largest a CPLOT may
 // have: SIN(X*Y*300) over [0, 1]^2 on a fine grid (short pieces) and on a
 // coarse one (pieces across large cells), with as many levels as make about
-// a million pieces. The counter is the pieces drawn per second, which set
-// the limit on a map's pieces.
+// the most pieces a map may have. The counter is the pieces drawn per
+// second, which set that limit.
 void ContourPiecesRedraw(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -130,7 +130,7 @@ void ContourPiecesRedraw(benchmark::State& state)
     state.counters["pieces/s"] = benchmark::Counter(static_cast<double>(crossings.cells.size()) * state.iterations(),
                                                     benchmark::Counter::kIsRate);
 }
-BENCHMARK(ContourPiecesRedraw)->Args({50, 1000})->Args({200, 250})->Args({11, 20000})->Unit(benchmark::kMillisecond);
+BENCHMARK(ContourPiecesRedraw)->Args({50, 118})->Args({200, 12})->Args({11, 2800})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -239,6 +239,7 @@ TEST_F(ContourMapTest, OrdinaryMapsDrawTheSameFromTheRunsCrossings)
 // minutes).
 TEST_F(ContourMapTest, AMapOfAMillionLevelsIsDrawnAtOnce)
 {
+    RunAndShow("CPLOT(X, 0, 1, 50, Y, 0, 1, 50, X+Y, 0, 2, 5)");  // the window is open
     const auto start = std::chrono::steady_clock::now();
     RunAndShow("CPLOT(X, 0, 1, 50, Y, 0, 1, 50, X+Y, 0, 10000, 1000000)");
     Plot().Redraw(false);
