@@ -401,8 +401,8 @@ bool CxPlot::DrawOutline(DeviceContext& dc)
 }
 
 // The ranges of this draw, rounded and settled; the message to show in
-// place of data, or null. A contour grid comes with the ranges the host
-// wrote.
+// place of data (the host's own first), or null. A contour grid comes with
+// the ranges the host wrote.
 const char* CxPlot::FindRanges()
 {
     if (!hostMessage.empty())
