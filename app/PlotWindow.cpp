@@ -248,13 +248,14 @@ bool CPlotWindow::WithinMemory(const std::function<void()>& work)
 
 void CPlotWindow::LetGoOfResults()
 {
-    curves = {};
+    // New empty arrays: assigning {} to an array would keep its storage.
+    curves = std::vector<CPlotSeries>();
     hasContour = false;
-    contour = {};
-    gridValues = {};
-    gridRows = {};
-    xSamples = {};
-    ySamples = {};
+    contour = CContourResult();
+    gridValues = std::vector<double>();
+    gridRows = std::vector<const double*>();
+    xSamples = std::vector<double>();
+    ySamples = std::vector<double>();
     CxPlot* plot = Plot();
     if (!plot)
         return;

@@ -69,15 +69,16 @@ protected:
         Finish(complaint);
     }
 
-    // A curve of 4,000,000 points: the run's series (64 MB) and the
-    // window's copy of it (as much again) fit in the address space left,
-    // the plot's own arrays (80 MB more) do not. The plot says so in place
-    // of data, and the next result is shown as ever.
+    // A curve of 4,000,000 points: the run's series (64 MB), the window's
+    // copy of it (as much again) and the plot's array of x values (32 MB)
+    // fit in the address space left, its y values (32 MB more) do not. The
+    // window gives back all it took, the plot says so in place of data, and
+    // the next result is shown as ever.
     void ShowACurveTooLargeForTheWindow()
     {
         std::string complaint = RunAndHandOver("PLOT(X, X, 0, 1, 10)", true);
         constexpr std::uint64_t points = 4000000;
-        if (complaint.empty() && !LimitAddressSpaceGrowth(5 * 8 * points))
+        if (complaint.empty() && !LimitAddressSpaceGrowth(44 * points))
             complaint = "no limit";
         if (complaint.empty())
             complaint = RunAndHandOver("PLOT(X, X, 0, 1, 4000000)", true);
