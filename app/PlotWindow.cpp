@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 
 #include "forms/CxDialog.h"
 #include "forms/CxPlot.h"
@@ -125,7 +127,7 @@ CPlotWindow::~CPlotWindow()
         plot->backgroundPainter = nullptr;
         plot->contourGrid = nullptr;
         plot->contourXValues = plot->contourYValues = nullptr;
-        plot->contourLevels = nullptr;
+        plot->contourCrossings = nullptr;
     }
     form->CloseForm();
 }
@@ -195,6 +197,20 @@ void CPlotWindow::Update()
     if (!plotForm || !owner)
         return;
     const bool fresh = owner->HasContourGrid() || !owner->Curves().empty();
+    if (!WithinMemory([this] {
+            TakeResults();
+            ShowResults();
+        }))
+        return;
+    // The read-outs showed values of the earlier results; they stay empty
+    // until the cursor moves over the new ones.
+    if (fresh)
+        if (CxPlot* plot = Plot())
+            plot->EmptyReadouts(plotForm->Objects(FormListKind::TextBoxes));
+}
+
+void CPlotWindow::TakeResults()
+{
     if (owner->HasContourGrid()) {
         const CContourResult& c = owner->Contour();
         contour = c;
@@ -206,10 +222,6 @@ void CPlotWindow::Update()
             std::copy(c.grid[i], c.grid[i] + ny, gridValues.begin() + static_cast<std::ptrdiff_t>(i * ny));
             gridRows[i] = gridValues.data() + i * ny;
         }
-        // Logarithmic levels are the geometric series from z0 to z1, taken
-        // like the samples of a logarithmic sweep: both ends exact, and none
-        // when z0 and z1 differ in sign or one is 0. A single level is z0.
-        levels = c.logZ && c.nz > 1 ? SamplePositions(c.z0, c.z1, c.nz, true) : std::vector<double>();
         // The rows and columns of a logarithmic sweep stand where their
         // samples lie on the linear axis; even sweeps are spaced evenly
         // across it.
@@ -220,18 +232,48 @@ void CPlotWindow::Update()
         curves = owner->Curves();
         hasContour = false;
     }
-    Redisplay();
-    // The read-outs showed values of the earlier results; they stay empty
-    // until the cursor moves over the new ones.
-    if (fresh)
-        if (CxPlot* plot = Plot())
-            plot->EmptyReadouts(plotForm->Objects(FormListKind::TextBoxes));
+}
+
+bool CPlotWindow::WithinMemory(const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    LetGoOfResults();
+    return false;
+}
+
+void CPlotWindow::LetGoOfResults()
+{
+    // New empty arrays: assigning {} to an array would keep its storage.
+    curves = std::vector<CPlotSeries>();
+    hasContour = false;
+    contour = CContourResult();
+    gridValues = std::vector<double>();
+    gridRows = std::vector<const double*>();
+    xSamples = std::vector<double>();
+    ySamples = std::vector<double>();
+    CxPlot* plot = Plot();
+    if (!plot)
+        return;
+    plot->contourGrid = nullptr;
+    plot->contourXValues = plot->contourYValues = nullptr;
+    plot->contourCrossings = nullptr;
+    plot->hostMessage = PlotOutOfMemoryText;
+    plot->ClearCurves();
 }
 
 void CPlotWindow::Redisplay()
 {
-    if (!plotForm)
-        return;
+    if (plotForm)
+        WithinMemory([this] { ShowResults(); });
+}
+
+void CPlotWindow::ShowResults()
+{
     if (hasContour)
         UpdateContour();
     else
@@ -277,7 +319,9 @@ void CPlotWindow::UpdateCurves()
     TakeLogAxesChoice();
 
     // Curves, not the contour of an earlier CPLOT.
+    plot->hostMessage.clear();
     plot->contourGrid = nullptr;
+    plot->contourCrossings = nullptr;
     gridValues.clear();
     gridRows.clear();
     plot->xAxis.type = LogAxes[0] + 1;
@@ -328,13 +372,15 @@ void CPlotWindow::UpdateContour()
     CxPlot* plot = Plot();
     if (!plot || gridRows.empty())
         return;
+    plot->hostMessage.clear();
     plot->contourNx = contour.nx;
     plot->contourNy = contour.ny;
     plot->logLevels = contour.logZ;
     plot->levelCount = contour.nz;
     plot->firstLevel = contour.z0;
     plot->levelStep = contour.dz;
-    plot->contourLevels = levels.empty() ? nullptr : levels.data();
+    plot->lastLevel = contour.z1;
+    plot->contourCrossings = contour.crossings.Found() ? &contour.crossings : nullptr;
     // A contour map is always drawn on linear axes over the ranges it was
     // sampled on; the axis choice stays in the radios and the setting for
     // the next curves.

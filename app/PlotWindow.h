@@ -14,6 +14,7 @@
 // 6, 8, 10 the legends of curves 1 to 5 (contours: 2 y name, 4 function).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,15 @@ public:
     void Update() override;
     // Shows the window's copy again (contour when it holds one, else curves).
     void Redisplay();
+    // The owner's results become the window's copy.
+    void TakeResults();
+    // Shows the copy: the contour when the window holds one, else curves.
+    void ShowResults();
+    // Runs work; when memory runs out in it, the window lets go of its copy
+    // and the plot says so in place of data (false). A result too large for
+    // the memory left ends neither the program nor its window.
+    bool WithinMemory(const std::function<void()>& work);
+    void LetGoOfResults();
     void UpdateCurves();
     void UpdateContour();
     // The axis kinds the radios show become the LogAxes setting.
@@ -67,14 +77,12 @@ public:
     // The copy of the last results.
     std::vector<CPlotSeries> curves;
     bool hasContour = false;
-    CContourResult contour;  // its grid pointer is not used; see gridRows
+    CContourResult contour;  // its grid pointer is not used (see gridRows); the plot draws its crossings
     std::vector<double> gridValues;
     std::vector<const double*> gridRows;
     // Where a logarithmically swept direction took its samples (empty for
     // an even sweep): the plot draws its rows or columns there.
     std::vector<double> xSamples, ySamples;
-    // The levels of a logarithmic series (empty for even levels).
-    std::vector<double> levels;
 
     // The loaded picture and the path it came from.
     Image picture;

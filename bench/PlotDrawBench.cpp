@@ -10,6 +10,7 @@
 #include "forms/CxPlot.h"
 #include "forms/FormRecord.h"
 #include "platform/Image.h"
+#include "script/ContourCrossings.h"
 
 namespace {
 
@@ -61,27 +62,34 @@ void CurveRedraw(benchmark::State& state, double (*signal)(double))
 BENCHMARK_CAPTURE(CurveRedraw, noisy, NoisySignal)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CurveRedraw, smooth, SmoothSignal)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void ContourRedraw(benchmark::State& state)
-{
-    const int nx = 200, ny = 200;
-    std::vector<std::vector<double>> rows(nx, std::vector<double>(ny));
-    std::vector<const double*> pointers(nx);
-    for (int i = 0; i < nx; ++i) {
-        for (int j = 0; j < ny; ++j) {
-            const double x = -2 + 4.0 * i / (nx - 1), y = -2 + 4.0 * j / (ny - 1);
-            rows[i][j] = std::sin(3 * x) * std::cos(2 * y) + 0.2 * x * y;  // with saddles
+// An n x n grid of f over [lo, hi]^2, with the row pointers a plot reads.
+struct Grid {
+    std::vector<std::vector<double>> rows;
+    std::vector<const double*> pointers;
+    Grid(int n, double lo, double hi, double (*f)(double, double)) : rows(n, std::vector<double>(n)), pointers(n)
+    {
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j)
+                rows[i][j] = f(lo + (hi - lo) * i / (n - 1), lo + (hi - lo) * j / (n - 1));
+            pointers[i] = rows[i].data();
         }
-        pointers[i] = rows[i].data();
     }
+};
+
+// The map of the grid over [lo, hi]^2 with even levels, redrawn into an 800
+// x 600 picture as often as the benchmark asks.
+void RedrawMap(benchmark::State& state, const Grid& grid, double lo, double hi, const ContourLevels& levels,
+               const ContourCrossings* crossings)
+{
     auto plot = MakePlot();
-    plot->contourGrid = pointers.data();
-    plot->contourNx = nx;
-    plot->contourNy = ny;
-    plot->levelCount = 20;
-    plot->firstLevel = -1.5;
-    plot->levelStep = 3.0 / 19;
-    plot->xAxis.min = plot->y1Axis.min = -2;
-    plot->xAxis.max = plot->y1Axis.max = 2;
+    plot->contourGrid = grid.pointers.data();
+    plot->contourNx = plot->contourNy = static_cast<int>(grid.pointers.size());
+    plot->levelCount = levels.count;
+    plot->firstLevel = levels.first;
+    plot->levelStep = levels.step;
+    plot->contourCrossings = crossings;
+    plot->xAxis.min = plot->y1Axis.min = lo;
+    plot->xAxis.max = plot->y1Axis.max = hi;
     plot->zoomAllowed = 0;
     Image image(800, 600);
     auto dc = image.CreateDC();
@@ -89,7 +97,38 @@ void ContourRedraw(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(plot->Draw(dc.get(), &transform));
 }
+
+// With saddles.
+double Saddles(double x, double y) { return std::sin(3 * x) * std::cos(2 * y) + 0.2 * x * y; }
+
+void ContourRedraw(benchmark::State& state)
+{
+    const Grid grid(200, -2, 2, Saddles);
+    RedrawMap(state, grid, -2, 2, {20, false, -1.5, 3.0 / 19, 0}, nullptr);
+}
 BENCHMARK(ContourRedraw)->Unit(benchmark::kMillisecond);
+
+double FastSine(double x, double y) { return std::sin(300 * x * y); }
+
+// A map drawn from the crossings its run found, near the largest a CPLOT may
+// have: SIN(X*Y*300) over [0, 1]^2 on a fine grid (short pieces) and on a
+// coarse one (pieces across large cells), with as many levels as make about
+// the most pieces a map may have. The counter is the pieces drawn per
+// second, which set that limit.
+void ContourPiecesRedraw(benchmark::State& state)
+{
+    const Grid grid(static_cast<int>(state.range(0)), 0, 1, FastSine);
+    const int levelCount = static_cast<int>(state.range(1));
+    const ContourLevels levels{levelCount, false, -1, 2.0 / (levelCount - 1), 1};
+    ContourCrossings crossings;
+    const int n = static_cast<int>(grid.pointers.size());
+    FindContourCrossings(grid.pointers.data(), n, n, levels, crossings);
+    RedrawMap(state, grid, 0, 1, levels, &crossings);
+    const double pieces = static_cast<double>(crossings.cells.size());
+    state.counters["pieces"] = pieces;
+    state.counters["pieces/s"] = benchmark::Counter(pieces * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ContourPiecesRedraw)->Args({50, 118})->Args({200, 12})->Args({11, 2800})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

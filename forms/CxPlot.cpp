@@ -121,10 +121,11 @@ void CxPlot::ClearCurves()
         curveCount = 0;
         for (PlotCurve& c : curves) {
             c.pointCount = 0;
-            c.x = {};
-            c.y = {};
-            c.markerFlags = {};
-            c.barColours = {};
+            // A new empty array each: assigning {} would keep the storage.
+            c.x = std::vector<double>();
+            c.y = std::vector<double>();
+            c.markerFlags = std::vector<int>();
+            c.barColours = std::vector<COLORREF>();
         }
     }
     Redraw(false);

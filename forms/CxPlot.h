@@ -21,6 +21,7 @@
 #include "forms/CxDialogRoles.h"
 #include "forms/DrawMapping.h"
 #include "forms/FormObject.h"
+#include "script/ContourCrossings.h"
 
 class CxPlot;
 struct PlotLayout;
@@ -37,6 +38,9 @@ using PlotCursorHook = void (*)(DeviceContext* dc, CxDialog* form, void* context
 using PlotMouseHook = void (*)(DeviceContext* dc, CxDialog* form, void* context, unsigned flags, int x, int y);
 
 constexpr int MaxPlotCurves = 64;
+
+// Shown in place of data that the memory cannot hold.
+inline constexpr const char* PlotOutOfMemoryText = "Out of memory: the plot was not shown";
 
 struct PlotCurve {
     int pointCount = 0;
@@ -146,8 +150,8 @@ public:
     bool DrawPlot(DeviceContext* dc, const FormTransform* transform);
     void DrawContourCell(DeviceContext& dc, int i, int j, int level, double z, double x0, double y0, double x1,
                          double y1);
-    // Contour level k of levelCount; a level that is not a number draws no
-    // line.
+    // Contour level k of levelCount (script/ContourLevels.h); a level that
+    // is not a number draws no line.
     double ContourLevel(int k) const;
     // For a non-empty unit: a decimal prefix chosen by the larger magnitude
     // of low and high, both scaled by it, and " (prefix unit)" appended.
@@ -237,14 +241,20 @@ public:
     int logLevels = 0;
     double firstLevel = 0;
     double levelStep = 0;
-    // The levels themselves, when the host gives them (a logarithmic series
-    // from the first level to the last): levelCount values, the host's like
-    // the grid. Null: from the first level and the step.
-    const double* contourLevels = nullptr;
+    double lastLevel = 0;  // the end of a logarithmic series
+    // The cells each level crosses, when the host gives them (the run found
+    // them): the draw visits only those, in the same order, and its time
+    // follows the lines, not the levels times the cells. The host's, like
+    // the grid. Null: every level visits every cell.
+    const ContourCrossings* contourCrossings = nullptr;
     int saddleDirection = 0;
 
     // Where the last draw put the plot and its data.
     Rect dataRect{};
+
+    // A text shown in place of data, for a host that could not hold the
+    // data it was given; empty: none.
+    std::string hostMessage;
 
     PlotBackgroundHook backgroundPainter = nullptr;
 
@@ -285,6 +295,7 @@ private:
     void SettleRanges();
     void ApplyZoom();
     void DrawContours(DeviceContext& dc);
+    void DrawCrossedCells(DeviceContext& dc, const std::function<void(int, int, int, double)>& drawCell);
     // The pixel columns of the grid's rows (alongX) or the pixel rows of its
     // columns where their sample values lie; empty when they are evenly
     // spaced, or when a value has no place on the axis.
@@ -304,7 +315,8 @@ private:
     // Each shown y axis in turn, left before right.
     void ForEachYAxis(const std::function<void(const YAxisLabels&)>& visit) const;
     void DrawFrame(DeviceContext& dc, const PlotLayout& layout);
-    void DrawData(DeviceContext& dc, const PlotLayout& layout, double fontScale);
+    // False when memory ran out while drawing (the data stay as they are).
+    bool DrawData(DeviceContext& dc, const PlotLayout& layout, double fontScale);
     void DrawAxes(DeviceContext& dc, const PlotLayout& layout, bool printing);
     void DrawTitle(DeviceContext& dc, const PlotLayout& layout);
     void DrawLegend(DeviceContext& dc, const PlotLayout& layout);

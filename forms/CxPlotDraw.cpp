@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
 #include "forms/AxisDraw.h"
 #include "forms/AxisScale.h"
@@ -399,10 +401,12 @@ bool CxPlot::DrawOutline(DeviceContext& dc)
 }
 
 // The ranges of this draw, rounded and settled; the message to show in
-// place of data, or null. A contour grid comes with the ranges the host
-// wrote.
+// place of data (the host's own first), or null. A contour grid comes with
+// the ranges the host wrote.
 const char* CxPlot::FindRanges()
 {
+    if (!hostMessage.empty())
+        return hostMessage.c_str();
     if (contourGrid == nullptr) {
         if (curveCount == 0)
             return "No plot data defined...";
@@ -442,7 +446,7 @@ int CxPlot::BarHalfWidth(int dataWidth) const
 
 // Grid, then the curves or the contours; data stay inside the frame,
 // whatever a zoom or a range leaves out.
-void CxPlot::DrawData(DeviceContext& dc, const PlotLayout& L, double fontScale)
+bool CxPlot::DrawData(DeviceContext& dc, const PlotLayout& L, double fontScale)
 {
     if (gridFlag) {
         const bool logY = y2Axis.Shown() ? y2Axis.IsLog() : y1Axis.IsLog();
@@ -452,11 +456,22 @@ void CxPlot::DrawData(DeviceContext& dc, const PlotLayout& L, double fontScale)
     const int barHalfWidth = BarHalfWidth(L.inner.Width());
     ApplyZoom();
     dc.PushClip(L.frame);
-    if (contourGrid != nullptr)
-        DrawContours(dc);
-    else
-        DrawCurves(dc, fontScale, barHalfWidth);
+    // Drawing takes room of its own (a zoomed curve's cut ends, a dense
+    // curve's kept points), which a curve of a hundred million points may
+    // not find.
+    bool drawn = true;
+    try {
+        if (contourGrid != nullptr)
+            DrawContours(dc);
+        else
+            DrawCurves(dc, fontScale, barHalfWidth);
+    } catch (const std::bad_alloc&) {
+        drawn = false;
+    } catch (const std::length_error&) {
+        drawn = false;
+    }
     dc.PopClip();
+    return drawn;
 }
 
 bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
@@ -485,7 +500,10 @@ bool CxPlot::DrawPlot(DeviceContext* dcp, const FormTransform* transform)
     DrawFrame(dc, L);
     if (message)
         return ShowMessage(dc, message);
-    DrawData(dc, L, fontScale);
+    if (!DrawData(dc, L, fontScale)) {
+        DrawFrame(dc, L);  // over what was drawn before memory ran out
+        return ShowMessage(dc, PlotOutOfMemoryText);
+    }
     hold.unlock();
 
     dc.SetTextColor(textColour);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numeric/MatrixStorage.h"
+#include "script/ContourCrossings.h"
 
 // One curve of a PLOT.
 struct CPlotSeries {
@@ -32,6 +33,8 @@ struct CContourResult {
     double y0 = 0.0;
     double y1 = 0.0;
     RealMatrix grid = nullptr;
+    // The cells each level crosses: all that the plot draws.
+    ContourCrossings crossings;
     std::string xName;
     std::string yName;
     std::string functionText;

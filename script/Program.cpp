@@ -16,6 +16,7 @@ void CProgram::FreeContourGrid()
 {
     DeleteRealMatrix(contour.grid);
     contour.grid = nullptr;
+    contour.crossings = ContourCrossings();
 }
 
 void CProgram::ShowPlotIfReady()

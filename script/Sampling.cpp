@@ -5,10 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "numeric/RunFlags.h"
 #include "numeric/StorageLimit.h"
+#include "script/ContourCrossings.h"
 #include "script/Program.h"
 #include "script/SamplePositions.h"
 #include "script/SimpsonSum.h"
@@ -155,8 +158,9 @@ bool CStatement::ExecutePlot()
 
     // A series that would not fit in the machine is refused before anything
     // is sampled. Its x and y values are held three times: here, in the plot
-    // window's copy and in the plot's own arrays.
-    RequireStorage(n, 3 * 2 * sizeof(double));
+    // window's copy and in the plot's own arrays, which also keep a marker
+    // flag for every point.
+    RequireStorage(n, 3 * 2 * sizeof(double) + sizeof(int));
     std::vector<CPlotSeries>& curves = owner->CurvesForPlotPass();
     curves.emplace_back();
     if (!StoreSample(0, x0) || !RunUpToHere()) return false;
@@ -210,25 +214,40 @@ bool CStatement::ExecuteCplot()
         return false;
     }
 
-    // The grid is held twice: here and in the plot window's copy.
-    RequireStorage(static_cast<double>(nx) * ny, 2 * sizeof(double));
-    RealMatrix grid = NewRealMatrix(nx, ny);
+    // The grid is held twice, here and in the plot window's copy, each with
+    // a pointer per row; the window keeps where a logarithmic sweep put the
+    // samples of each row and column, and its plot works out their places
+    // at every draw.
+    RequireStorage(static_cast<double>(nx) * ny + nx + (static_cast<double>(nx) + ny), 2 * sizeof(double));
+    std::unique_ptr<double*, void (*)(RealMatrix)> grid(NewRealMatrix(nx, ny), DeleteRealMatrix);
     for (int32_t i = 0; i < nx; ++i) {
-        const bool stored = StoreSample(0, SamplePosition(x0, x1, i, nx, logX));
-        for (int32_t j = 0; stored && j < ny; ++j) {
+        if (!StoreSample(0, SamplePosition(x0, x1, i, nx, logX))) return false;
+        for (int32_t j = 0; j < ny; ++j) {
             double z = 0.0;
             if (!StoreSample(4, SamplePosition(y0, y1, j, ny, logY)) || !RunUpToHere() ||
                 !EvaluateRealArgument(8, z)) {
-                DeleteRealMatrix(grid);
                 return false;
             }
-            grid[i][j] = z;
-        }
-        if (!stored) {
-            DeleteRealMatrix(grid);
-            return false;
+            grid.get()[i][j] = z;
         }
     }
+
+    // The lines are found here, where a stop ends the work, and the plot
+    // window draws only them at every repaint; a map of more lines than it
+    // can draw at once is refused. One level is the level z0 alone: a step
+    // of (z1 - z0) / 0 would make it z0 + 0 * infinity, which is not a
+    // number, and nothing would be drawn.
+    const ContourLevels levels{nz, logZ, z0, nz > 1 ? (z1 - z0) / (nz - 1) : 0.0, z1};
+    double pieces = 0.0;
+    if (!CountContourPieces(grid.get(), nx, ny, levels, pieces)) return false;
+    if (pieces > MostContourPieces) {
+        ReportLineError(ScriptFormat("Line %d: Too many contour line pieces (%.0f) in %s\r\n", lineNumber, pieces,
+                                     text.c_str()));
+        return false;
+    }
+    RequireStorage(pieces, ContourPieceBytes);
+    ContourCrossings crossings;
+    if (!FindContourCrossings(grid.get(), nx, ny, levels, crossings)) return false;
 
     CContourResult& result = owner->ContourForPlotPass();
     result.nx = nx;
@@ -238,15 +257,14 @@ bool CStatement::ExecuteCplot()
     result.logZ = logZ ? 1 : 0;
     result.nz = nz;
     result.z0 = z0;
-    // One level is the level z0 alone: a step of (z1 - z0) / 0 would make it
-    // z0 + 0 * infinity, which is not a number, and nothing would be drawn.
-    result.dz = nz > 1 ? (z1 - z0) / (nz - 1) : 0.0;
+    result.dz = levels.step;
     result.z1 = z1;
     result.x0 = x0;
     result.x1 = x1;
     result.y0 = y0;
     result.y1 = y1;
-    result.grid = grid;
+    result.grid = grid.release();
+    result.crossings = std::move(crossings);
     result.xName = arguments[0].Text;
     result.yName = arguments[4].Text;
     result.functionText = arguments[8].Text;

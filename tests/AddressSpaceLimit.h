@@ -1,8 +1,8 @@
-// Runs a check in a child process whose address space is limited as
-// `ulimit -v` limits it: to what the process has mapped already plus a
-// margin, so that the limit does not depend on how much the test program
-// itself maps. An allocation sized by a file larger than the margin fails
-// there with std::bad_alloc, which the check's result then names.
+// An address-space limit (ulimit -v) for a test's child process: an
+// allocation sized by input beyond it fails with std::bad_alloc as it does
+// on a machine without the memory, and the machine's own memory is never
+// touched. Limits set as what the process has mapped plus a margin do not
+// depend on how much the test program itself maps.
 #pragma once
 
 #include <sys/resource.h>
@@ -42,17 +42,43 @@ inline std::uint64_t MappedBytes()
     return 0;
 }
 
-// Limits this process's address space to what it has mapped plus margin;
-// "" when it did, else why not.
+// Limits the address space to bytes in all (the soft limit, so that it can
+// be lifted again); false when it cannot be set.
+inline bool LimitAddressSpaceTo(std::uint64_t bytes)
+{
+    rlimit cap{};
+    if (::getrlimit(RLIMIT_AS, &cap) != 0)
+        return false;
+    cap.rlim_cur = bytes;
+    return ::setrlimit(RLIMIT_AS, &cap) == 0;
+}
+
+// Lets the process grow by extra bytes beyond what it has mapped now.
+inline bool LimitAddressSpaceGrowth(std::uint64_t extra)
+{
+    const std::uint64_t mapped = MappedBytes();
+    return mapped > 0 && LimitAddressSpaceTo(mapped + extra);
+}
+
+// Back to the hard limit.
+inline bool LiftAddressSpaceLimit()
+{
+    rlimit cap{};
+    if (::getrlimit(RLIMIT_AS, &cap) != 0)
+        return false;
+    cap.rlim_cur = cap.rlim_max;
+    return ::setrlimit(RLIMIT_AS, &cap) == 0;
+}
+
+// Limits this process's address space to what it has mapped plus margin
+// (none in a sanitized build); "" when it did, else why not.
 inline std::string LimitAddressSpace(std::uint64_t margin)
 {
     if (!AddressSpaceCanBeLimited)
         return "";
-    const std::uint64_t mapped = MappedBytes();
-    if (mapped == 0)
+    if (MappedBytes() == 0)
         return "cannot read the mapped size";
-    const rlimit cap{mapped + margin, mapped + margin};
-    return ::setrlimit(RLIMIT_AS, &cap) == 0 ? "" : child_process::Failure("setrlimit");
+    return LimitAddressSpaceGrowth(margin) ? "" : child_process::Failure("setrlimit");
 }
 
 inline std::string RunWithAddressSpaceMargin(std::uint64_t margin, const std::function<std::string()>& check)

@@ -3,7 +3,10 @@
 // elsewhere), logarithmic levels from z0 to z1, and the crosshair over maps
 // whose ranges run backwards.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <limits>
 
@@ -174,6 +177,76 @@ TEST_F(ContourMapTest, CrosshairWorksOnMapsWithReversedRanges)
         EXPECT_EQ(TextBox(5), FormatReadoutNumber(plot.GridValueAt()));
         ReleaseMouse(Win(), p.x, p.y);
     }
+}
+
+// The window draws a map from the cells its run found each level to cross;
+// an ordinary map comes out as when every level visits every cell: the
+// same lines in the same order, pixel for pixel.
+TEST_F(ContourMapTest, OrdinaryMapsDrawTheSameFromTheRunsCrossings)
+{
+    const char* const maps[] = {
+        "CPLOT(X, -2, 2, 41, Y, -2, 2, 31, SIN(3*X)*COS(2*Y) + 0.2*X*Y, -1.5, 1.5, 20)",  // saddles
+        "CPLOT(X, 3, -3, 61, Y, -3, 3, 61, X*X - Y*Y, -2, 2, 9)",  // reversed, saddles on a level
+        "CPLOT(X, 0, 4, 5, Y, 0, 4, 5, X*Y, 0, 16, 17)",  // levels on the samples' values
+        "CPLOT(X, 0, 2, 21, Y, 0, 2, 21, LOG(X*Y), -3, -1, 3)",  // not finite on the axes
+        "CPLOT(X, 0.01, 1, -25, Y, 0, 1, 3, X, 0.1, 0.9, 9)",  // a logarithmic sweep
+        "CPLOT(X, 1, 100, -3, Y, 0, 1, 2, X + Y, 1, 1000, -4)",  // logarithmic levels
+        "CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, 10)",
+    };
+    auto lines = [&] {
+        RecordingDC dc;
+        FormTransform t = window.plotForm->transform;
+        Plot().DrawPlot(&dc, &t);
+        std::vector<std::string> drawn;
+        for (const std::string& call : dc.log)
+            if (call.rfind("MoveTo", 0) == 0 || call.rfind("LineTo", 0) == 0)
+                drawn.push_back(call);
+        return drawn;
+    };
+    auto picture = [&] {
+        const Rect& client = window.plotForm->clientRect;
+        Image image(client.Width(), client.Height());
+        auto dc = image.CreateDC();
+        FormTransform t = window.plotForm->transform;
+        Plot().Draw(dc.get(), &t);
+        return image;
+    };
+    for (const char* map : maps) {
+        SCOPED_TRACE(map);
+        RunAndShow(map);
+        ASSERT_NE(Plot().contourCrossings, nullptr);
+        const std::vector<std::string> linesFromCrossings = lines();
+        const Image fromCrossings = picture();
+        const ContourCrossings* crossings = Plot().contourCrossings;
+        Plot().contourCrossings = nullptr;
+        EXPECT_EQ(linesFromCrossings, lines());
+        const Image everyCell = picture();
+        Plot().contourCrossings = crossings;
+        int differ = 0, contour = 0;
+        for (int y = 0; y < everyCell.Height(); ++y)
+            for (int x = 0; x < everyCell.Width(); ++x) {
+                differ += fromCrossings.GetPixel(x, y) != everyCell.GetPixel(x, y);
+                contour += everyCell.GetPixel(x, y) == ContourColour;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(contour, 100) << "the map has lines";
+    }
+}
+
+// A map of a million levels, of which a few hundred reach its values, is
+// drawn at once, and so is every repaint: the window draws the pieces of
+// line the run found, not a million levels over every cell (which took
+// minutes).
+TEST_F(ContourMapTest, AMapOfAMillionLevelsIsDrawnAtOnce)
+{
+    RunAndShow("CPLOT(X, 0, 1, 50, Y, 0, 1, 50, X+Y, 0, 2, 5)");  // the window is open
+    const auto start = std::chrono::steady_clock::now();
+    RunAndShow("CPLOT(X, 0, 1, 50, Y, 0, 1, 50, X+Y, 0, 10000, 1000000)");
+    Plot().Redraw(false);
+    ProcessPendingEvents();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_GT(Plot().contourCrossings->cells.size(), 2000u) << "the levels that reach the map are drawn";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -152,27 +153,35 @@ protected:
         ASSERT_NE(window.plotForm, nullptr);
         ProcessPendingEvents();
     }
-    // The points each contour level's pen draws to, by level in the order
-    // drawn.
+    // The points each contour level's pen draws to, by level number (empty
+    // for a level that draws nothing).
     std::vector<std::vector<Point>> ContourPoints()
     {
         RecordingDC dc;
         FormTransform t = window.plotForm->transform;
         EXPECT_TRUE(Plot().DrawPlot(&dc, &t));
-        std::vector<std::vector<Point>> levels;
+        std::vector<std::vector<Point>> pens;
         bool inLevel = false;
         for (const std::string& call : dc.log) {
             if (call == "SelectPen Solid,2,0000C0") {
-                levels.emplace_back();
+                pens.emplace_back();
                 inLevel = true;
                 continue;
             }
             Point p{};
             if (inLevel && (std::sscanf(call.c_str(), "MoveTo %d,%d", &p.x, &p.y) == 2 ||
                             std::sscanf(call.c_str(), "LineTo %d,%d", &p.x, &p.y) == 2))
-                levels.back().push_back(p);
+                pens.back().push_back(p);
             else if (call.rfind("SelectPen", 0) == 0)
                 inLevel = false;
+        }
+        // With the crossings the run found, only the levels that cross a
+        // cell take a pen, in the order of their numbers.
+        const ContourCrossings* crossings = Plot().contourCrossings;
+        std::vector<std::vector<Point>> levels(static_cast<size_t>(std::max(Plot().levelCount, 0)));
+        for (size_t m = 0; m < pens.size(); ++m) {
+            const size_t k = crossings ? static_cast<size_t>(crossings->levels.at(m)) : m;
+            levels.at(k) = std::move(pens[m]);
         }
         return levels;
     }

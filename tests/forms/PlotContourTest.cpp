@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "PlotTestSupport.h"
+#include "tests/AddressSpaceLimit.h"
 
 namespace {
 
@@ -139,6 +143,46 @@ TEST(PlotContour, MissingValueEmptiesItsCells)
     const auto done = std::find(pen, dc.log.end(), "PopClip");
     ASSERT_NE(done, dc.log.end());
     EXPECT_EQ(std::count_if(pen, done, [](const std::string& s) { return s.rfind("LineTo", 0) == 0; }), 0);
+}
+
+// Memory that runs out while a plot is drawn (here the places of the rows of
+// a 4,000,000 x 2 grid swept logarithmically, 32 MB, beyond an address
+// space that lets the process grow by 8 MB) ends neither the draw nor the
+// program: the plot says so in place of data.
+void DrawAMapBeyondTheMemoryLeft()
+{
+    constexpr int nx = 4000000;
+    std::vector<double> values(2 * static_cast<size_t>(nx)), samples(nx);
+    std::vector<const double*> rows(nx);
+    for (int i = 0; i < nx; ++i) {
+        values[2 * static_cast<size_t>(i)] = i;
+        values[2 * static_cast<size_t>(i) + 1] = i + 1;
+        rows[i] = &values[2 * static_cast<size_t>(i)];
+        samples[i] = 1 + i;
+    }
+    auto plot = LoadedPlot();
+    plot->contourGrid = rows.data();
+    plot->contourXValues = samples.data();
+    plot->contourNx = nx;
+    plot->contourNy = 2;
+    plot->levelCount = 1;
+    plot->firstLevel = 0.5;
+    plot->xAxis.min = 1;
+    plot->xAxis.max = nx;
+    RecordingDC dc;
+    if (!LimitAddressSpaceGrowth(8 << 20))
+        std::_Exit(2);
+    const bool drawn = DrawRecorded(*plot, dc);
+    LiftAddressSpaceLimit();
+    const std::vector<std::string> texts = dc.Calls("TextOut");
+    const bool said = !texts.empty() && texts.back().find(PlotOutOfMemoryText) != std::string::npos;
+    std::_Exit(!drawn && said ? 0 : 1);
+}
+
+TEST(PlotContour, MemoryRunningOutWhileDrawingIsAMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(DrawAMapBeyondTheMemoryLeft(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

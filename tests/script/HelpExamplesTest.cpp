@@ -141,6 +141,14 @@ const Quoted quoted[] = {
     {"and so does a start at 1E-300, where `SQRT(X)` is 1e-150", "INTEG(X, 1/SQRT(X), 1E-300, 1, 101)", "",
      "Line 1: Real divide by zero in command INTEG(X, 1/SQRT(X), 1E-300, 1, 101)\r\n", 1},
     {"`INTEG(T, 2, 0, 1, 101)` prints 2.000000", "INTEG(T, 2, 0, 1, 101)", "", "Integral of 2 is 2.000000\r\n"},
+    // NumPy: every level tried on every cell of np.sin of the same grid.
+    {"in radians, `CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, 100000)` has 169,816,074 pieces",
+     "CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, 100000)", "--angle-mode 0",
+     "Line 1: Too many contour line pieces (169816074) in CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, "
+     "100000)\r\n",
+     1},
+    {"and with 100 levels 167,833, which are drawn", "CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, 100)",
+     "--angle-mode 0", ""},
     // SciPy: chdtr(3, 7.8) = 0.949669, 1 - that = 0.050331.
     {"`CHISQUARE(7.8, 3)` is 0.9497; the p-value of a test statistic x is 1 minus that, 0.0503",
      "WRITE(CHISQUARE(7.8, 3), 1 - CHISQUARE(7.8, 3))", "--number-format 0 --decimals 4",

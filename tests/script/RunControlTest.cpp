@@ -288,6 +288,12 @@ TEST_F(RunControlTest, StorageBeyondTheMachineEndsTheRun)
         {"diagonal of a million-entry row", row + "\nEND\nB = DIAG(A)\nWRITE(1)", 0},
         {"contour grid", "CPLOT(X, 0, 1, 2000000, Y, 0, 1, 2000000, X*Y, 0, 1, 2)\nWRITE(1)", 0},
         {"plot series", "PLOT(X, X, 0, 1, 100000)\nWRITE(1)", 1 << 20},
+        // The plot's own arrays keep a marker flag per point besides x and
+        // y: 52 bytes a point in all, more than 5,000,000 for 100,000.
+        {"plot series with the plot's flags", "PLOT(X, X, 0, 1, 100000)\nWRITE(1)", 5000000},
+        // 167,833 pieces of line take more than a megabyte in the run and
+        // the plot window; the grid fits.
+        {"contour lines", "CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, 100)\nWRITE(1)", 1 << 20},
         {"matrix block", "MATRIX A\n1,2\nEND\nWRITE(1)", 8},
     };
     for (const auto& c : cases) {

@@ -137,6 +137,30 @@ TEST_F(SamplingTest, SingleContourLevelIsTheFirstLevel)
     }
 }
 
+// The run finds the cells each level crosses, for the plot window to draw;
+// 167,833 and 198,280 pieces (NumPy's counts) are within the most a map may
+// have. Levels -1 and 1 cross no cell: no sample is -1 or less, none above 1.
+TEST_F(SamplingTest, ContourResultListsTheCellsEachLevelCrosses)
+{
+    const struct {
+        int levels;
+        size_t pieces, levelsCrossing;
+    } cases[] = {{100, 167833, 98}, {118, 198280, 116}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        EXPECT_EQ(RunText("CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, " + std::to_string(c.levels) + ")"),
+                  "");
+        ASSERT_TRUE(program.HasContourGrid());
+        const ContourCrossings& crossings = program.Contour().crossings;
+        EXPECT_EQ(crossings.cells.size(), c.pieces);
+        EXPECT_EQ(crossings.levels.size(), c.levelsCrossing);
+        EXPECT_TRUE(program.IsPlotReady());
+    }
+    // The next PLOT releases them with the grid.
+    RunText("PLOT(X, X, 0, 1, 2)");
+    EXPECT_FALSE(program.Contour().crossings.Found());
+}
+
 TEST_F(SamplingTest, IntegralIsPrintedOrStored)
 {
     EXPECT_EQ(RunText("INTEG(X, X^2, 0, 1, 3)"), "Integral of X^2 is 0.333333\r\n");
@@ -542,6 +566,18 @@ const MessageCase messageCases[] = {
     {"SolveRunUpFails", "A = 1 / Z\nSOLVE(X, X, -1, 1, R)", "Line 1: Integer divide by zero in command A = 1 / Z\r\n"},
     {"SilentRunUpSilencesCommandErrors", "REPEAT(CMPLX(1,1))\nEND\nPLOT(X, X, 0, 1, 2)",
      "Line 1: Invalid Argument Type in command REPEAT(CMPLX(1,1))\r\n"},
+    // A map of more than 200,000 pieces of line (a level crossing a cell)
+    // would keep the plot window drawing at every repaint. The counts are
+    // NumPy's (np.sin of the same grid, every level tried on every cell);
+    // the 2^31 - 1 levels from 1 to 4 cross the one cell (corners 1, 2, 2,
+    // 4) all but the last.
+    {"CplotJustTooManyPieces", "CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, 119)",
+     "Line 1: Too many contour line pieces (200031) in CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, 119)\r\n"},
+    {"CplotHundredThousandLevels", "CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, 100000)",
+     "Line 1: Too many contour line pieces (169816074) in CPLOT(X, 0, 1, 50, Y, 0, 1, 50, SIN(X*Y*300), -1, 1, "
+     "100000)\r\n"},
+    {"CplotAllLogarithmicLevels", "CPLOT(X, 1, 2, 2, Y, 1, 2, 2, X*Y, 1, 4, -2147483647)",
+     "Line 1: Too many contour line pieces (2147483646) in CPLOT(X, 1, 2, 2, Y, 1, 2, 2, X*Y, 1, 4, -2147483647)\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, SamplingMessageTest, ::testing::ValuesIn(messageCases),

@@ -1,0 +1,128 @@
+#include "script/ContourCrossings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "numeric/RunFlags.h"
+
+namespace {
+
+// Logarithmic levels come from exp, which may round two neighbouring levels
+// a unit in the last place out of order: the levels this far beyond the ends
+// of a bisection are tested too.
+constexpr int32_t Fringe = 2;
+
+// The stop request is polled after this many cells.
+constexpr int64_t CellsBetweenPolls = 4096;
+
+bool Crosses(double z, double lo, double hi) { return lo <= z && z < hi; }
+
+// Bisection over the levels, which rise or fall with k (or are all equal).
+// Levels that are not numbers cross nothing: they are either all of them,
+// or the first and the last show one (a first level that is infinite, or a
+// step that is, or both).
+class LevelSearch {
+public:
+    explicit LevelSearch(const ContourLevels& levels) : levels(levels)
+    {
+        if (levels.count < 1)
+            return;
+        const double first = levels.At(0), last = levels.At(levels.count - 1);
+        if (std::isnan(first) || std::isnan(last))
+            return;
+        direction = last >= first ? 1 : -1;
+    }
+
+    // The levels [from, to) with lo <= level < hi, for lo < hi.
+    std::pair<int32_t, int32_t> Range(double lo, double hi) const
+    {
+        if (direction > 0)
+            return {FirstWhere(lo, true), FirstWhere(hi, true)};
+        if (direction < 0)
+            return {FirstWhere(hi, false), FirstWhere(lo, false)};
+        return {0, 0};
+    }
+
+private:
+    // The first level at or above v (rising levels), or below v (falling
+    // ones); the count when there is none.
+    int32_t FirstWhere(double v, bool atOrAbove) const
+    {
+        int32_t low = 0, high = levels.count;
+        while (low < high) {
+            const int32_t middle = low + (high - low) / 2;
+            const double z = levels.At(middle);
+            if (atOrAbove ? z >= v : z < v)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    }
+
+    const ContourLevels& levels;
+    int direction = 0;  // 0: no level is a number
+};
+
+// Calls visit(cell, lo, hi) for every cell whose four corners are finite and
+// not all equal, in drawing order, with the least and the greatest corner.
+// False when a stop was requested.
+template <class Visit>
+bool ForEachSpanningCell(const double* const* grid, int32_t nx, int32_t ny, Visit visit)
+{
+    int64_t cell = 0;
+    for (int32_t i = 0; i + 1 < nx; ++i)
+        for (int32_t j = 0; j + 1 < ny; ++j, ++cell) {
+            if (cell % CellsBetweenPolls == 0 && StopRequested())
+                return false;
+            const double a = grid[i][j], b = grid[i][j + 1], c = grid[i + 1][j], d = grid[i + 1][j + 1];
+            if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d))
+                continue;
+            const double lo = std::min({a, b, c, d}), hi = std::max({a, b, c, d});
+            if (lo < hi)
+                visit(cell, lo, hi);
+        }
+    return true;
+}
+
+} // namespace
+
+bool CountContourPieces(const double* const* grid, int32_t nx, int32_t ny, const ContourLevels& levels,
+                        double& pieces)
+{
+    const LevelSearch search(levels);
+    pieces = 0;
+    return ForEachSpanningCell(grid, nx, ny, [&](int64_t, double lo, double hi) {
+        const auto [from, to] = search.Range(lo, hi);
+        pieces += to - from;
+    });
+}
+
+bool FindContourCrossings(const double* const* grid, int32_t nx, int32_t ny, const ContourLevels& levels,
+                          ContourCrossings& crossings)
+{
+    const LevelSearch search(levels);
+    // (level, cell) in cell order; sorted by level, each level keeps them so.
+    std::vector<std::pair<int32_t, int64_t>> pieces;
+    const bool done = ForEachSpanningCell(grid, nx, ny, [&](int64_t cell, double lo, double hi) {
+        const auto [from, to] = search.Range(lo, hi);
+        for (int32_t k = std::max(from - Fringe, 0); k < std::min(to, levels.count - Fringe) + Fringe; ++k)
+            if (Crosses(levels.At(k), lo, hi))
+                pieces.emplace_back(k, cell);
+    });
+    if (!done)
+        return false;
+    std::stable_sort(pieces.begin(), pieces.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+    crossings = {};
+    crossings.cells.reserve(pieces.size());
+    for (const auto& [k, cell] : pieces) {
+        if (crossings.levels.empty() || crossings.levels.back() != k) {
+            crossings.levels.push_back(k);
+            crossings.starts.push_back(static_cast<int64_t>(crossings.cells.size()));
+        }
+        crossings.cells.push_back(cell);
+    }
+    crossings.starts.push_back(static_cast<int64_t>(crossings.cells.size()));
+    return true;
+}
