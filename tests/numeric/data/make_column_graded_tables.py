@@ -9,8 +9,8 @@ Lines (entries as (re, im) pairs, row by row, written so that they read
 back exactly; real matrices have imaginary parts 0):
   complex n A values V   V holds the eigenvectors as columns (row by row),
   real n A values V      in the order of the values (NumPy's)
-The first line is [1+j, 2e-20, 3e-40; 4, (5+j)1e-20, 6e-40; 7, 8e-20,
-(10+j)1e-40]; then, for each kind, 24 matrices of sizes 3 to 5 falling by
+The first line is FIRST_MATRIX, [1+j, 2e-20, 3e-40; 4, (5+j)1e-20, 6e-40;
+7, 8e-20, (10+j)1e-40]; then, for each kind, 24 matrices of sizes 3 to 5 falling by
 1e-20 and 8 falling by 1e-5 or 1e-15, from a fixed seed.
 Run from this folder: /usr/bin/python3 make_column_graded_tables.py
 """
@@ -25,7 +25,7 @@ HEADER = ("# Source: NumPy {} (eigenvalues and eigenvectors), checked with mpmat
           "at 50 digits; written by make_column_graded_tables.py\n"
           "# kind n A(re im) values(re im) V(re im, eigenvectors as columns)\n")
 
-ISSUE = np.array([[1 + 1j, 2e-20, 3e-40],
+FIRST_MATRIX = np.array([[1 + 1j, 2e-20, 3e-40],
                   [4, (5 + 1j) * 1e-20, 6e-40],
                   [7, 8e-20, (10 + 1j) * 1e-40]])
 
@@ -52,7 +52,7 @@ def line(kind, a):
 
 def lines():
     rng = np.random.default_rng(49)
-    out = [line("complex", ISSUE)]
+    out = [line("complex", FIRST_MATRIX)]
     for kind in ["complex", "real"]:
         for t in range(32):
             n = 3 + t % 3
