@@ -342,6 +342,9 @@ TEST_F(SamplingTest, IntegralsAreFiniteWhereverSimpsonsValueIs)
         {"INTEG(X, 1.5E308 + X*0, -1E-300, 1E-300, 101, A)", 3e8, 4e-16 * 3e8},
         {"INTEG(X, 1E308*X*X, 0, 1, 11, A)", 3.3333333333333337e+307, 4e-16 * 3.3333333333333337e+307},
         {"INTEG(X, 1.7E308 - 1.7E308*X*X, -1, 1, 5, A)", INFINITY, 0.0},
+        // Three times as many weighted values as nodes, each near the largest
+        // double: the second sum's scale must keep 3e5 of them in range.
+        {"INTEG(X, 1.7E308, 0, 1, 100001, A)", 1.7e308, 4e-16 * 1.7e308},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunText(c.program), "") << c.program;
