@@ -5,12 +5,12 @@
 // inf - inf, though the integrals are 1e308 and 0. The sum is therefore kept
 // twice: as the rule always took it, which gives every integral that it
 // leaves finite to the last bit, and scaled down by a power of two with the
-// exact rest of each of its roundings beside it, which gives the others. The
-// rests count: the rounded sum of X over -1.7e308 .. 1.7e308 in 5 points is
-// 3.6e280 times the scale, not 0, and times a step of 8.5e307 beyond any
-// double. The second sum costs a few additions per node, where an exact sum
-// of every node (a list of partial sums) doubled the time of INTEG(X, X*X, 0,
-// 4, 10000001), and is read only where the plain one gave no finite integral.
+// exact rest of each of its roundings beside it (Knuth's two-sum), which
+// gives the others. The rests count: the rounded sum of X over -1.7e308 ..
+// 1.7e308 in 5 points is 4e292, not 0, and times a step of 8.5e307 beyond
+// any double. The second sum costs a few additions per node and is read only
+// where the plain one gave no finite integral; an exact sum of every node (a
+// list of partial sums) doubled the time of INTEG(X, X*X, 0, 4, 10000001).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,8 @@ public:
     explicit SimpsonSum(int32_t points);
 
     // Adds the function's value at node i (0 .. points - 1), weighted 1 at
-    // the ends, 4 at odd nodes and 2 at the other even ones.
+    // the ends, 4 at odd nodes and 2 at the other even ones. Inline, as it
+    // runs once per node.
     void Add(int32_t i, double value)
     {
         const bool end = i == 0 || i == points - 1;
