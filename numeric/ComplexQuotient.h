@@ -9,11 +9,16 @@
 // quotients that are not numbers, and the solver gives up.
 //
 // The plain quotient is kept wherever each of its intermediate results is a
-// normal double (or exactly zero because a factor is), so that every result
-// the solver gave there stays the same to the last bit. Elsewhere a and b are
-// each brought to [1, 2) by a power of two, which changes no digit, divided
-// plainly, where nothing can leave the range, and the quotient is scaled
-// back: it stays in range wherever its value does.
+// normal double (or exactly zero because a factor is): every result the
+// solver gave there stays the same to the last bit, at a sixth of the cost
+// of the scaled quotient (6 ns against 35 per quotient of ordinary operands,
+// bench/ComplexQuotientBench), and with every digit of a part that lies more
+// than 2^1022 below the other part of its number, which the scaling takes
+// below the normal range: (1e300 + 1e-10 j) / j has the real part 1e-10
+// plainly, 1.000000000000009e-10 scaled. Elsewhere a and b are each brought
+// to [1, 2) by a power of two, which changes no digit of a larger part,
+// divided plainly, where nothing can leave the range, and the quotient is
+// scaled back: it stays in range wherever its value does.
 #pragma once
 
 #include <algorithm>
@@ -29,6 +34,18 @@ inline void Plain(double ar, double ai, double br, double bi, double* cr, double
     const double d = br * br + bi * bi;
     *cr = (ar * br + ai * bi) / d;
     *ci = (ai * br - ar * bi) / d;
+}
+
+// a and b each brought to [1, 2) by a power of two, divided plainly, and the
+// quotient scaled back.
+inline void Scaled(double ar, double ai, double br, double bi, double* cr, double* ci)
+{
+    // 0 and values that are not finite are divided as they are.
+    const int ea = UnitExponent(std::max(std::fabs(ar), std::fabs(ai)));
+    const int eb = UnitExponent(std::max(std::fabs(br), std::fabs(bi)));
+    Plain(std::ldexp(ar, ea), std::ldexp(ai, ea), std::ldexp(br, eb), std::ldexp(bi, eb), cr, ci);
+    *cr = std::ldexp(*cr, eb - ea);
+    *ci = std::ldexp(*ci, eb - ea);
 }
 
 // True when the product p = x y lost nothing to the ends of the range.
@@ -59,12 +76,7 @@ inline void ComplexQuotient(double ar, double ai, double br, double bi, double* 
         *ci = qi;
         return;
     }
-    // 0 and values that are not finite are divided as they are.
-    const int ea = UnitExponent(std::max(std::fabs(ar), std::fabs(ai)));
-    const int eb = UnitExponent(std::max(std::fabs(br), std::fabs(bi)));
-    Plain(std::ldexp(ar, ea), std::ldexp(ai, ea), std::ldexp(br, eb), std::ldexp(bi, eb), cr, ci);
-    *cr = std::ldexp(*cr, eb - ea);
-    *ci = std::ldexp(*ci, eb - ea);
+    Scaled(ar, ai, br, bi, cr, ci);
 }
 
 inline Complex ComplexQuotient(Complex a, Complex b)

@@ -293,14 +293,14 @@ bool CStatement::ExecuteInteg()
     if (n % 2 == 0) ++n;  // Simpson's rule needs an odd number of points
 
     const double h = SimpsonStep(a, b, n);
-    SimpsonSum sum(n);
+    SimpsonSum sum(n, h);
     for (int32_t i = 0; i < n; ++i) {
         double f = 0.0;
         if (!StoreSample(0, SimpsonNode(a, b, h, i, n)) || !RunUpToHere() || !EvaluateRealArgument(1, f))
             return false;
         sum.Add(i, f);
     }
-    const double integral = sum.Integral(h);
+    const double integral = sum.Integral();
 
     if (count == 5) {
         PrintOutput(ScriptFormat("Integral of %s is %s\r\n", arguments[1].Text.c_str(),

@@ -1,35 +1,56 @@
 #include "script/SimpsonSum.h"
 
-#include <cmath>
+#include <cfloat>
 
-namespace {
-
-// The exact sum holds each weighted value times 2^-SumShift: the weights are
-// powers of two, so each term is exact. Weights of at most 4 and fewer than
-// 2^31 points keep the sum below 2^33 times the largest double scaled down,
-// 2^1017. Scaling is exact for values above 2^-982; smaller ones lose digits,
-// which counts only where the plain sum overflowed: beside values near the
-// largest double, unless those cancel exactly.
-constexpr int SumShift = 40;
-
-}  // namespace
-
-void SimpsonSum::Add(int32_t i, double value)
+SimpsonSum::SimpsonSum(int32_t points, double h) : points(points), h(h)
 {
-    const double weight = (i == 0 || i == points - 1) ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0);
-    plain += weight * value;
-    // A value that is infinite or not a number leaves the integral so: the
-    // plain sum gives it.
-    if (std::isfinite(value))
-        scaled.Add(weight * std::ldexp(value, -SumShift));
-    else
-        allFinite = false;
+    // The weights add up to less than 3 points, so values below the limit
+    // sum to less than half the largest double, and |h| / 3 times that sum is
+    // less than a sixth of it (the rounding of a sum of fewer than 2^31
+    // values adds less than 2^-21 to either).
+    const double perValue = DBL_MAX / (6.0 * points), step = std::fabs(h);
+    limit = step > 1.0 ? perValue / step : perValue;
+    // The weights add up to 3 (points - 1) < 2^shift, so the scaled terms,
+    // each below the largest double over 2^shift times its weight, sum to
+    // less than the largest double. Scaling takes values below
+    // 2^(shift - 1022) under the smallest normal double, where they lose
+    // digits below 2^(shift - 1074); the smallest shift loses the fewest.
+    shift = 2;
+    while (std::ldexp(1.0, shift) <= 3.0 * (points - 1.0)) ++shift;
+    scale = std::ldexp(1.0, -shift);
 }
 
-double SimpsonSum::Integral(double h) const
+void SimpsonSum::AddExactly(int32_t i, double value)
+{
+    if (!exactKept) {
+        // The values before lie below the limit: their plain sum is finite,
+        // and as near their exact sum as an ordinary integral's.
+        exactKept = true;
+        limit = 0.0;
+        scaled.Add(plain * scale);
+    }
+    // A value that is infinite or not a number leaves the integral so: the
+    // plain sum gives it.
+    if (!std::isfinite(value)) {
+        allFinite = false;
+        return;
+    }
+    // The weight times the scale is a power of two: the scaled term is exact
+    // unless it falls below the smallest normal double.
+    scaled.Add(Weight(i) * scale * value);
+}
+
+double SimpsonSum::Integral() const
 {
     const double integral = h / 3.0 * plain;
-    // A finite result of the plain sum met no overflow on its way.
-    if (std::isfinite(integral) || !allFinite || !std::isfinite(h)) return integral;
-    return std::ldexp(h / 3.0 * scaled.Rounded(), SumShift);
+    // A finite result of the plain sum met no overflow on its way, and
+    // without a value at the limit there was none.
+    if (std::isfinite(integral) || !exactKept || !allFinite || !std::isfinite(h)) return integral;
+    const double sum = scaled.Rounded();
+    // Scaled back before the product where that is exact, so that the
+    // integral is rounded as the plain one would have been; otherwise after
+    // it, where the integral is far above the smallest normal double.
+    const double unscaled = std::ldexp(sum, shift);
+    if (std::isfinite(unscaled)) return h / 3.0 * unscaled;
+    return std::ldexp(h / 3.0 * sum, shift);
 }

@@ -60,6 +60,27 @@ TEST(ComplexQuotient, KeepsThePlainQuotientToTheLastBitInTheNormalRange)
     EXPECT_EQ(differing, 0) << "first: " << first;
 }
 
+// Parts more than 2^1022 apart, where every intermediate of the plain
+// quotient is still normal: scaling the larger part to [1, 2) would take the
+// smaller below the normal range and cut its digits (1.000000000000009e-10
+// for 1e-10). The quotients by 1 and by j are exact.
+TEST(ComplexQuotient, KeepsEveryDigitOfAPartFarBelowTheOther)
+{
+    const struct {
+        const char* name;
+        double ar, ai, br, bi, cr, ci;
+    } rows[] = {
+        {"small imaginary part over j", 1e300, 1e-10, 0.0, 1.0, 1e-10, -1e300},
+        {"small real part over 1", 3e-10, -1e300, 1.0, 0.0, 3e-10, -1e300},
+        {"small imaginary part over 2", 1e300, 7e-11, 2.0, 0.0, 5e299, 3.5e-11},
+    };
+    for (const auto& row : rows) {
+        double qr, qi;
+        ComplexQuotient(row.ar, row.ai, row.br, row.bi, &qr, &qi);
+        EXPECT_TRUE(SameBits(qr, row.cr) && SameBits(qi, row.ci)) << row.name << ": " << qr << ", " << qi;
+    }
+}
+
 // Rows of data/complex_quotients.txt (make_tiny_entry_tables.py): operands
 // whose |b|^2 or products of parts leave the range of doubles while the
 // quotient does not, against the exact quotient rounded once. The scaled

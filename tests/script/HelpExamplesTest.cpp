@@ -118,6 +118,16 @@ struct Quoted {
 };
 
 const Quoted quoted[] = {
+    // A byte that is not UTF-8 opens as its Windows-1252 character (0x80 is
+    // the euro sign, 0xE9 e acute; 0x81 is unassigned there and opens as
+    // the control character U+0081) and is named as that character.
+    {"the byte 0x80 gives `Invalid Character \"€\" (U+20AC)`", "X = 1\x80", "",
+     "Line 1: Invalid Character \"€\" (U+20AC) in command X = 1€\r\n", 1},
+    {"0xE9 `Invalid Character \"é\" (U+00E9)`", "X = 1\xE9", "",
+     "Line 1: Invalid Character \"é\" (U+00E9) in command X = 1é\r\n", 1},
+    {"the five bytes the code page leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) open as the control "
+     "characters of the same codes, which show nothing: `Invalid Character (U+0081)`",
+     "X = 1\x81", "", "Line 1: Invalid Character (U+0081) in command X = 1<U+0081>\r\n", 1},
     // LOG(0) is -inf, and 0 times -inf is not a number.
     {"`INTEG(X, LOG(X), 0, 1, 101)` prints -inf", "INTEG(X, LOG(X), 0, 1, 101)", "",
      "Integral of LOG(X) is -inf\r\n"},

@@ -366,6 +366,19 @@ TEST_F(SamplingTest, IntegralsAreFiniteWhereverSimpsonsValueIs)
         {"INTEG(X, 1.5E308 + X*0, -1E-300, 1E-300, 101, A)", 3e8, 4e-16 * 3e8},
         {"INTEG(X, 1E308*X*X, 0, 1, 11, A)", 3.3333333333333337e+307, 4e-16 * 3.3333333333333337e+307},
         {"INTEG(X, 1.7E308 - 1.7E308*X*X, -1, 1, 5, A)", INFINITY, 0.0},
+        // Three times as many weighted values as nodes, each near the largest
+        // double: the second sum's scale must keep 3e5 of them in range.
+        {"INTEG(X, 1.7E308, 0, 1, 100001, A)", 1.7e308, 4e-16 * 1.7e308},
+        // Limits in descending order: a negative step as large.
+        {"INTEG(X, X*1E-200, 1.7E308, -1.7E308, 5, A)", 0.0, 0.0},
+        // The large values cancel exactly; 4 * -2.32e99 at the middle node,
+        // a step of 1.7e306 beside them, is the whole sum.
+        {"INTEG(X, X*2.992 - 2.32E99, -5.056951493145898E306, 5.056951493145898E306, 7, A)", -INFINITY, 0.0},
+        // The same with 2 * 5.13e-309 at the middle node, which the scaling
+        // takes below the smallest normal double: it keeps all but its last
+        // few digits.
+        {"INTEG(X, X*0.605E-10 + 0.513E-308, -8.095075022927733E307, 8.095075022927733E307, 9, A)",
+         0.06921289144603208, 1e-13 * 0.06921289144603208},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunText(c.program), "") << c.program;
