@@ -3,7 +3,6 @@
 // elsewhere), logarithmic levels from z0 to z1, and the crosshair over maps
 // whose ranges run backwards.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -233,20 +232,33 @@ TEST_F(ContourMapTest, OrdinaryMapsDrawTheSameFromTheRunsCrossings)
     }
 }
 
-// A map of a million levels, of which a few hundred reach its values, is
-// drawn at once, and so is every repaint: the window draws the pieces of
-// line the run found, not a million levels over every cell (which took
-// minutes).
-TEST_F(ContourMapTest, AMapOfAMillionLevelsIsDrawnAtOnce)
+// A map of a million levels, of which a few hundred reach its values: the
+// window draws the pieces of line the run found, not a million levels over
+// every cell (which took minutes at every repaint). The work of a draw is
+// counted, not timed: a pen for each level that crosses a cell, and a
+// piece, there and back, for each cell it crosses.
+TEST_F(ContourMapTest, AMapOfAMillionLevelsDrawsOnlyTheLevelsThatReachIt)
 {
-    RunAndShow("CPLOT(X, 0, 1, 50, Y, 0, 1, 50, X+Y, 0, 2, 5)");  // the window is open
-    const auto start = std::chrono::steady_clock::now();
     RunAndShow("CPLOT(X, 0, 1, 50, Y, 0, 1, 50, X+Y, 0, 10000, 1000000)");
-    Plot().Redraw(false);
-    ProcessPendingEvents();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.0);
-    EXPECT_GT(Plot().contourCrossings->cells.size(), 2000u) << "the levels that reach the map are drawn";
+    const ContourCrossings* crossings = Plot().contourCrossings;
+    ASSERT_NE(crossings, nullptr);
+    EXPECT_GT(crossings->cells.size(), 2000u) << "the levels that reach the map are drawn";
+    RecordingDC dc;
+    FormTransform t = window.plotForm->transform;
+    ASSERT_TRUE(Plot().DrawPlot(&dc, &t));
+    size_t pens = 0, points = 0;
+    bool contourPen = false;
+    for (const std::string& call : dc.log) {
+        if (call.rfind("SelectPen", 0) == 0) {
+            contourPen = call == "SelectPen Solid,2,0000C0";
+            pens += contourPen;
+        } else if (contourPen && (call.rfind("MoveTo", 0) == 0 || call.rfind("LineTo", 0) == 0)) {
+            ++points;
+        }
+    }
+    EXPECT_EQ(pens, crossings->levels.size());
+    // A simple cell is drawn to 3 points, a saddle to 4.
+    EXPECT_LE(points, 4 * crossings->cells.size());
 }
 
 } // namespace
