@@ -107,20 +107,31 @@ FileComparison CompareFileWith(const std::string& path, const std::string& text)
     }
 }
 
+// Reads through istream::getline, a piece at a time: the library looks for
+// the LF within its own buffer, and turns a failing read (EISDIR on a
+// folder) into the bad state, where taking bytes from the stream's buffer
+// one by one would let the library's exception out and cost a call a byte.
 LineRead ReadLineWithin(std::istream& in, std::string& line, std::size_t maxBytes)
 {
     line.clear();
-    std::streambuf* source = in.rdbuf();
+    char piece[4096];
     for (;;) {
-        const auto c = source->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios::eofbit);
+        in.getline(piece, sizeof piece, '\n');
+        const auto got = static_cast<std::size_t>(in.gcount());
+        // A sound stream after the piece: the LF ended it, and was taken.
+        const bool lineEnded = in.good();
+        line.append(piece, lineEnded ? got - 1 : got);
+        if (line.size() > maxBytes)
+            return LineRead::TooLong;
+        if (lineEnded)
+            return LineRead::Line;
+        if (in.bad())
+            return LineRead::End;
+        if (in.eof()) {
+            in.clear(std::ios::eofbit);
             return line.empty() ? LineRead::End : LineRead::Line;
         }
-        if (c == '\n')
-            return LineRead::Line;
-        if (line.size() == maxBytes)
-            return LineRead::TooLong;
-        line += static_cast<char>(c);
+        // The piece was full before the LF: the line goes on.
+        in.clear();
     }
 }
