@@ -77,10 +77,8 @@ public:
     {
         if (!file_.Open() && errno == EACCES && privateWhereRefused)
             file_.Reset(CreateCopyInPrivateFolder(target, mode, path_));
-        if (!file_.Open()) {
+        if (!file_.Open())
             error_ = errno;
-            failure_ = SystemReason();
-        }
     }
     ~SaveCopy() { Discard(); }
     SaveCopy(const SaveCopy&) = delete;
@@ -90,7 +88,7 @@ public:
     int Fd() const { return file_.Fd(); }
     const std::string& Path() const { return path_; }
     // What the system said when the copy could not be created.
-    const std::string& Failure() const { return failure_; }
+    std::string Failure() const { return std::strerror(error_); }
     // Whether the copy could not be created because the user may not
     // create files in the folder.
     bool RefusedByTheFolder() const { return error_ == EACCES; }
@@ -136,7 +134,6 @@ private:
     std::string path_;
     FileHandle file_;
     int error_ = 0;
-    std::string failure_;
 };
 
 // A file's permissions: its mode bits and its access-control entries.

@@ -32,20 +32,15 @@ int LinesThatFit()
     return std::max(4, height / 2 / lineHeight);
 }
 
-bool TallText(const std::string& text)
-{
-    return std::count(text.begin(), text.end(), '\n') + 1 > LinesThatFit();
-}
-
-// A message with more lines than the screen has room for (the copies an
-// unfinished save left, named one a line, may be thousands) shows the lines
-// that fit and how many more there are; all of it is in the box's details,
-// which scroll, so that the box and its buttons stay on the screen.
+// A message with more lines than fit (the copies an unfinished save left,
+// named one a line, may be thousands) shows the lines that fit and how many
+// more there are; all of it is in the box's details, which scroll, so that
+// the box and its buttons stay on the screen.
 QMessageBox::StandardButton ShowTallMessageBox(const QString& caption, const QString& text,
-                                               QMessageBox::StandardButtons buttons)
+                                               QMessageBox::StandardButtons buttons, int fit)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
-    const int shown = LinesThatFit() - 1;
+    const int shown = fit - 1;
     const QString head = QStringList(lines.mid(0, shown)).join(QLatin1Char('\n'));
     QMessageBox box(QMessageBox::Information, caption,
                     head + QStringLiteral("\n(%1 more lines in Show Details)").arg(lines.size() - shown), buttons);
@@ -63,8 +58,10 @@ int DefaultMessageBox(const std::string& text, const std::string& caption, Messa
     case MessageBoxKind::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
     case MessageBoxKind::YesNoCancel: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
-    const auto answer = TallText(text) ? ShowTallMessageBox(ToQString(caption), ToQString(text), buttons)
-                                       : QMessageBox::information(nullptr, ToQString(caption), ToQString(text), buttons);
+    const int fit = LinesThatFit();
+    const bool tall = std::count(text.begin(), text.end(), '\n') + 1 > fit;
+    const auto answer = tall ? ShowTallMessageBox(ToQString(caption), ToQString(text), buttons, fit)
+                             : QMessageBox::information(nullptr, ToQString(caption), ToQString(text), buttons);
     switch (answer) {
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +13,28 @@ namespace {
 
 constexpr std::size_t PieceBytes = 65536;
 
-bool IsRegularFile(const std::string& path)
+// Whether path names a regular file (symbolic links followed), with its
+// size in size: one call tells both, where a folder, a device, a pipe or a
+// missing file is an error.
+bool RegularFileSize(const std::string& path, std::uintmax_t& size)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    size = std::filesystem::file_size(path, error);
+    return !error;
+}
+
+// ReadWholeFile for a file already looked at: a regular file of more than
+// MaxWholeFileBytes is refused unread.
+bool ReadLookedAtFile(const std::string& path, bool regular, std::uintmax_t size, std::string& contents,
+                      std::string* reason)
+{
+    if (regular && size > MaxWholeFileBytes) {
+        if (reason)
+            *reason = TooLargeReason();
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    return in && ReadWholeStream(in, contents, reason);
 }
 
 } // namespace
@@ -50,32 +69,26 @@ bool ReadWholeStream(std::istream& in, std::string& contents, std::string* reaso
 
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* reason)
 {
-    // A regular file states its size: one too large is refused unread.
-    std::error_code error;
-    if (IsRegularFile(path) && std::filesystem::file_size(path, error) > MaxWholeFileBytes && !error) {
-        if (reason)
-            *reason = TooLargeReason();
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    return in && ReadWholeStream(in, contents, reason);
+    std::uintmax_t size = 0;
+    const bool regular = RegularFileSize(path, size);
+    return ReadLookedAtFile(path, regular, size, contents, reason);
 }
 
 bool ReadRegularFile(const std::string& path, std::string& contents, std::string* reason)
 {
-    return IsRegularFile(path) && ReadWholeFile(path, contents, reason);
+    std::uintmax_t size = 0;
+    return RegularFileSize(path, size) && ReadLookedAtFile(path, true, size, contents, reason);
 }
 
 FileComparison CompareFileWith(const std::string& path, const std::string& text)
 {
-    if (!IsRegularFile(path))
+    std::uintmax_t size = 0;
+    if (!RegularFileSize(path, size))
         return FileComparison::Unreadable;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return FileComparison::Unreadable;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size != text.size())
+    if (size != text.size())
         return FileComparison::Different;
     // The size may change while the file is read: one byte past the text
     // shows a longer file.
@@ -94,20 +107,31 @@ FileComparison CompareFileWith(const std::string& path, const std::string& text)
     }
 }
 
+// Reads through istream::getline, a piece at a time: the library looks for
+// the LF within its own buffer, and turns a failing read (EISDIR on a
+// folder) into the bad state, where taking bytes from the stream's buffer
+// one by one would let the library's exception out and cost a call a byte.
 LineRead ReadLineWithin(std::istream& in, std::string& line, std::size_t maxBytes)
 {
     line.clear();
-    std::streambuf* source = in.rdbuf();
+    char piece[4096];
     for (;;) {
-        const auto c = source->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios::eofbit);
+        in.getline(piece, sizeof piece, '\n');
+        const auto got = static_cast<std::size_t>(in.gcount());
+        // A sound stream after the piece: the LF ended it, and was taken.
+        const bool lineEnded = in.good();
+        line.append(piece, lineEnded ? got - 1 : got);
+        if (line.size() > maxBytes)
+            return LineRead::TooLong;
+        if (lineEnded)
+            return LineRead::Line;
+        if (in.bad())
+            return LineRead::End;
+        if (in.eof()) {
+            in.clear(std::ios::eofbit);
             return line.empty() ? LineRead::End : LineRead::Line;
         }
-        if (c == '\n')
-            return LineRead::Line;
-        if (line.size() == maxBytes)
-            return LineRead::TooLong;
-        line += static_cast<char>(c);
+        // The piece was full before the LF: the line goes on.
+        in.clear();
     }
 }

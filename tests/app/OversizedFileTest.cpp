@@ -6,8 +6,6 @@
 // into memory fails.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -166,13 +164,7 @@ TEST(OversizedFileTest, TheProgramStartsWhateverTheSizeOfItsLastScript)
             fs::resize_file(script + "~new-AAAAAA", std::uintmax_t{3} << 30);
         }
         Put(scratch.File("Quorvantis.cfg"), "LAST_PATH " + script + "\r\nDEBUG_MODE 0\r\nEND\r\n");
-        EXPECT_EQ(EndsWithinSeconds(program,
-                                    [] {
-                                        const rlimit cap{3 * GiB / 2, 3 * GiB / 2};
-                                        return ::setrlimit(RLIMIT_AS, &cap) == 0;
-                                    },
-                                    6),
-                  "");
+        EXPECT_EQ(EndsWithinSeconds(program, [] { return LimitAddressSpaceTo(3 * GiB / 2); }, 6), "");
     }
 }
 

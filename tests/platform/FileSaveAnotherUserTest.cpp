@@ -159,16 +159,13 @@ TEST_F(FileSaveTest, AnotherUserCannotHideACopyAStoppedSaveLeft)
         // With no file yet, every write of the save is into its copy.
         const std::string stopAt = kind.exists ? file.string() : scratch.Path().string();
         ASSERT_TRUE(SaveStoppedPartWay(stopAt, file.string(), "// a new first line\r\nPROGRAM\r\n", kind.hardLinked));
-        std::vector<std::string> copies;
-        for (const auto& entry : fs::directory_iterator(scratch.Path()))
-            if (entry.path().filename().string().find("~new-") != std::string::npos)
-                copies.push_back(entry.path().string());
+        const std::vector<fs::path> copies = SaveCopiesIn(scratch.Path());
         ASSERT_EQ(copies.size(), 1u);
-        const AnotherUsersLock lock(copies.front());
+        const AnotherUsersLock lock(copies.front().string());
         EXPECT_FALSE(lock.Locked());
         const std::vector<LeftCopy> left = TidyCopiesLeftBeside(file.string(), kind.exists ? Read(file) : "");
         ASSERT_EQ(left.size(), 1u);
-        EXPECT_EQ(left.front().path, copies.front());
+        EXPECT_EQ(left.front().path, copies.front().string());
     }
     ::umask(umaskWas);
 }

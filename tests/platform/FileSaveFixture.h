@@ -1,5 +1,5 @@
 // What the tests of saving a whole file share: reading and putting a file,
-// a folder's names, a file's mode and access-control entries, a scratch
+// a folder's names and the save copies among them, a file's mode and access-control entries, a scratch
 // folder per test, and running a check as root or as an ordinary user.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "script/WholeFile.h"
 #include "tests/OrdinaryUser.h"
@@ -39,6 +40,17 @@ inline void Put(const fs::path& path, const std::string& contents)
 inline int Entries(const fs::path& folder)
 {
     return static_cast<int>(std::distance(fs::directory_iterator(folder), {}));
+}
+
+// The files in a folder named as a save names its copies ("~new-" after
+// the file's name).
+inline std::vector<fs::path> SaveCopiesIn(const fs::path& folder)
+{
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find("~new-") != std::string::npos)
+            copies.push_back(entry.path());
+    return copies;
 }
 
 inline struct stat StatOf(const fs::path& path)

@@ -179,10 +179,7 @@ TEST_F(FileSaveTest, ASaveStoppedPartWayLeavesACopyNamedAfterTheFile)
             ASSERT_EQ(::chown(file.c_str(), UidOf("nobody"), static_cast<gid_t>(-1)), 0);
         }
         ASSERT_TRUE(SaveStoppedPartWay(file.string(), file.string(), text, c.hardLinked));
-        std::vector<fs::path> copies;
-        for (const auto& entry : fs::directory_iterator(scratch.Path()))
-            if (entry.path().filename().string().find("~new-") != std::string::npos)
-                copies.push_back(entry.path());
+        const std::vector<fs::path> copies = SaveCopiesIn(scratch.Path());
         ASSERT_EQ(copies.size(), 1u);
         const std::string fileText = Read(file);
         if (c.hardLinked) {

@@ -159,14 +159,17 @@ TEST_F(WholeFileTest, FilesAreComparedWithATextInPieces)
 }
 
 // Lines are read as std::getline reads them, each held only up to the
-// longest allowed.
+// longest allowed (4 bytes, or as the row says), every byte but the LF kept,
+// also where a line is longer than the pieces the reader takes at a time.
 TEST_F(WholeFileTest, LinesAreHeldUpToTheLongestAllowed)
 {
+    const std::string longLine(10000, 'x');
     const struct {
         const char* name;
         std::string text;
         std::vector<std::string> lines;
         bool tooLong;  // after those lines
+        std::size_t longest = 4;
     } cases[] = {
         {"lines with ends", "ab\ncd\n", {"ab", "cd"}, false},
         {"a last line without end", "ab\ncd", {"ab", "cd"}, false},
@@ -175,17 +178,35 @@ TEST_F(WholeFileTest, LinesAreHeldUpToTheLongestAllowed)
         {"a line of the longest length", "abcd\nx", {"abcd", "x"}, false},
         {"a longer line", "ab\nabcde\nx\n", {"ab"}, true},
         {"a longer line without end", "abcde", {}, true},
+        {"CR and NUL kept", std::string("a\r\nb\0c\n", 7), {"a\r", std::string("b\0c", 3)}, false},
+        {"a long line of the longest length", longLine + "\nz", {longLine, "z"}, false, longLine.size()},
+        {"a long line one byte longer", "z\n" + longLine + "x\nz\n", {"z"}, true, longLine.size()},
+        {"long lines of 4095, 4096 and 8190 bytes",
+         longLine.substr(0, 4095) + "\n" + longLine.substr(0, 4096) + "\n" + longLine.substr(0, 8190) + "\n",
+         {longLine.substr(0, 4095), longLine.substr(0, 4096), longLine.substr(0, 8190)}, false, longLine.size()},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
         std::vector<std::string> lines;
         std::string line;
         LineRead read;
-        while ((read = ReadLineWithin(in, line, 4)) == LineRead::Line)
+        while ((read = ReadLineWithin(in, line, c.longest)) == LineRead::Line)
             lines.push_back(line);
         EXPECT_EQ(lines, c.lines) << c.name;
         EXPECT_EQ(read == LineRead::TooLong, c.tooLong) << c.name;
     }
 }
 
-}  // namespace
+// A stream whose reading fails (a folder opened as a file: EISDIR) ends the
+// lines; it lets no exception out.
+TEST_F(WholeFileTest, ALineReaderOnAFolderFindsNoLines)
+{
+    std::ifstream in(folder, std::ios::binary);
+    ASSERT_TRUE(in.is_open());
+    std::string line;
+    LineRead read = LineRead::Line;
+    EXPECT_NO_THROW(read = ReadLineWithin(in, line, 10));
+    EXPECT_EQ(read, LineRead::End);
+}
+
+} // namespace
