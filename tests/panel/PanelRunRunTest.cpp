@@ -218,6 +218,8 @@ TEST(PanelRunRun, Refusals)
         // The window says so in a message box, which waits for its OK.
         {"missing form", {"run", TestFilePath("none.dfe"), samples}, false},
         {"missing samples", {"run", kPanelForm, TestFilePath("none.txt")}},
+        // Reading a folder fails in the library, which once ended the program.
+        {"samples that are a folder", {"run", kPanelForm, TestFilePath("")}},
         {"one file", {"run", kPanelForm}},
         {"unknown option", {"run", "--speed", "2", kPanelForm, samples}},
         {"option without a number", {"run", "--f0", "x", kPanelForm, samples}},
