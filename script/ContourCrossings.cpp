@@ -88,35 +88,33 @@ bool ForEachSpanningCell(const double* const* grid, int32_t nx, int32_t ny, Visi
 
 } // namespace
 
-bool CountContourPieces(const double* const* grid, int32_t nx, int32_t ny, const ContourLevels& levels,
-                        double& pieces)
+bool FindContourCrossings(const double* const* grid, int32_t nx, int32_t ny, const ContourLevels& levels,
+                          double mostPieces, double& pieces, ContourCrossings& crossings)
 {
     const LevelSearch search(levels);
     pieces = 0;
-    return ForEachSpanningCell(grid, nx, ny, [&](int64_t, double lo, double hi) {
-        const auto [from, to] = search.Range(lo, hi);
-        pieces += to - from;
-    });
-}
-
-bool FindContourCrossings(const double* const* grid, int32_t nx, int32_t ny, const ContourLevels& levels,
-                          ContourCrossings& crossings)
-{
-    const LevelSearch search(levels);
     // (level, cell) in cell order; sorted by level, each level keeps them so.
-    std::vector<std::pair<int32_t, int64_t>> pieces;
+    // Let go of, and no longer gathered, once the count passes mostPieces.
+    std::vector<std::pair<int32_t, int64_t>> found;
     const bool done = ForEachSpanningCell(grid, nx, ny, [&](int64_t cell, double lo, double hi) {
         const auto [from, to] = search.Range(lo, hi);
+        const bool wereFew = pieces <= mostPieces;
+        pieces += to - from;
+        if (pieces > mostPieces) {
+            if (wereFew)
+                found = decltype(found)();  // a new empty array: {} would keep the storage
+            return;
+        }
         for (int32_t k = std::max(from - Fringe, 0); k < std::min(to, levels.count - Fringe) + Fringe; ++k)
             if (Crosses(levels.At(k), lo, hi))
-                pieces.emplace_back(k, cell);
+                found.emplace_back(k, cell);
     });
-    if (!done)
-        return false;
-    std::stable_sort(pieces.begin(), pieces.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
     crossings = {};
-    crossings.cells.reserve(pieces.size());
-    for (const auto& [k, cell] : pieces) {
+    if (!done || pieces > mostPieces)
+        return done;
+    std::stable_sort(found.begin(), found.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+    crossings.cells.reserve(found.size());
+    for (const auto& [k, cell] : found) {
         if (crossings.levels.empty() || crossings.levels.back() != k) {
             crossings.levels.push_back(k);
             crossings.starts.push_back(static_cast<int64_t>(crossings.cells.size()));
