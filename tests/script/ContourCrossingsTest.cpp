@@ -91,6 +91,8 @@ TEST(ContourCrossings, AreTheCellsWhoseCornersSpanTheLevel)
     } cases[] = {
         {"rising levels", {5, 4, Sum}, {8, false, 0.5, 1, 0}},
         {"levels on the corner values", {5, 4, Sum}, {8, false, 0, 1, 0}},
+        {"cells beyond the last level", {5, 4, Sum}, {3, false, 0.5, 1, 0}},
+        {"cells beyond the last falling level", {5, 4, Sum}, {3, false, 6.5, -1, 0}},
         {"falling levels", {7, 6, Wavy}, {9, false, 1, -0.25, 0}},
         {"equal levels", {7, 6, Wavy}, {5, false, 0.1, 0, 0}},
         {"a single level", {7, 6, Wavy}, {1, false, -0.2, 0, 0}},
