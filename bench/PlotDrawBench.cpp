@@ -105,7 +105,11 @@ double Saddles(double x, double y) { return std::sin(3 * x) * std::cos(2 * y) + 
 void ContourRedraw(benchmark::State& state)
 {
     const Grid grid(200, -2, 2, Saddles);
-    RedrawMap(state, grid, -2, 2, {20, false, -1.5, 3.0 / 19, 0}, nullptr);
+    const ContourLevels levels{20, false, -1.5, 3.0 / 19, 0};
+    ContourCrossings crossings;
+    double pieces = 0;
+    FindContourCrossings(grid.pointers.data(), 200, 200, levels, MostContourPieces, pieces, crossings);
+    RedrawMap(state, grid, -2, 2, levels, &crossings);
 }
 BENCHMARK(ContourRedraw)->Unit(benchmark::kMillisecond);
 
