@@ -380,7 +380,7 @@ void CPlotWindow::UpdateContour()
     plot->firstLevel = contour.z0;
     plot->levelStep = contour.dz;
     plot->lastLevel = contour.z1;
-    plot->contourCrossings = contour.crossings.Found() ? &contour.crossings : nullptr;
+    plot->contourCrossings = &contour.crossings;
     // A contour map is always drawn on linear axes over the ranges it was
     // sampled on; the axis choice stays in the radios and the setting for
     // the next curves.

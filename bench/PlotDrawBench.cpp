@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -104,7 +105,11 @@ double Saddles(double x, double y) { return std::sin(3 * x) * std::cos(2 * y) + 
 void ContourRedraw(benchmark::State& state)
 {
     const Grid grid(200, -2, 2, Saddles);
-    RedrawMap(state, grid, -2, 2, {20, false, -1.5, 3.0 / 19, 0}, nullptr);
+    const ContourLevels levels{20, false, -1.5, 3.0 / 19, 0};
+    ContourCrossings crossings;
+    double pieces = 0;
+    FindContourCrossings(grid.pointers.data(), 200, 200, levels, MostContourPieces, pieces, crossings);
+    RedrawMap(state, grid, -2, 2, levels, &crossings);
 }
 BENCHMARK(ContourRedraw)->Unit(benchmark::kMillisecond);
 
@@ -122,9 +127,11 @@ void ContourPiecesRedraw(benchmark::State& state)
     const ContourLevels levels{levelCount, false, -1, 2.0 / (levelCount - 1), 1};
     ContourCrossings crossings;
     const int n = static_cast<int>(grid.pointers.size());
-    FindContourCrossings(grid.pointers.data(), n, n, levels, crossings);
+    double pieces = 0;
+    FindContourCrossings(grid.pointers.data(), n, n, levels, std::numeric_limits<double>::infinity(), pieces,
+                         crossings);
     RedrawMap(state, grid, 0, 1, levels, &crossings);
-    const double pieces = static_cast<double>(crossings.cells.size());
+    pieces = static_cast<double>(crossings.cells.size());
     state.counters["pieces"] = pieces;
     state.counters["pieces/s"] = benchmark::Counter(pieces * state.iterations(), benchmark::Counter::kIsRate);
 }

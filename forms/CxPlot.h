@@ -242,10 +242,9 @@ public:
     double firstLevel = 0;
     double levelStep = 0;
     double lastLevel = 0;  // the end of a logarithmic series
-    // The cells each level crosses, when the host gives them (the run found
-    // them): the draw visits only those, in the same order, and its time
-    // follows the lines, not the levels times the cells. The host's, like
-    // the grid. Null: every level visits every cell.
+    // The cells each level crosses, as the run found them: the draw visits
+    // only those, and its time follows the lines, not the levels times the
+    // cells. The host's, like the grid. Null: no lines.
     const ContourCrossings* contourCrossings = nullptr;
     int saddleDirection = 0;
 
@@ -295,7 +294,6 @@ private:
     void SettleRanges();
     void ApplyZoom();
     void DrawContours(DeviceContext& dc);
-    void DrawCrossedCells(DeviceContext& dc, const std::function<void(int, int, int, double)>& drawCell);
     // The pixel columns of the grid's rows (alongX) or the pixel rows of its
     // columns where their sample values lie; empty when they are evenly
     // spaced, or when a value has no place on the axis.

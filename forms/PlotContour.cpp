@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <vector>
 
@@ -60,42 +59,21 @@ double CxPlot::ContourLevel(int k) const
     return ContourLevels{levelCount, logLevels != 0, firstLevel, levelStep, lastLevel}.At(k);
 }
 
+// The cells the run found each level to cross, level by level in the order
+// of the list: the cells it leaves out would draw nothing and leave the
+// saddle direction as it is. A list that does not fit the grid (not the
+// run's for this map) draws nothing beyond it; a grid without one draws no
+// lines.
 void CxPlot::DrawContours(DeviceContext& dc)
 {
     saddleDirection = 0;
-    if (contourNx < 2 || contourNy < 2 || levelCount < 1)
+    if (contourCrossings == nullptr || contourNx < 2 || contourNy < 2 || levelCount < 1)
         return;
     const Rect& I = dataRect;
     const double cw = static_cast<double>(I.Width()) / (contourNx - 1);
     const double ch = static_cast<double>(I.Height()) / (contourNy - 1);
     const std::vector<double> columns = ContourSamplePlaces(true);
     const std::vector<double> rows = ContourSamplePlaces(false);
-    auto drawCell = [&](int i, int j, int k, double z) {
-        const double x0 = columns.empty() ? I.left + i * cw : columns[i];
-        const double x1 = columns.empty() ? x0 + cw : columns[i + 1];
-        const double y0 = rows.empty() ? I.bottom - j * ch : rows[j];
-        const double y1 = rows.empty() ? y0 - ch : rows[j + 1];
-        DrawContourCell(dc, i, j, k, z, x0, y0, x1, y1);
-    };
-    if (contourCrossings) {
-        DrawCrossedCells(dc, drawCell);
-        return;
-    }
-    for (int k = 0; k < levelCount; ++k) {
-        const Pen old = dc.SelectPen(SolidPen(2, 0x0000C0));
-        const double z = ContourLevel(k);
-        for (int i = 0; i + 1 < contourNx; ++i)
-            for (int j = 0; j + 1 < contourNy; ++j)
-                drawCell(i, j, k, z);
-        dc.SelectPen(old);
-    }
-}
-
-// Only the cells a level crosses: the others would draw nothing and leave
-// the saddle direction as it is. A list that does not fit the grid (not the
-// run's for this map) draws nothing beyond it.
-void CxPlot::DrawCrossedCells(DeviceContext& dc, const std::function<void(int, int, int, double)>& drawCell)
-{
     const ContourCrossings& c = *contourCrossings;
     const int64_t columnCells = contourNy - 1;
     const int64_t cellCount = static_cast<int64_t>(contourNx - 1) * columnCells;
@@ -107,9 +85,16 @@ void CxPlot::DrawCrossedCells(DeviceContext& dc, const std::function<void(int, i
         const Pen old = dc.SelectPen(SolidPen(2, 0x0000C0));
         const double z = ContourLevel(k);
         const int64_t end = std::min<int64_t>(c.starts[m + 1], static_cast<int64_t>(c.cells.size()));
-        for (int64_t n = std::max<int64_t>(c.starts[m], 0); n < end; ++n)
-            if (c.cells[n] >= 0 && c.cells[n] < cellCount)
-                drawCell(static_cast<int>(c.cells[n] / columnCells), static_cast<int>(c.cells[n] % columnCells), k, z);
+        for (int64_t n = std::max<int64_t>(c.starts[m], 0); n < end; ++n) {
+            if (c.cells[n] < 0 || c.cells[n] >= cellCount)
+                continue;
+            const int i = static_cast<int>(c.cells[n] / columnCells), j = static_cast<int>(c.cells[n] % columnCells);
+            const double x0 = columns.empty() ? I.left + i * cw : columns[i];
+            const double x1 = columns.empty() ? x0 + cw : columns[i + 1];
+            const double y0 = rows.empty() ? I.bottom - j * ch : rows[j];
+            const double y1 = rows.empty() ? y0 - ch : rows[j + 1];
+            DrawContourCell(dc, i, j, k, z, x0, y0, x1, y1);
+        }
         dc.SelectPen(old);
     }
 }

@@ -10,8 +10,10 @@ namespace {
 
 // Logarithmic levels come from exp, which may round two neighbouring levels
 // a unit in the last place out of order: the levels this far beyond the ends
-// of a bisection are tested too.
-constexpr int32_t Fringe = 2;
+// of a bisection are tested too. Even levels, first + k * step, rise or fall
+// exactly with k (a product and a sum round monotonically): their bisection
+// is exact and needs no fringe.
+constexpr int32_t LogarithmicFringe = 2;
 
 // The stop request is polled after this many cells.
 constexpr int64_t CellsBetweenPolls = 4096;
@@ -24,7 +26,7 @@ bool Crosses(double z, double lo, double hi) { return lo <= z && z < hi; }
 // step that is, or both).
 class LevelSearch {
 public:
-    explicit LevelSearch(const ContourLevels& levels) : levels(levels)
+    explicit LevelSearch(const ContourLevels& levels) : levels(levels), exact(!levels.logarithmic)
     {
         if (levels.count < 1)
             return;
@@ -37,23 +39,33 @@ public:
     // The levels [from, to) with lo <= level < hi, for lo < hi.
     std::pair<int32_t, int32_t> Range(double lo, double hi) const
     {
-        if (direction > 0)
-            return {FirstWhere(lo, true), FirstWhere(hi, true)};
-        if (direction < 0)
-            return {FirstWhere(hi, false), FirstWhere(lo, false)};
-        return {0, 0};
+        if (direction == 0)
+            return {0, 0};
+        const double near = direction > 0 ? lo : hi, far = direction > 0 ? hi : lo;
+        const int32_t from = FirstPast(near, 0);
+        if (!exact)
+            return {from, FirstPast(far, 0)};
+        // Exact levels: the second search starts where the first ended, and
+        // the level there tells at once of a cell no level crosses (most).
+        if (from == levels.count || Past(levels.At(from), far))
+            return {from, from};
+        return {from, FirstPast(far, from + 1)};
     }
 
+    // How far beyond a range the levels are tested.
+    int32_t Fringe() const { return exact ? 0 : LogarithmicFringe; }
+
 private:
-    // The first level at or above v (rising levels), or below v (falling
-    // ones); the count when there is none.
-    int32_t FirstWhere(double v, bool atOrAbove) const
+    // At or above v (rising levels), or below v (falling ones).
+    bool Past(double z, double v) const { return direction > 0 ? z >= v : z < v; }
+
+    // The first level from low on past v; the count when there is none.
+    int32_t FirstPast(double v, int32_t low) const
     {
-        int32_t low = 0, high = levels.count;
+        int32_t high = levels.count;
         while (low < high) {
             const int32_t middle = low + (high - low) / 2;
-            const double z = levels.At(middle);
-            if (atOrAbove ? z >= v : z < v)
+            if (Past(levels.At(middle), v))
                 high = middle;
             else
                 low = middle + 1;
@@ -62,6 +74,7 @@ private:
     }
 
     const ContourLevels& levels;
+    const bool exact;  // the levels rise or fall exactly with k
     int direction = 0;  // 0: no level is a number
 };
 
@@ -88,35 +101,34 @@ bool ForEachSpanningCell(const double* const* grid, int32_t nx, int32_t ny, Visi
 
 } // namespace
 
-bool CountContourPieces(const double* const* grid, int32_t nx, int32_t ny, const ContourLevels& levels,
-                        double& pieces)
+bool FindContourCrossings(const double* const* grid, int32_t nx, int32_t ny, const ContourLevels& levels,
+                          double mostPieces, double& pieces, ContourCrossings& crossings)
 {
     const LevelSearch search(levels);
     pieces = 0;
-    return ForEachSpanningCell(grid, nx, ny, [&](int64_t, double lo, double hi) {
-        const auto [from, to] = search.Range(lo, hi);
-        pieces += to - from;
-    });
-}
-
-bool FindContourCrossings(const double* const* grid, int32_t nx, int32_t ny, const ContourLevels& levels,
-                          ContourCrossings& crossings)
-{
-    const LevelSearch search(levels);
     // (level, cell) in cell order; sorted by level, each level keeps them so.
-    std::vector<std::pair<int32_t, int64_t>> pieces;
+    // Let go of, and no longer gathered, once the count passes mostPieces.
+    std::vector<std::pair<int32_t, int64_t>> found;
     const bool done = ForEachSpanningCell(grid, nx, ny, [&](int64_t cell, double lo, double hi) {
         const auto [from, to] = search.Range(lo, hi);
-        for (int32_t k = std::max(from - Fringe, 0); k < std::min(to, levels.count - Fringe) + Fringe; ++k)
+        const bool wereFew = pieces <= mostPieces;
+        pieces += to - from;
+        if (pieces > mostPieces) {
+            if (wereFew)
+                found = decltype(found)();  // a new empty array: {} would keep the storage
+            return;
+        }
+        const int32_t fringe = search.Fringe();
+        for (int32_t k = std::max(from - fringe, 0); k < std::min(to, levels.count - fringe) + fringe; ++k)
             if (Crosses(levels.At(k), lo, hi))
-                pieces.emplace_back(k, cell);
+                found.emplace_back(k, cell);
     });
-    if (!done)
-        return false;
-    std::stable_sort(pieces.begin(), pieces.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
     crossings = {};
-    crossings.cells.reserve(pieces.size());
-    for (const auto& [k, cell] : pieces) {
+    if (!done || pieces > mostPieces)
+        return done;
+    std::stable_sort(found.begin(), found.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+    crossings.cells.reserve(found.size());
+    for (const auto& [k, cell] : found) {
         if (crossings.levels.empty() || crossings.levels.back() != k) {
             crossings.levels.push_back(k);
             crossings.starts.push_back(static_cast<int64_t>(crossings.cells.size()));

@@ -44,13 +44,11 @@ struct ContourCrossings {
     bool Found() const { return !starts.empty(); }
 };
 
-// The map's pieces: for every cell the number of levels that cross it,
-// summed (beyond any integer type for the largest maps, hence a double).
+// Counts the map's pieces in pieces: for every cell the number of levels
+// that cross it, summed (beyond any integer type for the largest maps, hence
+// a double). When they are at most mostPieces, crossings lists them;
+// otherwise it is left empty (not Found) and no list is made, however many
+// they are. One pass over the cells, with one search of the levels each.
 // False when a stop was requested.
-bool CountContourPieces(const double* const* grid, int32_t nx, int32_t ny, const ContourLevels& levels,
-                        double& pieces);
-
-// The crossings of a map whose pieces were counted (and found few enough to
-// be held). False when a stop was requested.
 bool FindContourCrossings(const double* const* grid, int32_t nx, int32_t ny, const ContourLevels& levels,
-                          ContourCrossings& crossings);
+                          double mostPieces, double& pieces, ContourCrossings& crossings);

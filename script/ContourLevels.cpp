@@ -4,10 +4,8 @@
 
 #include "script/SamplePositions.h"
 
-double ContourLevels::At(int32_t k) const
+double ContourLevels::LogarithmicAt(int32_t k) const
 {
-    if (!logarithmic)
-        return first + k * step;
     if (count > 1)
         return SamplePosition(first, last, k, count, true);
     // A single logarithmic level has a step of 0: first itself.

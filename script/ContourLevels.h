@@ -14,6 +14,10 @@ struct ContourLevels {
     // Level k (0 <= k < count). Even levels: first + k * step. Logarithmic
     // ones: the geometric series from first to last, taken as the samples of
     // a logarithmic sweep (both ends exact, and no level a number when first
-    // and last differ in sign or one is 0); a single one is first.
-    double At(int32_t k) const;
+    // and last differ in sign or one is 0); a single one is first. Inline for
+    // even levels: the run's search asks for tens of levels per grid cell.
+    double At(int32_t k) const { return logarithmic ? LogarithmicAt(k) : first + k * step; }
+
+private:
+    double LogarithmicAt(int32_t k) const;
 };

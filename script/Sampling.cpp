@@ -239,15 +239,15 @@ bool CStatement::ExecuteCplot()
     // number, and nothing would be drawn.
     const ContourLevels levels{nz, logZ, z0, nz > 1 ? (z1 - z0) / (nz - 1) : 0.0, z1};
     double pieces = 0.0;
-    if (!CountContourPieces(grid.get(), nx, ny, levels, pieces)) return false;
+    ContourCrossings crossings;
+    if (!FindContourCrossings(grid.get(), nx, ny, levels, MostContourPieces, pieces, crossings)) return false;
     if (pieces > MostContourPieces) {
         ReportLineError(ScriptFormat("Line %d: Too many contour line pieces (%.0f) in %s\r\n", lineNumber, pieces,
                                      text.c_str()));
         return false;
     }
+    // The list, no longer than the limit above, counts like any other storage.
     RequireStorage(pieces, ContourPieceBytes);
-    ContourCrossings crossings;
-    if (!FindContourCrossings(grid.get(), nx, ny, levels, crossings)) return false;
 
     CContourResult& result = owner->ContourForPlotPass();
     result.nx = nx;

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "PlotWindowFixture.h"
+#include "tests/forms/PlotTestSupport.h"
 #include "forms/AxisNumberFormat.h"
 #include "forms/DrawMapping.h"
 #include "platform/RecordingDC.h"
@@ -217,7 +218,8 @@ TEST_F(ContourMapTest, OrdinaryMapsDrawTheSameFromTheRunsCrossings)
         const std::vector<std::string> linesFromCrossings = lines();
         const Image fromCrossings = picture();
         const ContourCrossings* crossings = Plot().contourCrossings;
-        Plot().contourCrossings = nullptr;
+        const ContourCrossings every = EveryLevelOnEveryCell(Plot());
+        Plot().contourCrossings = &every;
         EXPECT_EQ(linesFromCrossings, lines());
         const Image everyCell = picture();
         Plot().contourCrossings = crossings;

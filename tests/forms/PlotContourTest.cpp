@@ -91,13 +91,15 @@ TEST(PlotContourCell, CellsWithoutALineDrawNothing)
     }
 }
 
-// z = i + j on a 3 x 3 grid.
+// z = i + j on a 3 x 3 grid, and the cells its levels cross as a run finds
+// them.
 struct Grid {
     double rows[3][3] = {{0, 1, 2}, {1, 2, 3}, {2, 3, 4}};
     const double* pointers[3] = {rows[0], rows[1], rows[2]};
+    ContourCrossings crossings;
 };
 
-void SetContour(CxPlot& plot, const Grid& g, int levels)
+void SetContour(CxPlot& plot, Grid& g, int levels)
 {
     plot.contourGrid = g.pointers;
     plot.contourNx = plot.contourNy = 3;
@@ -106,6 +108,10 @@ void SetContour(CxPlot& plot, const Grid& g, int levels)
     plot.levelStep = 1;
     plot.xAxis.min = plot.y1Axis.min = 0;
     plot.xAxis.max = plot.y1Axis.max = 2;
+    double pieces = 0;
+    ASSERT_TRUE(FindContourCrossings(g.pointers, 3, 3, {levels, false, 0.5, 1, 0}, MostContourPieces, pieces,
+                                     g.crossings));
+    plot.contourCrossings = &g.crossings;
 }
 
 TEST(PlotContour, EachLevelDrawsWithItsOwnPenInsideTheData)
@@ -137,6 +143,10 @@ TEST(PlotContour, MissingValueEmptiesItsCells)
     Grid g;
     g.rows[1][1] = Inf;  // the corner every cell shares
     SetContour(*plot, g, 3);
+    // The run lists none of these cells: visited all the same, they draw
+    // nothing.
+    const ContourCrossings every = EveryLevelOnEveryCell(*plot);
+    plot->contourCrossings = &every;
     RecordingDC dc;
     ASSERT_TRUE(DrawRecorded(*plot, dc));
     const auto pen = std::find(dc.log.begin(), dc.log.end(), "SelectPen Solid,2,0000C0");
@@ -167,6 +177,11 @@ void DrawAMapBeyondTheMemoryLeft()
     plot->contourNy = 2;
     plot->levelCount = 1;
     plot->firstLevel = 0.5;
+    ContourCrossings crossings;  // level 0.5 crosses the first cell alone
+    crossings.levels = {0};
+    crossings.starts = {0, 1};
+    crossings.cells = {0};
+    plot->contourCrossings = &crossings;
     plot->xAxis.min = 1;
     plot->xAxis.max = nx;
     RecordingDC dc;

@@ -2,6 +2,7 @@
 // draw plots through the recording device context.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,4 +74,21 @@ inline bool DrawRecorded(CxPlot& plot, RecordingDC& dc)
     FormTransform t;
     plot.lastPixelBox = t.MapBox(plot.x1, plot.y1, plot.x2, plot.y2);
     return plot.DrawPlot(&dc, &t);
+}
+
+// A list that has every level of the plot's map cross every cell, in the
+// order of drawing (level by level, i, then j): the map drawn from it visits
+// each cell for each level, as if no cell were left out.
+inline ContourCrossings EveryLevelOnEveryCell(const CxPlot& plot)
+{
+    const int64_t cells = static_cast<int64_t>(plot.contourNx - 1) * (plot.contourNy - 1);
+    ContourCrossings every;
+    for (int k = 0; k < plot.levelCount; ++k) {
+        every.levels.push_back(k);
+        every.starts.push_back(k * cells);
+        for (int64_t n = 0; n < cells; ++n)
+            every.cells.push_back(n);
+    }
+    every.starts.push_back(plot.levelCount * cells);
+    return every;
 }

@@ -91,6 +91,8 @@ TEST(ContourCrossings, AreTheCellsWhoseCornersSpanTheLevel)
     } cases[] = {
         {"rising levels", {5, 4, Sum}, {8, false, 0.5, 1, 0}},
         {"levels on the corner values", {5, 4, Sum}, {8, false, 0, 1, 0}},
+        {"cells beyond the last level", {5, 4, Sum}, {3, false, 0.5, 1, 0}},
+        {"cells beyond the last falling level", {5, 4, Sum}, {3, false, 6.5, -1, 0}},
         {"falling levels", {7, 6, Wavy}, {9, false, 1, -0.25, 0}},
         {"equal levels", {7, 6, Wavy}, {5, false, 0.1, 0, 0}},
         {"a single level", {7, 6, Wavy}, {1, false, -0.2, 0, 0}},
@@ -107,13 +109,22 @@ TEST(ContourCrossings, AreTheCellsWhoseCornersSpanTheLevel)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto expected = EveryLevelOnEveryCell(c.grid, c.levels);
+        const double count = static_cast<double>(expected.size());
         double pieces = -1;
-        ASSERT_TRUE(CountContourPieces(c.grid.pointers.data(), c.grid.nx, c.grid.ny, c.levels, pieces));
-        EXPECT_EQ(pieces, static_cast<double>(expected.size()));
         ContourCrossings crossings;
-        ASSERT_TRUE(FindContourCrossings(c.grid.pointers.data(), c.grid.nx, c.grid.ny, c.levels, crossings));
+        ASSERT_TRUE(FindContourCrossings(c.grid.pointers.data(), c.grid.nx, c.grid.ny, c.levels,
+                                         MostContourPieces, pieces, crossings));
+        EXPECT_EQ(pieces, count);
         EXPECT_TRUE(crossings.Found());
         EXPECT_EQ(Listed(crossings), expected);
+        // One piece fewer allowed: counted all the same, and no list made.
+        if (count > 0) {
+            ASSERT_TRUE(FindContourCrossings(c.grid.pointers.data(), c.grid.nx, c.grid.ny, c.levels, count - 1,
+                                             pieces, crossings));
+            EXPECT_EQ(pieces, count);
+            EXPECT_FALSE(crossings.Found());
+            EXPECT_TRUE(crossings.cells.empty());
+        }
     }
 }
 
@@ -130,8 +141,11 @@ TEST(ContourCrossings, PiecesBeyondEveryIntegerAreCounted)
     for (const auto& c : cases) {
         const Grid grid(c.nx, c.ny, [](int i, int j) { return (i % 2 + 1.0) * (j % 2 + 1.0); });
         double pieces = 0;
-        ASSERT_TRUE(CountContourPieces(grid.pointers.data(), c.nx, c.ny, levels, pieces));
+        ContourCrossings crossings;
+        ASSERT_TRUE(FindContourCrossings(grid.pointers.data(), c.nx, c.ny, levels, MostContourPieces, pieces,
+                                         crossings));
         EXPECT_EQ(pieces, c.pieces);
+        EXPECT_FALSE(crossings.Found());
     }
 }
 
@@ -142,8 +156,7 @@ TEST(ContourCrossings, AStopRequestEndsTheSearch)
     StopFlag = 1;
     double pieces = 0;
     ContourCrossings crossings;
-    EXPECT_FALSE(CountContourPieces(grid.pointers.data(), 5, 4, levels, pieces));
-    EXPECT_FALSE(FindContourCrossings(grid.pointers.data(), 5, 4, levels, crossings));
+    EXPECT_FALSE(FindContourCrossings(grid.pointers.data(), 5, 4, levels, MostContourPieces, pieces, crossings));
     StopFlag = 0;
 }
 
