@@ -35,19 +35,30 @@ inline Complex Mul(Complex a, Complex b)
                    a.real() * b.imag() + a.imag() * b.real());
 }
 
+// The residual of every column measured (ColumnResiduals).
+constexpr double MeasureEvery = -1.0;
+
 // Relative residual |A v - lambda v|_1 / (|A|_1 |v|_1) of every column of
 // v (n x m, with the eigenvalues lambda), from one pass over A row by row.
 // The parts are held apart so that the inner loop runs on plain arrays. realA:
 // every imaginary part of A is 0 (the real solver's matrix).
+// A column whose bound on the residual lies at or below clearBelow gets the
+// bound instead, without the two hypot per element that the residual costs.
+// The bound takes the moduli as |re| + |im| in the sum above and as
+// max(|re|, |im|) in the sum below: never below the residual but for the
+// rounding of a few n eps, and at most twice it.
 std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double normA,
                                     const std::vector<double>& vr, const std::vector<double>& vi,
-                                    const std::vector<Complex>& lambda, bool realA)
+                                    const std::vector<Complex>& lambda, bool realA,
+                                    double clearBelow)
 {
     const size_t m = lambda.size();
     // Rows of v are padded to an even length (Gather's stride), so that the
     // inner loops run on whole pairs of doubles without a scalar remainder.
     const size_t stride = vr.size() / static_cast<size_t>(n);
-    std::vector<double> residual(m, 0.0), vnorm(m, 0.0), sr(stride), si(stride);
+    std::vector<double> bound(m, 0.0), lower(m, 0.0), sr(stride), si(stride);
+    // A v - lambda v, row after row, for the columns that are measured.
+    std::vector<double> dr(vr.size()), di(vr.size());
     for (int32_t i = 0; i < n; ++i) {
         double* __restrict r = sr.data();
         double* __restrict q = si.data();
@@ -78,12 +89,29 @@ std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double nor
         const double* pi = &vi[i * stride];
         for (size_t j = 0; j < m; ++j) {
             const Complex lv = Mul(lambda[j], Complex(pr[j], pi[j]));
-            residual[j] += std::hypot(sr[j] - lv.real(), si[j] - lv.imag());
-            vnorm[j] += std::hypot(pr[j], pi[j]);
+            const double er = sr[j] - lv.real(), ei = si[j] - lv.imag();
+            dr[i * stride + j] = er;
+            di[i * stride + j] = ei;
+            bound[j] += std::fabs(er) + std::fabs(ei);
+            lower[j] += std::max(std::fabs(pr[j]), std::fabs(pi[j]));
         }
     }
+    std::vector<double> residual(m);
+    std::vector<size_t> measured;
     for (size_t j = 0; j < m; ++j) {
-        const double r = residual[j] / (normA * vnorm[j]);
+        residual[j] = bound[j] / (normA * lower[j]);
+        if (!(residual[j] <= clearBelow)) measured.push_back(j);
+    }
+    if (measured.empty()) return residual;
+    std::vector<double> sum(m, 0.0), vnorm(m, 0.0);
+    for (int32_t i = 0; i < n; ++i)
+        for (size_t j : measured) {
+            const size_t e = i * stride + j;
+            sum[j] += std::hypot(dr[e], di[e]);
+            vnorm[j] += std::hypot(vr[e], vi[e]);
+        }
+    for (size_t j : measured) {
+        const double r = sum[j] / (normA * vnorm[j]);
         residual[j] = std::isnan(r) ? INFINITY : r;
     }
     return residual;
@@ -250,16 +278,16 @@ void ReduceWithoutBalancing(const ComplexMatrix A, int32_t n, ComplexReduction* 
     ReduceComplexToHessenberg(r->hr, r->hi, 1, n, n, r->interchanges.data());
 }
 
-// The residuals of the columns cols of a solution.
+// The residuals of the columns cols of a solution (ColumnResiduals).
 std::vector<double> Residuals(const ComplexMatrix A, int32_t n, double normA, const Complex* values,
                               const ComplexMatrix vectors, const std::vector<int32_t>& cols,
-                              bool realA)
+                              bool realA, double clearBelow = MeasureEvery)
 {
     std::vector<double> vr, vi;
     std::vector<Complex> lambda;
     for (int32_t j : cols) lambda.push_back(values[j]);
     Gather(vectors, n, cols, vr, vi);
-    return ColumnResiduals(A, n, normA, vr, vi, lambda, realA);
+    return ColumnResiduals(A, n, normA, vr, vi, lambda, realA, clearBelow);
 }
 
 // The reduction a pass of recomputation works on: the complex solver's own
@@ -405,8 +433,11 @@ EigenvectorCheck Check(ComplexEigenProblem problem, const ComplexReduction* redu
     std::vector<int32_t> all;
     for (int32_t j = 0; j < n; j += Width(problem, j, realSolver)) all.push_back(j);
     std::vector<double> residual(n, 0.0);
+    // Only the residuals above the limit are used: a column whose bound lies
+    // below half of it, as nearly all the real solver's columns do, is not
+    // measured (a margin far above the bound's rounding).
     const std::vector<double> first =
-        Residuals(problem.A, n, normA, problem.values, problem.vectors, all, realSolver);
+        Residuals(problem.A, n, normA, problem.values, problem.vectors, all, realSolver, limit / 2);
     std::vector<int32_t> failing;
     for (size_t k = 0; k < all.size(); ++k) {
         residual[all[k]] = first[k];
