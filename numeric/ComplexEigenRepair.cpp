@@ -372,12 +372,14 @@ void Recompute(const ComplexReduction& r, ComplexEigenProblem problem,
     }
 }
 
-double Norm1(const ComplexMatrix A, int32_t n)
+// |A|_1, the largest column sum of moduli. realA: every imaginary part is
+// 0, and the modulus, a hypot, is the real part's |x| exactly.
+double Norm1(const ComplexMatrix A, int32_t n, bool realA)
 {
     double normA = 0.0;
     for (int32_t j = 0; j < n; ++j) {
         double s = 0.0;
-        for (int32_t i = 0; i < n; ++i) s += std::abs(A[i][j]);
+        for (int32_t i = 0; i < n; ++i) s += realA ? std::fabs(A[i][j].real()) : std::abs(A[i][j]);
         normA = std::max(normA, s);
     }
     return normA;
@@ -426,7 +428,7 @@ EigenvectorCheck Check(ComplexEigenProblem problem, const ComplexReduction* redu
                        bool realSolver)
 {
     const int32_t n = problem.n;
-    const double normA = Norm1(problem.A, n);
+    const double normA = Norm1(problem.A, n, realSolver);
     EigenvectorCheck check;
     if (normA == 0.0) return check;
     const double limit = EigenvectorResidualLimit(n);
