@@ -41,7 +41,9 @@ constexpr double MeasureEvery = -1.0;
 // Relative residual |A v - lambda v|_1 / (|A|_1 |v|_1) of every column of
 // v (n x m, with the eigenvalues lambda), from one pass over A row by row.
 // The parts are held apart so that the inner loop runs on plain arrays. realA:
-// every imaginary part of A is 0 (the real solver's matrix).
+// every imaginary part of A is 0 (the real solver's matrix); then the first
+// realColumns columns of v, whose imaginary parts are all 0 too, have the
+// imaginary parts of A v exactly +0, and those sums are not taken.
 // A column whose bound on the residual lies at or below clearBelow gets the
 // bound instead, without the two hypot per element that the residual costs.
 // The bound takes the moduli as |re| + |im| in the sum above and as
@@ -50,7 +52,7 @@ constexpr double MeasureEvery = -1.0;
 std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double normA,
                                     const std::vector<double>& vr, const std::vector<double>& vi,
                                     const std::vector<Complex>& lambda, bool realA,
-                                    double clearBelow)
+                                    size_t realColumns, double clearBelow)
 {
     const size_t m = lambda.size();
     // Rows of v are padded to an even length (Gather's stride), so that the
@@ -70,11 +72,22 @@ std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double nor
             const double* __restrict pi = &vi[k * stride];
             if (realA) {
                 // The same sums without the products of the zero parts.
-                for (size_t j = 0; j < stride; j += 2) {
+                const size_t firstComplex = realColumns & ~size_t{1};
+                for (size_t j = 0; j < firstComplex; j += 2) {
                     r[j] += ar * pr[j];
-                    q[j] += ar * pi[j];
                     r[j + 1] += ar * pr[j + 1];
-                    q[j + 1] += ar * pi[j + 1];
+                }
+                // The other columns from their own pointers: a loop from 0
+                // costs an instruction less per pair than one from firstComplex.
+                double* __restrict cr = r + firstComplex;
+                double* __restrict cq = q + firstComplex;
+                const double* __restrict cpr = pr + firstComplex;
+                const double* __restrict cpi = pi + firstComplex;
+                for (size_t j = 0; j < stride - firstComplex; j += 2) {
+                    cr[j] += ar * cpr[j];
+                    cq[j] += ar * cpi[j];
+                    cr[j + 1] += ar * cpr[j + 1];
+                    cq[j + 1] += ar * cpi[j + 1];
                 }
                 continue;
             }
@@ -278,16 +291,42 @@ void ReduceWithoutBalancing(const ComplexMatrix A, int32_t n, ComplexReduction* 
     ReduceComplexToHessenberg(r->hr, r->hi, 1, n, n, r->interchanges.data());
 }
 
-// The residuals of the columns cols of a solution (ColumnResiduals).
+// True when every imaginary part of column j of v is 0.
+bool RealColumn(const ComplexMatrix v, int32_t n, int32_t j)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (v[i][j].imag() != 0.0) return false;
+    return true;
+}
+
+// The residuals of the columns cols of a solution (ColumnResiduals). With a
+// real A, the real columns (the real solver's vectors of real eigenvalues)
+// are put first, so that the imaginary parts of their products are left out.
 std::vector<double> Residuals(const ComplexMatrix A, int32_t n, double normA, const Complex* values,
                               const ComplexMatrix vectors, const std::vector<int32_t>& cols,
                               bool realA, double clearBelow = MeasureEvery)
 {
-    std::vector<double> vr, vi;
+    // order: positions in cols, real columns first.
+    std::vector<size_t> order(cols.size());
+    for (size_t k = 0; k < cols.size(); ++k) order[k] = k;
+    const auto firstComplex =
+        realA ? std::stable_partition(order.begin(), order.end(),
+                                      [&](size_t k) { return RealColumn(vectors, n, cols[k]); })
+              : order.begin();
+    std::vector<int32_t> ordered;
     std::vector<Complex> lambda;
-    for (int32_t j : cols) lambda.push_back(values[j]);
-    Gather(vectors, n, cols, vr, vi);
-    return ColumnResiduals(A, n, normA, vr, vi, lambda, realA, clearBelow);
+    for (size_t k : order) {
+        ordered.push_back(cols[k]);
+        lambda.push_back(values[cols[k]]);
+    }
+    std::vector<double> vr, vi;
+    Gather(vectors, n, ordered, vr, vi);
+    const std::vector<double> r =
+        ColumnResiduals(A, n, normA, vr, vi, lambda, realA,
+                        static_cast<size_t>(firstComplex - order.begin()), clearBelow);
+    std::vector<double> residual(cols.size());
+    for (size_t t = 0; t < order.size(); ++t) residual[order[t]] = r[t];
+    return residual;
 }
 
 // The reduction a pass of recomputation works on: the complex solver's own
