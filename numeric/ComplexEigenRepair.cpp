@@ -35,19 +35,32 @@ inline Complex Mul(Complex a, Complex b)
                    a.real() * b.imag() + a.imag() * b.real());
 }
 
+// The residual of every column measured (ColumnResiduals).
+constexpr double MeasureEvery = -1.0;
+
 // Relative residual |A v - lambda v|_1 / (|A|_1 |v|_1) of every column of
 // v (n x m, with the eigenvalues lambda), from one pass over A row by row.
 // The parts are held apart so that the inner loop runs on plain arrays. realA:
-// every imaginary part of A is 0 (the real solver's matrix).
+// every imaginary part of A is 0 (the real solver's matrix); then the first
+// realColumns columns of v, whose imaginary parts are all 0 too, have the
+// imaginary parts of A v exactly +0, and those sums are not taken.
+// A column whose bound on the residual lies at or below clearBelow gets the
+// bound instead, without the two hypot per element that the residual costs.
+// The bound takes the moduli as |re| + |im| in the sum above and as
+// max(|re|, |im|) in the sum below: never below the residual but for the
+// rounding of a few n eps, and at most twice it.
 std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double normA,
                                     const std::vector<double>& vr, const std::vector<double>& vi,
-                                    const std::vector<Complex>& lambda, bool realA)
+                                    const std::vector<Complex>& lambda, bool realA,
+                                    size_t realColumns, double clearBelow)
 {
     const size_t m = lambda.size();
     // Rows of v are padded to an even length (Gather's stride), so that the
     // inner loops run on whole pairs of doubles without a scalar remainder.
     const size_t stride = vr.size() / static_cast<size_t>(n);
-    std::vector<double> residual(m, 0.0), vnorm(m, 0.0), sr(stride), si(stride);
+    std::vector<double> bound(m, 0.0), lower(m, 0.0), sr(stride), si(stride);
+    // A v - lambda v, row after row, for the columns that are measured.
+    std::vector<double> dr(vr.size()), di(vr.size());
     for (int32_t i = 0; i < n; ++i) {
         double* __restrict r = sr.data();
         double* __restrict q = si.data();
@@ -59,11 +72,22 @@ std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double nor
             const double* __restrict pi = &vi[k * stride];
             if (realA) {
                 // The same sums without the products of the zero parts.
-                for (size_t j = 0; j < stride; j += 2) {
+                const size_t firstComplex = realColumns & ~size_t{1};
+                for (size_t j = 0; j < firstComplex; j += 2) {
                     r[j] += ar * pr[j];
-                    q[j] += ar * pi[j];
                     r[j + 1] += ar * pr[j + 1];
-                    q[j + 1] += ar * pi[j + 1];
+                }
+                // The other columns from their own pointers: a loop from 0
+                // costs an instruction less per pair than one from firstComplex.
+                double* __restrict cr = r + firstComplex;
+                double* __restrict cq = q + firstComplex;
+                const double* __restrict cpr = pr + firstComplex;
+                const double* __restrict cpi = pi + firstComplex;
+                for (size_t j = 0; j < stride - firstComplex; j += 2) {
+                    cr[j] += ar * cpr[j];
+                    cq[j] += ar * cpi[j];
+                    cr[j + 1] += ar * cpr[j + 1];
+                    cq[j + 1] += ar * cpi[j + 1];
                 }
                 continue;
             }
@@ -78,12 +102,29 @@ std::vector<double> ColumnResiduals(const ComplexMatrix A, int32_t n, double nor
         const double* pi = &vi[i * stride];
         for (size_t j = 0; j < m; ++j) {
             const Complex lv = Mul(lambda[j], Complex(pr[j], pi[j]));
-            residual[j] += std::hypot(sr[j] - lv.real(), si[j] - lv.imag());
-            vnorm[j] += std::hypot(pr[j], pi[j]);
+            const double er = sr[j] - lv.real(), ei = si[j] - lv.imag();
+            dr[i * stride + j] = er;
+            di[i * stride + j] = ei;
+            bound[j] += std::fabs(er) + std::fabs(ei);
+            lower[j] += std::max(std::fabs(pr[j]), std::fabs(pi[j]));
         }
     }
+    std::vector<double> residual(m);
+    std::vector<size_t> measured;
     for (size_t j = 0; j < m; ++j) {
-        const double r = residual[j] / (normA * vnorm[j]);
+        residual[j] = bound[j] / (normA * lower[j]);
+        if (!(residual[j] <= clearBelow)) measured.push_back(j);
+    }
+    if (measured.empty()) return residual;
+    std::vector<double> sum(m, 0.0), vnorm(m, 0.0);
+    for (int32_t i = 0; i < n; ++i)
+        for (size_t j : measured) {
+            const size_t e = i * stride + j;
+            sum[j] += std::hypot(dr[e], di[e]);
+            vnorm[j] += std::hypot(vr[e], vi[e]);
+        }
+    for (size_t j : measured) {
+        const double r = sum[j] / (normA * vnorm[j]);
         residual[j] = std::isnan(r) ? INFINITY : r;
     }
     return residual;
@@ -250,16 +291,42 @@ void ReduceWithoutBalancing(const ComplexMatrix A, int32_t n, ComplexReduction* 
     ReduceComplexToHessenberg(r->hr, r->hi, 1, n, n, r->interchanges.data());
 }
 
-// The residuals of the columns cols of a solution.
+// True when every imaginary part of column j of v is 0.
+bool RealColumn(const ComplexMatrix v, int32_t n, int32_t j)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (v[i][j].imag() != 0.0) return false;
+    return true;
+}
+
+// The residuals of the columns cols of a solution (ColumnResiduals). With a
+// real A, the real columns (the real solver's vectors of real eigenvalues)
+// are put first, so that the imaginary parts of their products are left out.
 std::vector<double> Residuals(const ComplexMatrix A, int32_t n, double normA, const Complex* values,
                               const ComplexMatrix vectors, const std::vector<int32_t>& cols,
-                              bool realA)
+                              bool realA, double clearBelow = MeasureEvery)
 {
-    std::vector<double> vr, vi;
+    // order: positions in cols, real columns first.
+    std::vector<size_t> order(cols.size());
+    for (size_t k = 0; k < cols.size(); ++k) order[k] = k;
+    const auto firstComplex =
+        realA ? std::stable_partition(order.begin(), order.end(),
+                                      [&](size_t k) { return RealColumn(vectors, n, cols[k]); })
+              : order.begin();
+    std::vector<int32_t> ordered;
     std::vector<Complex> lambda;
-    for (int32_t j : cols) lambda.push_back(values[j]);
-    Gather(vectors, n, cols, vr, vi);
-    return ColumnResiduals(A, n, normA, vr, vi, lambda, realA);
+    for (size_t k : order) {
+        ordered.push_back(cols[k]);
+        lambda.push_back(values[cols[k]]);
+    }
+    std::vector<double> vr, vi;
+    Gather(vectors, n, ordered, vr, vi);
+    const std::vector<double> r =
+        ColumnResiduals(A, n, normA, vr, vi, lambda, realA,
+                        static_cast<size_t>(firstComplex - order.begin()), clearBelow);
+    std::vector<double> residual(cols.size());
+    for (size_t t = 0; t < order.size(); ++t) residual[order[t]] = r[t];
+    return residual;
 }
 
 // The reduction a pass of recomputation works on: the complex solver's own
@@ -344,12 +411,14 @@ void Recompute(const ComplexReduction& r, ComplexEigenProblem problem,
     }
 }
 
-double Norm1(const ComplexMatrix A, int32_t n)
+// |A|_1, the largest column sum of moduli. realA: every imaginary part is
+// 0, and the modulus, a hypot, is the real part's |x| exactly.
+double Norm1(const ComplexMatrix A, int32_t n, bool realA)
 {
     double normA = 0.0;
     for (int32_t j = 0; j < n; ++j) {
         double s = 0.0;
-        for (int32_t i = 0; i < n; ++i) s += std::abs(A[i][j]);
+        for (int32_t i = 0; i < n; ++i) s += realA ? std::fabs(A[i][j].real()) : std::abs(A[i][j]);
         normA = std::max(normA, s);
     }
     return normA;
@@ -398,15 +467,18 @@ EigenvectorCheck Check(ComplexEigenProblem problem, const ComplexReduction* redu
                        bool realSolver)
 {
     const int32_t n = problem.n;
-    const double normA = Norm1(problem.A, n);
+    const double normA = Norm1(problem.A, n, realSolver);
     EigenvectorCheck check;
     if (normA == 0.0) return check;
     const double limit = EigenvectorResidualLimit(n);
     std::vector<int32_t> all;
     for (int32_t j = 0; j < n; j += Width(problem, j, realSolver)) all.push_back(j);
     std::vector<double> residual(n, 0.0);
+    // Only the residuals above the limit are used: a column whose bound lies
+    // below half of it, as nearly all the real solver's columns do, is not
+    // measured (a margin far above the bound's rounding).
     const std::vector<double> first =
-        Residuals(problem.A, n, normA, problem.values, problem.vectors, all, realSolver);
+        Residuals(problem.A, n, normA, problem.values, problem.vectors, all, realSolver, limit / 2);
     std::vector<int32_t> failing;
     for (size_t k = 0; k < all.size(); ++k) {
         residual[all[k]] = first[k];
